@@ -1,0 +1,121 @@
+#pragma once
+// Behaviour attached to a scene object. The engine calls the hooks below at fixed moments:
+//   Awake            when the component is created
+//   Start            once, before its first frame (and only once the object is active)
+//   FixedUpdate      every physics step (0.02 s), before the world steps
+//   Update           every frame
+//   OnGUI            every GUI pass, after the 3D render
+//   OnCollisionEnter / OnCollisionStay   contacts of this object's colliders
+//   OnApplicationPause  the application was paused (true) or resumed (false)
+//   OnDestroy        just before the component is removed
+// An object that is not active in the hierarchy, or a disabled component, receives none of them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace tv {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+class Rigidbody;
+
+/// What a collision notification tells about the other party.
+struct Collision {
+  Collider* collider = nullptr;       ///< the other party's collider
+  GameObject* gameObject = nullptr;   ///< the other party's object (its rigid body's object if any)
+  Rigidbody* rigidbody = nullptr;     ///< the other party's rigid body, if any
+  Collider* thisCollider = nullptr;   ///< our own collider in the contact
+  const std::string& tag() const;     ///< tag of the other party's object
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  /// A copy (for copying template objects) keeps the field values but none of the engine state.
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  /// Class name for trace lines ("GameMain").
+  virtual const char* TypeName() const = 0;
+  /// A fresh copy of this component for a copied object; nullptr if it cannot be copied.
+  virtual std::shared_ptr<Component> Clone() const = 0;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void OnGUI() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnDestroy() {}
+  /// The object became active (or inactive) in the hierarchy, or the component was enabled.
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  /// Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+  bool destroyed() const { return destroyed_; }
+  template <class T>
+  Ref<T> ref() {
+    return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
+  }
+
+  // Timed calls by name. A name must have been bound with Bind (or be given a function).
+  /// Makes `fn` callable by name through Invoke / InvokeRepeating.
+  void Bind(const std::string& name, std::function<void()> fn);
+  /// Runs the named operation once after `delay` scaled seconds (between frames).
+  void Invoke(const std::string& name, float delay);
+  /// Runs it after `delay`, then every `period` seconds.
+  void InvokeRepeating(const std::string& name, float delay, float period);
+  /// Cancels every pending call of that name on this component.
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  /// Starts a routine that waits across frames; it stops when this component is destroyed.
+  void StartCoroutine(Routine routine);
+  void StopAllCoroutines();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Scheduler;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  std::unordered_map<std::string, std::function<void()>> bound_;
+};
+
+/// Declares a component's type name and its copy for template objects.
+#define TV_COMPONENT(Type)                                                            \
+ public:                                                                              \
+  static constexpr const char* kTypeName = #Type;                                     \
+  const char* TypeName() const override { return kTypeName; }                         \
+  std::shared_ptr<::tv::Component> Clone() const override {                           \
+    return std::make_shared<Type>(*this);                                             \
+  }
+
+/// The same for components that cannot be copied.
+#define TV_COMPONENT_NOCOPY(Type)                                                     \
+ public:                                                                              \
+  static constexpr const char* kTypeName = #Type;                                     \
+  const char* TypeName() const override { return kTypeName; }                         \
+  std::shared_ptr<::tv::Component> Clone() const override { return nullptr; }
+
+}  // namespace tv

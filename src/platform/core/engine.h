@@ -1,0 +1,152 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame loop, loads scenes by name and holds the
+// services the subsystems register (physics world, renderer, input, audio...).
+//
+// One frame, in order:
+//   1. Start for components that have not started
+//   2. BeginFrame of every subsystem (input)
+//   3. physics steps of 0.02 s as the elapsed time needs (at most Time::kMaxStepsPerFrame):
+//        FixedUpdate of every component, then PhysicsStep of every subsystem (world step, contacts)
+//   4. Start again (objects made during the steps), Update of every component, AfterUpdate
+//   5. due timed calls and routines
+//   6. Render, then the GUI pass (BeginGui, OnGUI of every component, EndGui), EndFrame
+//   7. deferred destruction, then a requested scene load
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/screen.h"
+#include "platform/core/subsystem.h"
+#include "platform/core/time.h"
+
+namespace tv {
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Engine&)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Screen& screen() { return screen_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Services, one per type (the physics world, the renderer, the input state...).
+  template <class T>
+  void Provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+  template <class T>
+  T* Get() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  /// Subsystems take part in the frame loop in the order they are added; the engine owns them.
+  void AddSubsystem(std::unique_ptr<Subsystem> s);
+  template <class T>
+  T* FindSubsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Scene objects.
+  GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  /// Copies a template object with its children and components at a pose (world space).
+  GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+  /// Destroys the object (and its children) at the end of this frame, or `delay` seconds from now.
+  void Destroy(GameObject* obj, float delay = 0);
+  /// Removes one component at the end of the frame.
+  void Destroy(Component* c);
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  GameObject* Find(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindComponent() const {
+    for (auto& o : objects_)
+      if (!o->destroyRequested())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (!o->destroyRequested())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+
+  // Layers by name (0 "Default", 5 "UI", ...).
+  void SetLayerName(int layer, const std::string& name);
+  /// Layer number of a name, -1 when unknown.
+  int NameToLayer(const std::string& name) const;
+
+  // Scenes.
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const;
+  /// Replaces every loaded object (except those kept across loads) by the named scene, at the end
+  /// of the frame. An unknown name is logged and ignored.
+  void LoadScene(const std::string& name);
+  /// Runs the creation hook of components added since the last lifecycle point. Scene builders and
+  /// Instantiate call it when their objects are complete, so fields are set before creation runs.
+  void Awaken() { FlushAwake(); }
+  /// Loads a scene right now (before the first frame).
+  bool LoadSceneNow(const std::string& name);
+  const std::string& activeScene() const { return activeScene_; }
+
+  /// Ends the application after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  /// Runs one frame that took `realDt` seconds.
+  void RunFrame(float realDt);
+  /// Pause or resume notification to every component.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // Used by the physics and other subsystems to deliver per-component hooks.
+  void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void Register(const std::shared_ptr<GameObject>& obj);
+  void StartPending();
+  void RemoveDestroyed();
+  void DoLoadScene(const std::string& name);
+  void CallHook(Component& c, const char* hook, const std::function<void()>& fn);
+  void DestroyNow(GameObject* obj);
+  GameObject* CloneTree(const GameObject* original, Transform* parent);
+
+  Time time_;
+  Screen screen_;
+  Scheduler scheduler_;
+  std::map<std::type_index, void*> services_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+  std::vector<Ref<Component>> componentDestroys_;
+  std::map<std::string, SceneBuilder> scenes_;
+  std::string layerNames_[32];
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  bool quitRequested_ = false;
+  bool paused_ = false;
+  bool anyDestroyRequested_ = false;
+  bool anyAwakePending_ = false;
+  void FlushAwake();
+  double accumulator_ = 0;
+};
+
+}  // namespace tv

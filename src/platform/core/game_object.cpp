@@ -1,0 +1,85 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+
+namespace tv {
+
+GameObject::GameObject(Engine* engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() {
+  // Children are destroyed with their parent; detach whatever is left so no pointer dangles.
+  if (transform_.parent_) {
+    auto& sib = transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+  }
+  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject()->active_) return false;
+  return true;
+}
+
+namespace {
+void CollectStates(GameObject* o, std::vector<std::pair<GameObject*, bool>>& out) {
+  out.emplace_back(o, o->activeInHierarchy());
+  for (Transform* c : o->transform().children()) CollectStates(c->gameObject(), out);
+}
+}  // namespace
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  std::vector<std::pair<GameObject*, bool>> before;
+  CollectStates(this, before);
+  active_ = active;
+  for (auto& [obj, was] : before) {
+    const bool now = obj->activeInHierarchy();
+    if (now == was) continue;
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+      auto c = obj->components_[i];
+      if (c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
+      if (now)
+        c->OnEnable();
+      else
+        c->OnDisable();
+    }
+  }
+}
+
+void GameObject::Attach(std::shared_ptr<Component> c) {
+  c->owner_ = this;
+  components_.push_back(std::move(c));
+  engine_->anyAwakePending_ = true;
+}
+
+bool GameObject::IsRemoved(const Component* c) const { return c->destroyed_; }
+
+GameObject* GameObject::FindChild(const std::string& name) const {
+  for (Transform* c : transform_.children()) {
+    if (c->gameObject()->name() == name) return c->gameObject();
+    if (c->childCount() > 0)
+      if (GameObject* g = c->gameObject()->FindChild(name)) return g;
+  }
+  return nullptr;
+}
+
+void GameObject::SendCollisionEnter(const Collision& col) {
+  if (!activeInHierarchy() || destroyRequested_) return;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    auto c = components_[i];
+    if (c->isActiveAndEnabled() && c->started_) c->OnCollisionEnter(col);
+  }
+}
+
+void GameObject::SendCollisionStay(const Collision& col) {
+  if (!activeInHierarchy() || destroyRequested_) return;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    auto c = components_[i];
+    if (c->isActiveAndEnabled() && c->started_) c->OnCollisionStay(col);
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,23 @@
+#pragma once
+// Game time as the components read it.
+
+namespace tv {
+
+struct Time {
+  /// Length of one physics step in seconds.
+  static constexpr float kFixedDeltaTime = 0.02f;
+  /// Most physics steps one frame may run, so that a slow frame never snowballs.
+  static constexpr int kMaxStepsPerFrame = 5;
+
+  float time = 0;           ///< scaled game seconds since start
+  float deltaTime = 0;      ///< scaled seconds of this frame (the step length inside a physics step)
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedTime = 0;      ///< game seconds covered by physics steps so far
+  float fixedDeltaTime = kFixedDeltaTime;
+  long frameCount = 0;      ///< frames completed
+  long fixedStepCount = 0;  ///< physics steps completed
+  bool inFixedStep = false;
+};
+
+}  // namespace tv

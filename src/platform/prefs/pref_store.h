@@ -1,0 +1,36 @@
+#pragma once
+// Typed key-value preference store: string, 32-bit integer and 32-bit float values under string
+// keys. A typed get of a key stored with another type answers the default.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+enum class PrefType { String, Int, Float };
+
+struct PrefEntry {
+  std::string key;
+  PrefType type;
+  std::string text;  ///< the value written as text (floats with enough digits to read back)
+};
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+  virtual std::string GetString(const std::string& key, const std::string& def = "") = 0;
+  virtual int32_t GetInt(const std::string& key, int32_t def = 0) = 0;
+  virtual float GetFloat(const std::string& key, float def = 0) = 0;
+  virtual void SetString(const std::string& key, const std::string& value) = 0;
+  virtual void SetInt(const std::string& key, int32_t value) = 0;
+  virtual void SetFloat(const std::string& key, float value) = 0;
+  virtual bool HasKey(const std::string& key) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  /// Makes every write so far durable.
+  virtual void Save() = 0;
+  virtual std::vector<PrefEntry> List() = 0;
+};
+
+}  // namespace tv
