@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -59,6 +61,8 @@ class Component : public std::enable_shared_from_this<Component> {
   /// The object became active (or inactive) in the hierarchy, or the component was enabled.
   virtual void OnEnable() {}
   virtual void OnDisable() {}
+  /// Adds this component's part of the state dump (--dump-state) to `out`.
+  virtual void DumpState(nlohmann::json& out) const {}
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built (not timed) in the first.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/install-deps.sh"
+
+# No display or sound card here: the programs choose SDL's offscreen video and dummy audio
+# themselves; the tests get the same from the environment.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER=offscreen; fi
+[ -e /dev/snd ] || export SDL_AUDIODRIVER=dummy
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== build and test =="
+bash "$top/scripts/build.sh" "$top/build-test"
+(cd "$top/build-test" && ctest --output-on-failure -j"$jobs")
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer =="
+bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$top/build-asan" && ctest --output-on-failure -j"$jobs")
+echo "== all tests passed =="

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tv {
+
+/// Chooses SDL's offscreen video and dummy audio drivers when there is no display or no sound
+/// card (or when asked to run headless), unless the environment already names a driver.
+void PrepareHeadlessEnvironment(bool headless);
+
+}  // namespace tv

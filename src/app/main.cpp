@@ -1,0 +1,12 @@
+// tarvona: the game program. Parses the command line, builds the engine with its subsystems
+// (window or headless), registers the scenes and runs the frame loop.
+#include <iostream>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+
+int main(int argc, char** argv) {
+  tv::AppOptions options;
+  if (auto code = tv::ParseAppOptions(argc, argv, options)) return *code;
+  return tv::RunApp(options);
+}

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace tv {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Records every hook it receives, and offers a few named operations.
+class Probe : public Component {
+  TV_COMPONENT(Probe)
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string id = "p";
+  void Awake() override {
+    Add("awake");
+    Bind("Ping", [this] { Add("ping@" + std::to_string(engine().time().frameCount)); });
+    Bind("Pong", [this] { Add("pong"); });
+  }
+  void Start() override { Add("start"); }
+  void Update() override { Add("update"); }
+  void FixedUpdate() override { Add("fixed"); }
+  void OnGUI() override { Add("gui"); }
+  void OnDestroy() override { Add("destroy"); }
+  void Add(const std::string& s) {
+    if (log) log->push_back(id + ":" + s);
+  }
+};
+
+Probe* MakeProbe(Engine& e, std::vector<std::string>& log, const std::string& id = "p") {
+  GameObject* o = e.CreateObject(id);
+  Probe* p = o->AddComponent<Probe>();
+  p->log = &log;
+  p->id = id;
+  e.Awaken();
+  return p;
+}
+
+int Count(const std::vector<std::string>& log, const std::string& s) {
+  return static_cast<int>(std::count(log.begin(), log.end(), s));
+}
+
+TEST(Lifecycle, AwakeThenStartOnceThenFrameHooksInOrder) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  MakeProbe(e, log);
+  for (int i = 0; i < 3; ++i) e.RunFrame(kFrame);
+  // Frame 1: 1/60 s is less than a physics step; frame 2 crosses 0.02 s.
+  std::vector<std::string> expected = {"p:awake", "p:start", "p:update", "p:gui",  "p:fixed",
+                                       "p:update", "p:gui",  "p:fixed", "p:update", "p:gui"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST(Lifecycle, InactiveObjectReceivesNothingUntilActivated) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  Probe* p = MakeProbe(e, log);
+  GameObject* parent = e.CreateObject("parent");
+  p->gameObject()->transform().SetParent(&parent->transform());
+  parent->SetActive(false);
+  log.clear();
+  for (int i = 0; i < 5; ++i) e.RunFrame(kFrame);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  e.RunFrame(kFrame);
+  EXPECT_EQ(Count(log, "p:start"), 1);
+  EXPECT_EQ(Count(log, "p:update"), 1);
+}
+
+TEST(Lifecycle, SlowFrameRunsAtMostTheStepCap) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  MakeProbe(e, log);
+  e.RunFrame(2.0f);  // would be 100 steps
+  EXPECT_EQ(Count(log, "p:fixed"), Time::kMaxStepsPerFrame);
+  log.clear();
+  e.RunFrame(0.02f);
+  EXPECT_EQ(Count(log, "p:fixed"), 1);  // the backlog was dropped
+}
+
+TEST(TimedCalls, OnceRepeatCancelAndSameNameTwice) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  Probe* p = MakeProbe(e, log);
+  e.RunFrame(kFrame);
+  log.clear();
+  p->Invoke("Pong", 0.05f);
+  p->Invoke("Pong", 0.05f);             // the same name twice runs twice
+  p->InvokeRepeating("Ping", 0, 0.1f);  // now, then every 0.1 s
+  for (int i = 0; i < 30; ++i) e.RunFrame(kFrame);  // 0.5 s
+  EXPECT_EQ(Count(log, "p:pong"), 2);
+  auto pings = [&] {
+    int n = 0;
+    for (auto& s : log) n += s.rfind("p:ping@", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(pings(), 6);  // 0, 0.1, 0.2, 0.3, 0.4, 0.5
+  p->CancelInvoke("Ping");
+  log.clear();
+  for (int i = 0; i < 30; ++i) e.RunFrame(kFrame);
+  EXPECT_EQ(pings(), 0);
+  EXPECT_FALSE(p->IsInvoking("Ping"));
+}
+
+TEST(TimedCalls, RunAfterTheFrameHooksAndEarliestFirst) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  Probe* a = MakeProbe(e, log, "a");
+  Probe* b = MakeProbe(e, log, "b");
+  e.RunFrame(kFrame);
+  log.clear();
+  b->Invoke("Pong", 0.02f);
+  a->Invoke("Pong", 0.01f);
+  e.RunFrame(kFrame);
+  e.RunFrame(kFrame);
+  // Within the frame, calls follow the updates and precede the GUI pass; a's call was due first.
+  auto posA = std::find(log.begin(), log.end(), "a:pong");
+  auto posB = std::find(log.begin(), log.end(), "b:pong");
+  ASSERT_NE(posA, log.end());
+  ASSERT_NE(posB, log.end());
+  EXPECT_LT(posA, posB);
+  EXPECT_EQ(*(posA - 1), "b:update");
+  EXPECT_EQ(*(posB + 1), "a:gui");
+}
+
+TEST(TimedCalls, UnknownNameIsLoggedNotRun) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  Probe* p = MakeProbe(e, log);
+  p->Invoke("Nothing", 0);
+  EXPECT_NO_FATAL_FAILURE(e.RunFrame(kFrame));
+}
+
+class Waiter : public Component {
+  TV_COMPONENT(Waiter)
+ public:
+  std::vector<std::string> steps;
+  bool flag = false;
+  Routine Run() {
+    steps.push_back("begin@" + std::to_string(engine().time().frameCount));
+    co_await NextFrame{};
+    steps.push_back("next@" + std::to_string(engine().time().frameCount));
+    co_await WaitForSeconds{0.25f};
+    steps.push_back("seconds@" + std::to_string(engine().time().frameCount));
+    co_await WaitUntil{[this] { return flag; }};
+    steps.push_back("until@" + std::to_string(engine().time().frameCount));
+  }
+};
+
+TEST(Routines, WaitNextFrameSecondsAndCondition) {
+  Engine e;
+  GameObject* o = e.CreateObject("w");
+  Waiter* w = o->AddComponent<Waiter>();
+  e.Awaken();
+  w->StartCoroutine(w->Run());
+  EXPECT_EQ(w->steps, std::vector<std::string>{"begin@0"});
+  e.RunFrame(kFrame);  // frame 0 ends
+  EXPECT_EQ(w->steps.back(), "next@0");
+  for (int i = 0; i < 14; ++i) e.RunFrame(kFrame);  // 14 frames = 0.233 s: not yet
+  EXPECT_EQ(w->steps.size(), 2u);
+  e.RunFrame(kFrame);  // 15 frames = 0.25 s
+  EXPECT_EQ(w->steps.back(), "seconds@15");
+  for (int i = 0; i < 5; ++i) e.RunFrame(kFrame);
+  EXPECT_EQ(w->steps.size(), 3u);
+  w->flag = true;
+  e.RunFrame(kFrame);
+  EXPECT_EQ(w->steps.back(), "until@21");
+}
+
+TEST(Routines, StopWithTheirComponent) {
+  Engine e;
+  GameObject* o = e.CreateObject("w");
+  Waiter* w = o->AddComponent<Waiter>();
+  e.Awaken();
+  w->StartCoroutine(w->Run());
+  e.Destroy(o);
+  EXPECT_NO_FATAL_FAILURE(for (int i = 0; i < 30; ++i) e.RunFrame(kFrame));
+  EXPECT_TRUE(e.objects().empty());
+}
+
+TEST(Destruction, DeferredToTheEndOfTheFrameAndAfterADelay) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  Probe* p = MakeProbe(e, log);
+  Probe* q = MakeProbe(e, log, "q");
+  GameObject* child = e.CreateObject("child", &p->gameObject()->transform());
+  Ref<GameObject> childRef = child->ref();
+  Ref<Probe> qRef = q->ref<Probe>();
+  e.RunFrame(kFrame);
+  e.Destroy(p->gameObject());
+  EXPECT_TRUE(childRef);  // still there until the frame ends
+  e.Destroy(q->gameObject(), 0.1f);
+  e.RunFrame(kFrame);
+  EXPECT_FALSE(childRef);  // children go with their parent
+  EXPECT_EQ(Count(log, "p:destroy"), 1);
+  EXPECT_EQ(Count(log, "p:update"), 1);  // no frame hooks after the request
+  EXPECT_TRUE(qRef);
+  for (int i = 0; i < 6; ++i) e.RunFrame(kFrame);
+  EXPECT_FALSE(qRef);
+  EXPECT_EQ(Count(log, "q:destroy"), 1);
+}
+
+TEST(Objects, CopyOfATemplateWithChildrenAndFindByName) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  GameObject* tmpl = e.CreateObject("Note");
+  tmpl->SetTag("x5");
+  tmpl->SetLayer(9);
+  GameObject* face = e.CreateObject("Face", &tmpl->transform());
+  e.CreateObject("Corner", &face->transform());
+  Probe* pr = tmpl->AddComponent<Probe>();
+  pr->log = &log;
+  pr->id = "t";
+  e.Awaken();
+  GameObject* copy = e.Instantiate(tmpl, Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+  ASSERT_NE(copy, tmpl);
+  EXPECT_EQ(copy->tag(), "x5");
+  EXPECT_EQ(copy->layer(), 9);
+  EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
+  ASSERT_NE(copy->FindChild("Corner"), nullptr);
+  EXPECT_NE(copy->FindChild("Corner"), tmpl->FindChild("Corner"));
+  EXPECT_EQ(copy->FindChild("Note"), nullptr);  // never the object itself
+  EXPECT_EQ(Count(log, "t:awake"), 2);          // the copy has a component of its own
+}
+
+TEST(Scenes, LoadReplacesEverythingButSurvivors) {
+  Engine e;
+  int built = 0;
+  e.RegisterScene("A", [&](Engine& en) {
+    en.CreateObject("a1");
+    ++built;
+  });
+  e.RegisterScene("B", [&](Engine& en) { en.CreateObject("b1"); });
+  ASSERT_TRUE(e.LoadSceneNow("A"));
+  GameObject* keeper = e.CreateObject("keeper");
+  keeper->SetDontDestroyOnLoad(true);
+  e.CreateObject("keeperChild", &keeper->transform());
+  e.LoadScene("B");
+  EXPECT_EQ(e.activeScene(), "A");  // loads at the end of the frame
+  e.RunFrame(kFrame);
+  EXPECT_EQ(e.activeScene(), "B");
+  EXPECT_EQ(e.Find("a1"), nullptr);
+  EXPECT_NE(e.Find("b1"), nullptr);
+  EXPECT_NE(e.Find("keeper"), nullptr);
+  EXPECT_NE(e.Find("keeperChild"), nullptr);
+  e.LoadScene("Nowhere");  // unknown: logged and ignored
+  e.RunFrame(kFrame);
+  EXPECT_EQ(e.activeScene(), "B");
+  EXPECT_EQ(built, 1);
+}
+
+TEST(Transforms, WorldAndLocalThroughParents) {
+  Engine e;
+  GameObject* parent = e.CreateObject("parent");
+  parent->transform().SetPosition(Vec3(10, 0, 0));
+  parent->transform().SetEulerAngles(Vec3(0, 90, 0));
+  GameObject* child = e.CreateObject("child", &parent->transform());
+  child->transform().SetLocalPosition(Vec3(0, 0, 1));
+  const Vec3 wp = child->transform().position();
+  EXPECT_NEAR(wp.x, 11, 1e-5f);
+  EXPECT_NEAR(wp.z, 0, 1e-5f);
+  child->transform().SetParent(nullptr, true);
+  EXPECT_NEAR(child->transform().position().x, 11, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tv
