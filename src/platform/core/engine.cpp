@@ -110,6 +110,17 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
   return nullptr;
 }
 
+void Engine::RegisterTemplate(const std::string& name, GameObject* obj) {
+  if (obj) templates_[name] = obj->ref();
+}
+
+GameObject* Engine::FindTemplate(const std::string& name) const {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) return nullptr;
+  GameObject* g = it->second.get();
+  return g && !g->destroyRequested() ? g : nullptr;
+}
+
 void Engine::SetLayerName(int layer, const std::string& name) { layerNames_[layer & 31] = name; }
 
 int Engine::NameToLayer(const std::string& name) const {

@@ -86,6 +86,11 @@ class Engine {
     return out;
   }
 
+  // Templates: objects a scene keeps (usually inactive) to be copied by name, like banknotes.
+  void RegisterTemplate(const std::string& name, GameObject* obj);
+  /// The template of that name, or nullptr (also once its scene has gone).
+  GameObject* FindTemplate(const std::string& name) const;
+
   // Layers by name (0 "Default", 5 "UI", ...).
   void SetLayerName(int layer, const std::string& name);
   /// Layer number of a name, -1 when unknown.
@@ -137,6 +142,7 @@ class Engine {
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
   std::vector<Ref<Component>> componentDestroys_;
   std::map<std::string, SceneBuilder> scenes_;
+  std::map<std::string, Ref<GameObject>> templates_;
   std::string layerNames_[32];
   std::string activeScene_;
   std::string pendingScene_;
