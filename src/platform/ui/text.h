@@ -1,0 +1,64 @@
+#pragma once
+// A UI label: text laid out by the font atlas inside the element's rectangle.
+//   alignment   where the block sits in the rectangle and how its lines line up (UpperLeft ...
+//               LowerRight; the column gives the line alignment)
+//   fontSize    in reference units: the label is rasterised at fontSize x the canvas scale, so it
+//               stays sharp on every screen
+//   encoding    Vni texts are decoded to Unicode before layout ("Leû" shows as "Lẻ")
+//   best fit    the largest whole size from resizeTextMinSize to resizeTextMaxSize that fits
+// An Outline on the same object draws the text four more times, offset diagonally by
+// effectDistance in the effect colour, under the main text.
+#include <string>
+
+#include "platform/text/text_layout.h"
+#include "platform/ui/graphic.h"
+
+namespace tv {
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+
+class Text : public Graphic {
+  TV_COMPONENT(Text)
+ public:
+  std::string text;
+  /// nullptr uses the game font (Font::Default()).
+  FontPtr font;
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  float lineSpacing = 1;
+  bool supportRichText = true;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  TextEncoding encoding = TextEncoding::Unicode;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+  /// The text as shown (decoded when the label is in VNI).
+  std::string DisplayText() const { return ToDisplayText(text, encoding); }
+  /// The size in reference units the label is drawn at inside a rectangle of `frame`.
+  int FittedFontSize(const UIFrame& frame);
+
+  void Populate(const UIFrame& frame, std::vector<ScreenQuad>& out) override;
+
+ private:
+  TextSettings Settings(const UIFrame& frame, int size) const;
+  /// Layout of the current settings, laid out again only when something changed.
+  const TextLayoutResult& Layout(const TextSettings& s);
+
+  TextSettings cachedSettings_;
+  TextLayoutResult cached_;
+  bool hasCache_ = false;
+};
+
+class Outline : public Component {
+  TV_COMPONENT(Outline)
+ public:
+  Color effectColor{0, 0, 0, 0.5f};
+  /// Reference units; the copies go to (+x, +y), (+x, -y), (-x, +y), (-x, -y).
+  Vec2 effectDistance{1, -1};
+  /// The copies fade with the label's own alpha.
+  bool useGraphicAlpha = true;
+};
+
+}  // namespace tv
