@@ -1,0 +1,34 @@
+#pragma once
+// Preference store held in memory only: for tests, and the fallback when no file store can be
+// opened (the game then plays on and forgets its settings at exit).
+#include <map>
+
+#include "platform/prefs/pref_store.h"
+
+namespace tv {
+
+class MemoryPrefStore : public PrefStore {
+ public:
+  std::string GetString(const std::string& key, const std::string& def = "") override;
+  int32_t GetInt(const std::string& key, int32_t def = 0) override;
+  float GetFloat(const std::string& key, float def = 0) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  void SetInt(const std::string& key, int32_t value) override;
+  void SetFloat(const std::string& key, float value) override;
+  bool HasKey(const std::string& key) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+  void Save() override {}
+  std::vector<PrefEntry> List() override;
+
+ private:
+  struct Value {
+    PrefType type = PrefType::String;
+    std::string text;
+    int32_t i = 0;
+    float f = 0;
+  };
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace tv

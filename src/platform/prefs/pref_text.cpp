@@ -1,0 +1,50 @@
+#include "platform/prefs/pref_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tv {
+
+const char* PrefTypeName(PrefType type) {
+  switch (type) {
+    case PrefType::String: return "string";
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+  }
+  return "string";
+}
+
+std::optional<PrefType> ParsePrefType(std::string_view name) {
+  if (name == "string") return PrefType::String;
+  if (name == "int") return PrefType::Int;
+  if (name == "float") return PrefType::Float;
+  return std::nullopt;
+}
+
+std::string FormatPrefFloat(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatPrefInt(int32_t value) { return std::to_string(value); }
+
+std::optional<int32_t> ParsePrefInt(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int32_t v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<float> ParsePrefFloat(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  float v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace tv

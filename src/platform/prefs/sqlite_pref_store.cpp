@@ -1,0 +1,336 @@
+#include "platform/prefs/sqlite_pref_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/prefs/memory_pref_store.h"
+#include "platform/prefs/pref_text.h"
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+struct SqlitePrefStatements {
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+  sqlite3_stmt* list = nullptr;
+
+  ~SqlitePrefStatements() {
+    for (sqlite3_stmt* s : {get, has, put, del, delAll, list}) sqlite3_finalize(s);
+  }
+};
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// Every statement text is fixed; keys and values only ever travel as bound parameters.
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
+constexpr const char* kGet = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr const char* kPut =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDel = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDelAll = "DELETE FROM prefs";
+constexpr const char* kList = "SELECT key, type, value FROM prefs ORDER BY key";
+
+// Resets a cached statement when the call that used it returns.
+struct Using {
+  sqlite3_stmt* st;
+  explicit Using(sqlite3_stmt* s) : st(s) {}
+  ~Using() {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+};
+
+void BindText(sqlite3_stmt* st, int index, const std::string& text) {
+  sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* st, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+// Reads a stored value as an int / float. Hand-edited rows may hold text: it must parse whole.
+std::optional<int32_t> ColumnInt(sqlite3_stmt* st, int col) {
+  switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 v = sqlite3_column_int64(st, col);
+      if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+      return static_cast<int32_t>(v);
+    }
+    case SQLITE_TEXT: return ParsePrefInt(ColumnText(st, col));
+    default: return std::nullopt;
+  }
+}
+
+std::optional<float> ColumnFloat(sqlite3_stmt* st, int col) {
+  switch (sqlite3_column_type(st, col)) {
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(st, col));
+    case SQLITE_TEXT: return ParsePrefFloat(ColumnText(st, col));
+    default: return std::nullopt;
+  }
+}
+
+enum class Outcome { Ok, Damaged, Unavailable };
+
+struct Attempt {
+  Outcome outcome = Outcome::Ok;
+  std::string why;
+};
+
+// Errors that say the file itself is bad, as opposed to busy, read-only or out of space.
+bool FileIsBad(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Attempt Fail(sqlite3* db, int rc, bool badSchema = false) {
+  Attempt a;
+  a.outcome = FileIsBad(rc) || (badSchema && (rc & 0xff) == SQLITE_ERROR) ? Outcome::Damaged
+                                                                           : Outcome::Unavailable;
+  a.why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return a;
+}
+
+// Runs a one-row pragma and hands back its first column.
+int Pragma(sqlite3* db, const char* sql, std::string* answer) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      if (answer) *answer = ColumnText(st, 0);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+// One try at opening `path` as a store. On success `*db` and `st` are filled; on failure both
+// are left empty and the file is closed again.
+Attempt TryOpen(const std::string& path, sqlite3** db, std::unique_ptr<SqlitePrefStatements>* st) {
+  *db = nullptr;
+  sqlite3* h = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Attempt a;
+  auto give_up = [&](Attempt failed) {
+    sqlite3_close_v2(h);
+    return failed;
+  };
+  if (rc != SQLITE_OK) {
+    a = Fail(h, rc);
+    // A path that exists and still cannot be opened (a folder, say) is not a store.
+    std::error_code ec;
+    if ((rc & 0xff) == SQLITE_CANTOPEN && fs::exists(path, ec)) a.outcome = Outcome::Damaged;
+    return give_up(a);
+  }
+  sqlite3_busy_timeout(h, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(h, 1);
+
+  std::string answer;
+  if ((rc = Pragma(h, "PRAGMA quick_check", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
+  if (answer != "ok") return give_up(Attempt{Outcome::Damaged, "integrity check: " + answer});
+
+  // Write-ahead log with a sync at every commit: crash-safe and durable. Where the file system
+  // cannot share the log's index, stay with the rollback journal and also sync its removal.
+  if ((rc = Pragma(h, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
+  const char* sync = answer == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA";
+  if ((rc = Pragma(h, sync, nullptr)) != SQLITE_OK) return give_up(Fail(h, rc));
+  if ((rc = sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return give_up(Fail(h, rc, true));
+
+  auto s = std::make_unique<SqlitePrefStatements>();
+  const std::pair<sqlite3_stmt**, const char*> all[] = {{&s->get, kGet}, {&s->has, kHas},
+                                                        {&s->put, kPut}, {&s->del, kDel},
+                                                        {&s->delAll, kDelAll}, {&s->list, kList}};
+  for (const auto& [slot, sql] : all) {
+    // A table named prefs that lacks these columns or this key fails here: a foreign file.
+    if ((rc = sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK) {
+      Attempt failed = Fail(h, rc, true);
+      s.reset();
+      return give_up(failed);
+    }
+  }
+  *db = h;
+  *st = std::move(s);
+  return a;
+}
+
+// Moves the bad file (and any log or journal beside it) to the first free "<path>.damaged-<n>".
+bool SetAside(const std::string& path, std::string* aside) {
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const std::string candidate = path + ".damaged-" + std::to_string(n);
+    if (fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec)) continue;
+    fs::rename(path, candidate, ec);
+    if (ec) return false;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, candidate + suffix, ec);
+    }
+    *aside = candidate;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error) {
+  sqlite3* db = nullptr;
+  std::unique_ptr<SqlitePrefStatements> st;
+  Attempt a = TryOpen(path, &db, &st);
+  if (a.outcome == Outcome::Damaged) {
+    std::string aside;
+    if (!SetAside(path, &aside)) {
+      if (error) *error = "the store " + path + " is unreadable (" + a.why + ") and could not be moved aside";
+      return nullptr;
+    }
+    const std::string first = a.why;
+    a = TryOpen(path, &db, &st);
+    if (a.outcome != Outcome::Ok) {
+      if (error) *error = "the store " + path + " was unreadable (" + first + "), kept as " + aside +
+                          "; a fresh store could not be made: " + a.why;
+      return nullptr;
+    }
+    Log::Warning("prefs: the store " + path + " was unreadable (" + first + "); kept it as " + aside +
+                 " and started a fresh store");
+  }
+  if (a.outcome != Outcome::Ok) {
+    if (error) *error = "cannot open the store " + path + ": " + a.why;
+    return nullptr;
+  }
+  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st)));
+}
+
+SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st)
+    : path_(std::move(path)), db_(db), st_(std::move(st)) {}
+
+SqlitePrefStore::~SqlitePrefStore() {
+  st_.reset();  // statements first: the connection closes only when none is left
+  sqlite3_close_v2(db_);
+}
+
+std::string SqlitePrefStore::GetString(const std::string& key, const std::string& def) {
+  Using u(st_->get);
+  BindText(u.st, 1, key);
+  if (sqlite3_step(u.st) != SQLITE_ROW || ColumnText(u.st, 0) != "string") return def;
+  return ColumnText(u.st, 1);
+}
+
+int32_t SqlitePrefStore::GetInt(const std::string& key, int32_t def) {
+  Using u(st_->get);
+  BindText(u.st, 1, key);
+  if (sqlite3_step(u.st) != SQLITE_ROW || ColumnText(u.st, 0) != "int") return def;
+  return ColumnInt(u.st, 1).value_or(def);
+}
+
+float SqlitePrefStore::GetFloat(const std::string& key, float def) {
+  Using u(st_->get);
+  BindText(u.st, 1, key);
+  if (sqlite3_step(u.st) != SQLITE_ROW || ColumnText(u.st, 0) != "float") return def;
+  return ColumnFloat(u.st, 1).value_or(def);
+}
+
+void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
+  Using u(st_->put);
+  BindText(u.st, 1, key);
+  sqlite3_bind_text(u.st, 2, "string", -1, SQLITE_STATIC);
+  BindText(u.st, 3, value);
+  RunWrite(u.st, key);
+}
+
+void SqlitePrefStore::SetInt(const std::string& key, int32_t value) {
+  Using u(st_->put);
+  BindText(u.st, 1, key);
+  sqlite3_bind_text(u.st, 2, "int", -1, SQLITE_STATIC);
+  sqlite3_bind_int(u.st, 3, value);
+  RunWrite(u.st, key);
+}
+
+void SqlitePrefStore::SetFloat(const std::string& key, float value) {
+  Using u(st_->put);
+  BindText(u.st, 1, key);
+  sqlite3_bind_text(u.st, 2, "float", -1, SQLITE_STATIC);
+  // A double holds every float exactly. SQLite turns NaN into NULL, so non-finite values go as text.
+  if (std::isfinite(value)) {
+    sqlite3_bind_double(u.st, 3, static_cast<double>(value));
+  } else {
+    BindText(u.st, 3, FormatPrefFloat(value));
+  }
+  RunWrite(u.st, key);
+}
+
+bool SqlitePrefStore::HasKey(const std::string& key) {
+  Using u(st_->has);
+  BindText(u.st, 1, key);
+  return sqlite3_step(u.st) == SQLITE_ROW;
+}
+
+void SqlitePrefStore::DeleteKey(const std::string& key) {
+  Using u(st_->del);
+  BindText(u.st, 1, key);
+  RunWrite(u.st, key);
+}
+
+void SqlitePrefStore::DeleteAll() {
+  Using u(st_->delAll);
+  RunWrite(u.st, "*");
+}
+
+std::vector<PrefEntry> SqlitePrefStore::List() {
+  std::vector<PrefEntry> out;
+  Using u(st_->list);
+  while (sqlite3_step(u.st) == SQLITE_ROW) {
+    const auto type = ParsePrefType(ColumnText(u.st, 1));
+    if (!type) continue;  // a row of no known type reads as missing everywhere
+    PrefEntry e{ColumnText(u.st, 0), *type, {}};
+    if (*type == PrefType::Int) {
+      const auto v = ColumnInt(u.st, 2);
+      e.text = v ? FormatPrefInt(*v) : ColumnText(u.st, 2);
+    } else if (*type == PrefType::Float) {
+      const auto v = ColumnFloat(u.st, 2);
+      e.text = v ? FormatPrefFloat(*v) : ColumnText(u.st, 2);
+    } else {
+      e.text = ColumnText(u.st, 2);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key) {
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) {
+    Log::Warning("prefs: could not write \"" + key + "\" to " + path_ + ": " + sqlite3_errmsg(db_));
+  }
+}
+
+std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dataDir) {
+  const fs::path dir = dataDir.empty() ? fs::path(".") : fs::path(dataDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string error;
+  if (auto store = SqlitePrefStore::Open((dir / "prefs.sqlite3").string(), &error)) return store;
+  Log::Error("prefs: " + error + "; settings are kept in memory for this run only");
+  return std::make_unique<MemoryPrefStore>();
+}
+
+}  // namespace tv
