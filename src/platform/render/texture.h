@@ -11,7 +11,7 @@
 namespace tv {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
-enum class WrapMode { Repeat, Clamp };
+enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture2D {
  public:
@@ -33,7 +33,7 @@ class Texture2D {
   uint32_t version() const { return version_; }
 
   FilterMode filterMode = FilterMode::Trilinear;
-  WrapMode wrapMode = WrapMode::Repeat;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
   /// A 1x1 texture of one colour, applied.
   static std::shared_ptr<Texture2D> Solid(Color c, std::string name = "");
