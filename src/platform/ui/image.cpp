@@ -83,7 +83,7 @@ TexturePtr MakeRoundedRectTexture(int size, int radius) {
       tex->SetPixel(x, y, Color(1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f)));
     }
   tex->filterMode = FilterMode::Bilinear;
-  tex->wrapMode = WrapMode::Clamp;
+  tex->wrapMode = TextureWrapMode::Clamp;
   tex->Apply();
   return tex;
 }
