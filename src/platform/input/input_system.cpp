@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace tv {
 
@@ -106,6 +107,8 @@ void InputSystem::ApplyContacts(std::vector<ContactEvent> events) {
 }
 
 InputSystem* InstallInput(Engine& engine, std::unique_ptr<InputSource> source) {
+  if (engine.FindSubsystem<Subsystem>())
+    Log::Warning("input: installed after other subsystems; they will see last frame's input");
   auto system = std::make_unique<InputSystem>(std::move(source));
   InputSystem* raw = system.get();
   engine.AddSubsystem(std::move(system));
