@@ -21,11 +21,11 @@
 namespace tv {
 
 struct AnimatorState {
-  std::string name;
+  std::string name{};
   /// Clip played while in the state; may be empty (a pure waiting state).
-  std::shared_ptr<const AnimationClip> clip;
+  std::shared_ptr<const AnimationClip> clip{};
   /// State entered when this one has run `length` seconds; empty: stay here.
-  std::string next;
+  std::string next{};
   /// Seconds; below 0 means the clip's length (0 without a clip).
   float length = -1;
   /// Playback rate of this state, multiplied with the Animator's speed.
@@ -36,26 +36,26 @@ struct AnimatorState {
 
 struct AnimatorParameter {
   enum class Type { Trigger, Bool, Float, Int };
-  std::string name;
+  std::string name{};
   Type type = Type::Trigger;
   float defaultValue = 0;  ///< for Bool (0/1), Float and Int
 };
 
 struct AnimatorCondition {
   enum class Mode { If, IfNot, Greater, Less, Equals, NotEqual };
-  std::string parameter;
+  std::string parameter{};
   Mode mode = Mode::If;
   float threshold = 0;
 };
 
 struct AnimatorTransition {
   /// Source state; empty means any state.
-  std::string from;
+  std::string from{};
   /// Trigger that fires the transition (consumed when it does); may be empty when conditions decide.
-  std::string trigger;
-  std::string to;
+  std::string trigger{};
+  std::string to{};
   /// Extra conditions on bool, float and int parameters; all must hold.
-  std::vector<AnimatorCondition> conditions;
+  std::vector<AnimatorCondition> conditions{};
   /// Only for any-state transitions: may fire while already in `to` (re-entering it).
   bool canTransitionToSelf = false;
 };

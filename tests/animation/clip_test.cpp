@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animation/animation.h"
+#include "platform/animation/animation_properties.h"
+#include "platform/animation/animation_system.h"
+#include "platform/animation/clip_presets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace tv {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(AnimationCurve, EasesBetweenSortedKeys) {
+  struct Case {
+    Ease ease;
+    float t, expected;
+  };
+  const Case cases[] = {
+      {Ease::Linear, 0.25f, 2.5f}, {Ease::Smooth, 0.5f, 5.0f},  {Ease::Smooth, 0.25f, 1.5625f},
+      {Ease::EaseIn, 0.5f, 2.5f},  {Ease::EaseOut, 0.5f, 7.5f}, {Ease::Step, 0.99f, 0.0f},
+      {Ease::Linear, -1, 0},       {Ease::Linear, 5, 10},
+  };
+  for (const Case& c : cases) {
+    // Keys given out of order, and one with a NaN time that must be dropped.
+    AnimationCurve curve({{1, 10}, {std::nanf(""), 99}, {0, 0, c.ease}});
+    EXPECT_NEAR(curve.Evaluate(c.t), c.expected, 1e-5f) << "ease " << static_cast<int>(c.ease) << " t " << c.t;
+  }
+  EXPECT_EQ(AnimationCurve().Evaluate(1), 0);
+}
+
+struct Scene {
+  Engine engine;
+  GameObject* root;
+  Scene() {
+    InstallAnimation(engine);
+    root = engine.CreateObject("Bowl");
+  }
+  GameObject* Child(const std::string& name, GameObject* parent) {
+    return engine.CreateObject(name, &parent->transform());
+  }
+};
+
+TEST(AnimationClip, TracksMoveTheObjectsTheirPathsName) {
+  Scene s;
+  GameObject* lid = s.Child("Lid", s.root);
+  GameObject* knob = s.Child("Knob", lid);
+  GameObject* glow = s.Child("Glow", s.root);
+  s.root->transform().SetLocalEulerAngles(Vec3(10, 20, 0));
+
+  AnimationClip clip("mixed");
+  clip.AddVec3("Lid/Knob", "localPosition", {{0, Vec3(0)}, {1, Vec3(2, 4, 6)}});
+  clip.Add("", "localEulerAngles.z", AnimationCurve::Line(1, 0, 30));
+  clip.Add("Glow", "active", AnimationCurve({{0, 1, Ease::Step}, {0.5f, 0}}));
+  clip.Add("Missing/Path", "localScale.x", AnimationCurve::Line(1, 0, 5));
+  EXPECT_FLOAT_EQ(clip.length, 1);
+
+  clip.SampleAnimation(s.root, 0.5f);
+  EXPECT_NEAR(knob->transform().localPosition().y, 2, 1e-5f);
+  EXPECT_EQ(lid->transform().localPosition(), Vec3(0)) << "only the named descendant moves";
+  const Vec3 e = s.root->transform().localEulerAngles();
+  EXPECT_NEAR(e.x, 10, 1e-3f) << "axes without a track keep their value";
+  EXPECT_NEAR(e.y, 20, 1e-3f);
+  EXPECT_NEAR(e.z, 15, 1e-3f);
+  EXPECT_FALSE(glow->activeSelf());
+  clip.SampleAnimation(s.root, 0.1f);
+  EXPECT_TRUE(glow->activeSelf());
+}
+
+TEST(AnimationClip, RegisteredPropertiesReceiveValuesAndUnknownOnesAreSkipped) {
+  std::vector<std::pair<std::string, float>> got;
+  AnimationProperties::Register("Test.color.a", [&](GameObject* o, float v) { got.emplace_back(o->name(), v); });
+  int warnings = 0;
+  Log::SetSink([&](LogLevel l, std::string_view) { warnings += l == LogLevel::Warning; });
+  Scene s;
+  s.Child("Panel", s.root);
+  AnimationClip clip("fade");
+  clip.Add("Panel", "Test.color.a", AnimationCurve::Line(1, 1, 0));
+  clip.Add("", "Nobody.registered", AnimationCurve::Line(1, 1, 0));
+  clip.SampleAnimation(s.root, 0.25f);
+  clip.SampleAnimation(s.root, 0.75f);
+  Log::SetSink(nullptr);
+  AnimationProperties::Unregister("Test.color.a");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].first, "Panel");
+  EXPECT_NEAR(got[0].second, 0.75f, 1e-5f);
+  EXPECT_NEAR(got[1].second, 0.25f, 1e-5f);
+  EXPECT_EQ(warnings, 1) << "one warning per unknown property, not one per frame";
+}
+
+// x goes 0 -> 10 over 1 s.
+std::shared_ptr<AnimationClip> Slide(const std::string& name, WrapMode mode = WrapMode::Default) {
+  auto clip = std::make_shared<AnimationClip>(name, 0, mode);
+  clip->Add("", "localPosition.x", AnimationCurve::Line(1, 0, 10));
+  return clip;
+}
+
+TEST(AnimationPlayer, WrapModesDecideWhatHappensPastTheEnd) {
+  struct Case {
+    WrapMode mode;
+    float speed;
+    int frames;
+    float x;
+    bool playing;
+  };
+  const Case cases[] = {
+      {WrapMode::Once, 1, 90, 10, false},        // holds the end pose, stops
+      {WrapMode::Loop, 1, 75, 2.5f, true},       // 1.25 s: a quarter into the second pass
+      {WrapMode::PingPong, 1, 75, 7.5f, true},   // 1.25 s: on the way back
+      {WrapMode::ClampForever, 1, 180, 10, true},
+      {WrapMode::Loop, 2, 45, 5, true},          // 0.75 s at double speed: 1.5 s of clip
+      {WrapMode::Default, 1, 90, 10, false},     // a clip's default is Once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Scene s;
+    auto* player = s.root->AddComponent<Animation>();
+    player->AddClip(Slide("slide"));
+    player->playAutomatically = false;
+    s.engine.Awaken();
+    player->GetState("slide")->wrapMode = c.mode;
+    player->GetState("slide")->speed = c.speed;
+    ASSERT_TRUE(player->Play("slide"));
+    for (int i = 0; i < c.frames; ++i) s.engine.RunFrame(kFrame);
+    EXPECT_NEAR(s.root->transform().localPosition().x, c.x, 1e-3f);
+    EXPECT_EQ(player->IsPlaying("slide"), c.playing);
+  }
+}
+
+TEST(AnimationPlayer, PlaySwitchesClipsAndRestartsOnlyStoppedOnes) {
+  Scene s;
+  auto* hand = s.root->AddComponent<Animation>();
+  hand->clip = Slide("HandIdle", WrapMode::Loop);
+  hand->AddClip(Slide("HandChangeBet"));
+  auto wave = Slide("HandVay", WrapMode::Loop);
+  hand->AddClip(wave);
+  s.engine.Awaken();
+  s.engine.RunFrame(kFrame);
+  EXPECT_TRUE(hand->IsPlaying("HandIdle")) << "the default clip plays by itself";
+
+  EXPECT_TRUE(hand->Play("HandVay"));
+  EXPECT_FALSE(hand->IsPlaying("HandIdle"));
+  for (int i = 0; i < 30; ++i) s.engine.RunFrame(kFrame);
+  EXPECT_TRUE(hand->Play("HandVay"));
+  EXPECT_NEAR(hand->GetState("HandVay")->time, 0.5f, 1e-4f) << "playing again does not rewind";
+
+  EXPECT_TRUE(hand->Play("HandChangeBet"));
+  for (int i = 0; i < 70; ++i) s.engine.RunFrame(kFrame);
+  EXPECT_FALSE(hand->isPlaying());
+  EXPECT_EQ(hand->currentClip(), "HandChangeBet");
+  EXPECT_TRUE(hand->Play("HandChangeBet"));
+  s.engine.RunFrame(kFrame);
+  EXPECT_LT(s.root->transform().localPosition().x, 1) << "a finished clip starts over";
+
+  EXPECT_FALSE(hand->Play("NoSuchClip"));
+  EXPECT_TRUE(hand->IsPlaying("HandChangeBet"));
+}
+
+TEST(ClipPresets, PopOpensPastFullSizeAndShakeReturnsToRest) {
+  Scene s;
+  auto pop = MakePopOpenClip("MessageOpen", 0.3f, 0.1f);
+  float peak = 0;
+  for (float t = 0; t <= 0.3f; t += 0.01f) {
+    pop->SampleAnimation(s.root, t);
+    peak = std::max(peak, s.root->transform().localScale().x);
+  }
+  EXPECT_GT(peak, 1.05f);
+  pop->SampleAnimation(s.root, 0.3f);
+  EXPECT_FLOAT_EQ(s.root->transform().localScale().x, 1);
+  pop->SampleAnimation(s.root, 0);
+  EXPECT_FLOAT_EQ(s.root->transform().localScale().x, 0);
+
+  const Vec3 rest(0, 1, 0);
+  auto shake = MakeShakeClip("PlateBowlShock", 1.0f, 4, Vec3(0.2f, 0, 0), Vec3(0, 0, 8), rest);
+  float moved = 0;
+  for (float t = 0; t < 1.0f; t += 0.02f) {
+    shake->SampleAnimation(s.root, t);
+    moved = std::max(moved, std::abs(s.root->transform().localPosition().x));
+  }
+  EXPECT_GT(moved, 0.1f);
+  shake->SampleAnimation(s.root, 1.0f);
+  EXPECT_NEAR(glm::length(s.root->transform().localPosition() - rest), 0, 1e-5f);
+  const Vec3 e = s.root->transform().localEulerAngles();
+  EXPECT_NEAR(std::min(e.z, 360 - e.z), 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tv
