@@ -185,7 +185,7 @@ void Font::NewPage(int minWidth, int minHeight) {
   while (h < minHeight && h < kMaxPageSize) h *= 2;
   page.texture = std::make_shared<Texture2D>(w, h, family_ + " atlas " + std::to_string(pages_.size()));
   page.texture->filterMode = FilterMode::Bilinear;
-  page.texture->wrapMode = TextureTextureWrapMode::Clamp;
+  page.texture->wrapMode = TextureWrapMode::Clamp;
   ClearAlpha(*page.texture);
   page.dirty = true;
   pages_.push_back(std::move(page));
