@@ -45,6 +45,8 @@ struct TextSettings {
   float boxWidth = 0;                     ///< word-wrap width in units; 0 = no wrapping
   Color color{1, 1, 1, 1};                ///< colour of text outside colour tags
   TextEncoding encoding = TextEncoding::Unicode;
+
+  bool operator==(const TextSettings&) const = default;
 };
 
 struct GlyphQuad {
