@@ -149,6 +149,22 @@ Attempt TryOpen(const std::string& path, sqlite3** db, std::unique_ptr<SqlitePre
   if ((rc = Pragma(h, "PRAGMA quick_check", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
   if (answer != "ok") return give_up(Attempt{Outcome::Damaged, "integrity check: " + answer});
 
+  // A table named prefs that lacks these columns or this key is another program's file. Found
+  // before anything is written, so that such a file is set aside exactly as it was.
+  {
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", -1, &probe, nullptr);
+    const bool exists = rc == SQLITE_OK && sqlite3_step(probe) == SQLITE_ROW;
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) return give_up(Fail(h, rc));
+    for (const char* sql : {kGet, kPut}) {
+      if (!exists) break;
+      rc = sqlite3_prepare_v2(h, sql, -1, &probe, nullptr);
+      sqlite3_finalize(probe);
+      if (rc != SQLITE_OK) return give_up(Fail(h, rc, true));
+    }
+  }
+
   // Write-ahead log with a sync at every commit: crash-safe and durable. Where the file system
   // cannot share the log's index, stay with the rollback journal and also sync its removal.
   if ((rc = Pragma(h, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
@@ -162,7 +178,6 @@ Attempt TryOpen(const std::string& path, sqlite3** db, std::unique_ptr<SqlitePre
                                                         {&s->put, kPut}, {&s->del, kDel},
                                                         {&s->delAll, kDelAll}, {&s->list, kList}};
   for (const auto& [slot, sql] : all) {
-    // A table named prefs that lacks these columns or this key fails here: a foreign file.
     if ((rc = sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK) {
       Attempt failed = Fail(h, rc, true);
       s.reset();
