@@ -1,0 +1,46 @@
+#pragma once
+// A sound held in memory as PCM. The game synthesizes its sounds at start-up, so clips are made
+// from sample buffers, never loaded from files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class AudioClip {
+ public:
+  /// From interleaved float samples in -1..1 (values outside are clipped, NaN is silence).
+  /// `channels` is 1 (mono) or 2 (stereo): other counts are logged and mended (no channels is read
+  /// as mono, more than two keep the first two). A rate outside 1000..192000 Hz is logged and
+  /// replaced by 44100. A trailing partial frame is dropped.
+  static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& interleaved, int channels,
+                                              int frequency);
+  /// From interleaved signed 16-bit samples, with the same checks.
+  static std::shared_ptr<AudioClip> FromInt16(std::string name, const std::vector<int16_t>& interleaved,
+                                              int channels, int frequency);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  /// Sample frames per second.
+  int frequency() const { return frequency_; }
+  /// Sample frames (one value per channel each).
+  int samples() const { return static_cast<int>(data_.size() / static_cast<size_t>(channels_)); }
+  /// Seconds.
+  float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+  /// Interleaved float samples.
+  const std::vector<float>& data() const { return data_; }
+  /// Unique for the life of the process; backends key their converted copies by it.
+  uint64_t id() const { return id_; }
+
+  AudioClip(std::string name, std::vector<float> data, int channels, int frequency);
+
+ private:
+  std::string name_;
+  std::vector<float> data_;
+  int channels_ = 1;
+  int frequency_ = 44100;
+  uint64_t id_ = 0;
+};
+
+}  // namespace tv
