@@ -1,0 +1,908 @@
+#include "platform/render/gl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/resources.h"
+
+namespace tv {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] GPU-side records
+
+struct GLRenderer::GpuMesh {
+  std::weak_ptr<Mesh> source;
+  uint32_t version = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  struct Range {
+    GLsizei offset = 0, count = 0;
+  };
+  std::vector<Range> subMeshes;
+};
+
+struct GLRenderer::GpuTexture {
+  std::weak_ptr<Texture2D> source;
+  uint32_t version = 0;
+  FilterMode filter = FilterMode::Bilinear;
+  TextureWrapMode wrap = TextureWrapMode::Repeat;
+  GLuint name = 0;
+};
+
+struct Program {
+  GLuint id = 0;
+  GLint Loc(const char* n) const { return gl::GetUniformLocation(id, n); }
+};
+
+struct GLRenderer::Programs {
+  Program surface, depth, quad;
+  // Surface uniforms, looked up once.
+  GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lit,
+      receive, lightDir, lightColor, sky, ground, camPos, smooth, spec, shadowStrength, shadowTexel;
+  GLint depthMvp, quadScreen, quadTex;
+};
+
+struct GLRenderer::DrawItem {
+  MeshRenderer* renderer = nullptr;
+  GpuMesh* mesh = nullptr;
+  Mat4 model{1};
+  glm::mat3 normalMat{1};
+  Bounds bounds;  // world space
+  std::vector<MaterialPtr> materials;
+  const Material* MaterialFor(int subMesh) const {
+    if (materials.empty()) return nullptr;
+    return materials[std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
+  }
+};
+
+namespace {
+
+Vec3 ToLinear(Vec3 c) {
+  auto f = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return Vec3(f(c.r), f(c.g), f(c.b));
+}
+
+GLuint Compile(GLenum type, const std::string& src, std::string& error) {
+  GLuint s = gl::CreateShader(type);
+  const char* text = src.c_str();
+  gl::ShaderSource(s, 1, &text, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = log;
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool Link(Program& p, const std::string& header, const char* vs, const char* fs) {
+  std::string error;
+  const std::string common = shaders::kColorFunctions;
+  GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + common + fs, error) : 0;
+  if (!v || !f) {
+    Log::Error("shader compile failed: " + error);
+    if (v) gl::DeleteShader(v);
+    return false;
+  }
+  p.id = gl::CreateProgram();
+  gl::AttachShader(p.id, v);
+  gl::AttachShader(p.id, f);
+  gl::LinkProgram(p.id);
+  gl::DeleteShader(v);
+  gl::DeleteShader(f);
+  GLint ok = 0;
+  gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    Log::Error(std::string("shader link failed: ") + log);
+    return false;
+  }
+  return true;
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+std::array<Vec3, 8> Corners(const Bounds& b) {
+  std::array<Vec3, 8> c;
+  for (int i = 0; i < 8; ++i)
+    c[static_cast<size_t>(i)] = Vec3(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+  return c;
+}
+
+Bounds TransformBounds(const Bounds& local, const Mat4& m) {
+  Bounds out;
+  bool first = true;
+  for (const Vec3& c : Corners(local)) {
+    const Vec3 w = Vec3(m * Vec4(c, 1));
+    if (first) out.min = out.max = w;
+    else out.Encapsulate(w);
+    first = false;
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Start-up and shut-down
+
+GLRenderer::GLRenderer() = default;
+
+GLRenderer::~GLRenderer() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+    for (auto& [k, m] : meshes_) {
+      gl::DeleteVertexArrays(1, &m->vao);
+      gl::DeleteBuffers(1, &m->vbo);
+      gl::DeleteBuffers(1, &m->ibo);
+    }
+    for (auto& [k, t] : textures_) gl::DeleteTextures(1, &t->name);
+    DestroyTargets();
+    if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
+    if (quadVao_) gl::DeleteVertexArrays(1, &quadVao_);
+    if (quadVbo_) gl::DeleteBuffers(1, &quadVbo_);
+    if (programs_) {
+      gl::DeleteProgram(programs_->surface.id);
+      gl::DeleteProgram(programs_->depth.id);
+      gl::DeleteProgram(programs_->quad.id);
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLRenderer::CreateContext(const RenderOptions& options) {
+  struct Attempt {
+    bool es;
+    int major, minor;
+  };
+  std::vector<Attempt> attempts{{false, 3, 3}, {true, 3, 0}};
+  if (options.preferGles) std::swap(attempts[0], attempts[1]);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  flags |= headless_ ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  std::string lastError;
+  for (const Attempt& a : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into our own targets
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options.width), std::max(1, options.height), flags);
+    if (!window_) {
+      lastError = SDL_GetError();
+      continue;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) {
+      gles_ = a.es;
+      return true;
+    }
+    lastError = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  Log::Error("cannot create a GL context: " + lastError);
+  return false;
+}
+
+bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
+  headless_ = options.headless || !HasDisplay();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // With nobody to show a window to, SDL's offscreen driver gives an EGL surface of our own.
+    if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
+      return false;
+    }
+    ownsVideo_ = true;
+  }
+  if (!CreateContext(options)) return false;
+  SDL_GL_MakeCurrent(window_, context_);
+  const char* missing = nullptr;
+  if (!gl::Load(&GetProc, &missing)) {
+    Log::Error(std::string("GL entry point missing: ") + (missing ? missing : "?"));
+    return false;
+  }
+  glVersion_ = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+  glRenderer_ = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  if (!CreatePrograms()) return false;
+
+  GLint maxSamples = 1;
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+  shadowSize_ = std::clamp(options.shadowMapSize, 0, 4096);
+
+  white_ = Texture2D::Solid(Color(1, 1, 1, 1), "white");
+  white_->filterMode = FilterMode::Point;
+
+  // Shadow map: depth texture compared in the sampler (hardware-filtered PCF).
+  gl::GenTextures(1, &shadowTex_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+  const int ss = std::max(1, shadowSize_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ss, ss, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::GenFramebuffers(1, &shadowFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("shadow map unavailable; drawing without shadows");
+    shadowSize_ = 0;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  gl::GenVertexArrays(1, &quadVao_);
+  gl::GenBuffers(1, &quadVbo_);
+
+  if (headless_) {
+    engine.screen().width = std::max(1, options.width);
+    engine.screen().height = std::max(1, options.height);
+  }
+  engine.screen().vSync = options.vSync;
+  Log::Info("renderer: " + glVersion_ + " on " + glRenderer_ + (headless_ ? " (offscreen)" : "") + ", " +
+            std::to_string(samples_) + "x samples");
+  return true;
+}
+
+bool GLRenderer::CreatePrograms() {
+  const std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                                   : "#version 330 core\n";
+  programs_ = std::make_unique<Programs>();
+  Programs& p = *programs_;
+  if (!Link(p.surface, header, shaders::kSurfaceVertex, shaders::kSurfaceFragment) ||
+      !Link(p.depth, header, shaders::kDepthVertex, shaders::kDepthFragment) ||
+      !Link(p.quad, header, shaders::kQuadVertex, shaders::kQuadFragment))
+    return false;
+  const Program& s = p.surface;
+  p.model = s.Loc("uModel");
+  p.normalMat = s.Loc("uNormalMat");
+  p.viewProj = s.Loc("uViewProj");
+  p.lightViewProj = s.Loc("uLightViewProj");
+  p.uvst = s.Loc("uUVST");
+  p.normalBias = s.Loc("uNormalBias");
+  p.tex = s.Loc("uTex");
+  p.shadowMap = s.Loc("uShadowMap");
+  p.color = s.Loc("uColor");
+  p.emission = s.Loc("uEmission");
+  p.lit = s.Loc("uLit");
+  p.receive = s.Loc("uReceive");
+  p.lightDir = s.Loc("uLightDir");
+  p.lightColor = s.Loc("uLightColor");
+  p.sky = s.Loc("uSky");
+  p.ground = s.Loc("uGround");
+  p.camPos = s.Loc("uCamPos");
+  p.smooth = s.Loc("uSmooth");
+  p.spec = s.Loc("uSpec");
+  p.shadowStrength = s.Loc("uShadowStrength");
+  p.shadowTexel = s.Loc("uShadowTexel");
+  p.depthMvp = p.depth.Loc("uMVP");
+  p.quadScreen = p.quad.Loc("uScreen");
+  p.quadTex = p.quad.Loc("uTex");
+  return true;
+}
+
+GLRenderer* InstallGLRenderer(Engine& engine, const RenderOptions& options) {
+  auto r = std::make_unique<GLRenderer>();
+  if (!r->Init(engine, options)) {
+    Log::Error("GL renderer could not start");
+    return nullptr;
+  }
+  GLRenderer* raw = r.get();
+  engine.AddSubsystem(std::move(r));
+  engine.Provide<Renderer>(raw);
+  engine.Provide<GLRenderer>(raw);
+  engine.Provide<ScreenDraw>(&raw->screenQuads());
+  return raw;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Render targets
+
+void GLRenderer::DestroyTargets() {
+  if (msaaFbo_) gl::DeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) gl::DeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) gl::DeleteRenderbuffers(1, &msaaDepth_);
+  if (frameFbo_) gl::DeleteFramebuffers(1, &frameFbo_);
+  if (frameColor_) gl::DeleteTextures(1, &frameColor_);
+  if (frameDepth_) gl::DeleteRenderbuffers(1, &frameDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = 0;
+  targetW_ = targetH_ = 0;
+  frameReady_ = false;
+}
+
+void GLRenderer::EnsureTargets(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == targetW_ && height == targetH_ && frameFbo_) return;
+  DestroyTargets();
+  targetW_ = width;
+  targetH_ = height;
+  // The resolved frame: what the player sees, and what screenshots read.
+  gl::GenTextures(1, &frameColor_);
+  gl::BindTexture(GL_TEXTURE_2D, frameColor_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl::GenRenderbuffers(1, &frameDepth_);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  gl::GenFramebuffers(1, &frameFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("frame target incomplete");
+  if (samples_ > 1) {
+    gl::GenRenderbuffers(1, &msaaColor_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    gl::GenRenderbuffers(1, &msaaDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+    gl::GenFramebuffers(1, &msaaFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("multisampled target incomplete; drawing without anti-aliasing");
+      gl::DeleteFramebuffers(1, &msaaFbo_);
+      msaaFbo_ = 0;
+      samples_ = 1;
+    }
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Uploads
+
+GLRenderer::GpuMesh* GLRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+  auto& slot = meshes_[mesh.get()];
+  if (slot && slot->source.lock() != mesh) {  // a dead mesh's address reused
+    gl::DeleteVertexArrays(1, &slot->vao);
+    gl::DeleteBuffers(1, &slot->vbo);
+    gl::DeleteBuffers(1, &slot->ibo);
+    slot.reset();
+  }
+  if (!slot) {
+    slot = std::make_unique<GpuMesh>();
+    slot->source = mesh;
+    gl::GenVertexArrays(1, &slot->vao);
+    gl::GenBuffers(1, &slot->vbo);
+    gl::GenBuffers(1, &slot->ibo);
+  }
+  GpuMesh& g = *slot;
+  if (g.version == mesh->version()) return &g;
+  g.version = mesh->version();
+
+  // Interleaved: position 3, normal 3, uv 2, colour 4 floats.
+  const auto& pos = mesh->vertices();
+  const auto& nor = mesh->normals();
+  const auto& uv = mesh->uv();
+  const auto& col = mesh->colors();
+  std::vector<float> data;
+  data.reserve(pos.size() * 12);
+  for (size_t i = 0; i < pos.size(); ++i) {
+    const Vec3 n = i < nor.size() ? nor[i] : Vec3(0, 1, 0);
+    const Vec2 t = i < uv.size() ? uv[i] : Vec2(0);
+    const Color c = i < col.size() ? col[i] : Color(1);
+    data.insert(data.end(), {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+  }
+  std::vector<uint32_t> indices;
+  g.subMeshes.clear();
+  for (int s = 0; s < mesh->subMeshCount(); ++s) {
+    const auto& tri = mesh->GetTriangles(s);
+    g.subMeshes.push_back({static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(tri.size())});
+    indices.insert(indices.end(), tri.begin(), tri.end());
+  }
+  gl::BindVertexArray(g.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  const GLint sizes[4] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+  }
+  gl::BindVertexArray(0);
+  return &g;
+}
+
+uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
+  const std::shared_ptr<Texture2D>& t = tex ? tex : white_;
+  auto& slot = textures_[t.get()];
+  if (slot && slot->source.lock() != t) {
+    gl::DeleteTextures(1, &slot->name);
+    slot.reset();
+  }
+  if (!slot) {
+    slot = std::make_unique<GpuTexture>();
+    slot->source = t;
+    gl::GenTextures(1, &slot->name);
+  }
+  GpuTexture& g = *slot;
+  gl::BindTexture(GL_TEXTURE_2D, g.name);
+  bool setParams = g.filter != t->filterMode || g.wrap != t->wrapMode;
+  if (g.version != t->version()) {
+    g.version = t->version();
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   t->pixels().data());
+    if (t->filterMode == FilterMode::Trilinear) gl::GenerateMipmap(GL_TEXTURE_2D);
+    t->gpuHandle = g.name;
+    t->gpuVersion = g.version;
+    setParams = true;
+  } else if (setParams && t->filterMode == FilterMode::Trilinear) {
+    gl::GenerateMipmap(GL_TEXTURE_2D);  // switched to mipmapped filtering since the upload
+  }
+  if (setParams) {
+    g.filter = t->filterMode;
+    g.wrap = t->wrapMode;
+    const GLint mag = g.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint min = g.filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    const GLint wrap = g.wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  }
+  return g.name;
+}
+
+void GLRenderer::ForgetDeadResources() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second->source.expired()) {
+      gl::DeleteVertexArrays(1, &it->second->vao);
+      gl::DeleteBuffers(1, &it->second->vbo);
+      gl::DeleteBuffers(1, &it->second->ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->source.expired()) {
+      gl::DeleteTextures(1, &it->second->name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The 3D render
+
+void GLRenderer::CollectDrawItems(Engine& e, std::vector<DrawItem>& items) {
+  for (MeshRenderer* r : e.FindComponents<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled()) continue;
+    MeshFilter* f = r->gameObject()->GetComponent<MeshFilter>();
+    if (!f || !f->mesh || f->mesh->vertices().empty() || f->mesh->subMeshCount() == 0) continue;
+    DrawItem item;
+    item.renderer = r;
+    item.mesh = Upload(f->mesh);
+    item.model = r->transform().localToWorld();
+    item.normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    item.bounds = TransformBounds(f->mesh->bounds(), item.model);
+    item.materials = r->sharedMaterials;
+    items.push_back(std::move(item));
+  }
+}
+
+bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam) {
+  if (!light || light->shadows == LightShadows::None || shadowSize_ <= 0) return false;
+  // What the shadow map must cover: the receivers the camera can see (up to the scene's far edge).
+  Bounds scene;
+  bool anyReceiver = false, anyCaster = false;
+  for (const DrawItem& it : items) {
+    const Material* m = it.MaterialFor(0);
+    if (it.renderer->receiveShadows && m && m->lit()) {
+      if (!anyReceiver) scene = it.bounds;
+      else {
+        scene.Encapsulate(it.bounds.min);
+        scene.Encapsulate(it.bounds.max);
+      }
+      anyReceiver = true;
+    }
+    anyCaster = anyCaster || it.renderer->castShadows;
+  }
+  if (!anyReceiver || !anyCaster) return false;
+  Bounds focus = scene;
+  if (cam) {
+    const Vec3 eye = cam->transform().position();
+    float reach = 0;
+    for (const Vec3& c : Corners(scene)) reach = std::max(reach, glm::length(c - eye));
+    const float farD = std::min(cam->farClipPlane, reach);
+    Bounds frustum;
+    bool first = true;
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    for (float d : {cam->nearClipPlane, farD})
+      for (Vec2 p : {Vec2(0, 0), Vec2(w, 0), Vec2(0, h), Vec2(w, h)}) {
+        const Vec3 q = cam->ScreenToWorldPoint(Vec3(p, d));
+        if (first) frustum.min = frustum.max = q;
+        else frustum.Encapsulate(q);
+        first = false;
+      }
+    Bounds cut{glm::max(scene.min, frustum.min), glm::min(scene.max, frustum.max)};
+    if (glm::all(glm::lessThan(cut.min, cut.max))) focus = cut;
+  }
+  const Vec3 dir = light->direction();
+  const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Vec3 center = focus.center();
+  const Mat4 view = glm::lookAt(center - dir, center, up);
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (const Vec3& c : Corners(focus)) {
+    const Vec3 v = Vec3(view * Vec4(c, 1));
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  for (const DrawItem& it : items)  // casters between the light and the focus still cast
+    if (it.renderer->castShadows)
+      for (const Vec3& c : Corners(it.bounds)) hi.z = std::max(hi.z, Vec3(view * Vec4(c, 1)).z);
+  const float pad = 0.02f * std::max(hi.x - lo.x, hi.y - lo.y);
+  const Mat4 proj = glm::ortho(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -hi.z - pad, -lo.z + pad);
+  lightViewProj_ = proj * view;
+  shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::Viewport(0, 0, shadowSize_, shadowSize_);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LESS);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(1.5f, 3.0f);
+  gl::UseProgram(programs_->depth.id);
+  for (const DrawItem& it : items) {
+    if (!it.renderer->castShadows) continue;
+    const Mat4 mvp = lightViewProj_ * it.model;
+    gl::UniformMatrix4fv(programs_->depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    gl::BindVertexArray(it.mesh->vao);
+    for (size_t s = 0; s < it.mesh->subMeshes.size(); ++s) {
+      const Material* m = it.MaterialFor(static_cast<int>(s));
+      if (!m || m->shader == ShaderKind::UnlitTransparent) continue;
+      const auto& r = it.mesh->subMeshes[s];
+      if (r.count == 0) continue;
+      gl::DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(r.offset) * sizeof(uint32_t)));
+      ++drawCalls_;
+    }
+  }
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
+void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subMesh) {
+  const Programs& p = *programs_;
+  const auto& r = item.mesh->subMeshes[static_cast<size_t>(subMesh)];
+  if (r.count == 0) return;
+  gl::UniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  gl::UniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(item.normalMat));
+  gl::Uniform4f(p.uvst, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                mat.mainTextureOffset.y);
+  const Vec3 c = ToLinear(Vec3(mat.color));
+  gl::Uniform4f(p.color, c.r, c.g, c.b, mat.color.a);
+  const Vec3 em = ToLinear(Vec3(mat.emission));
+  gl::Uniform3f(p.emission, em.r, em.g, em.b);
+  gl::Uniform1i(p.lit, mat.lit() ? 1 : 0);
+  gl::Uniform1i(p.receive, shadowsOn_ && item.renderer->receiveShadows ? 1 : 0);
+  gl::Uniform1f(p.smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
+  gl::Uniform1f(p.spec, std::max(0.0f, mat.specular));
+  gl::ActiveTexture(GL_TEXTURE0);
+  Upload(mat.mainTexture);
+  if (mat.doubleSided) gl::Disable(GL_CULL_FACE);
+  else gl::Enable(GL_CULL_FACE);
+  gl::BindVertexArray(item.mesh->vao);
+  gl::DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(r.offset) * sizeof(uint32_t)));
+  ++drawCalls_;
+}
+
+void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items) {
+  const Programs& p = *programs_;
+  const GLuint target = msaaFbo_ ? msaaFbo_ : frameFbo_;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::Viewport(0, 0, targetW_, targetH_);
+  gl::DepthMask(GL_TRUE);
+  if (cam.clearFlags == CameraClearFlags::SolidColor) {
+    const Color bg = cam.backgroundColor;
+    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.clearFlags == CameraClearFlags::Depth) {
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  const Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+  const Vec3 eye = cam.transform().position();
+  gl::UseProgram(p.surface.id);
+  gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  gl::UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  gl::Uniform3f(p.camPos, eye.x, eye.y, eye.z);
+  const float amb = std::max(0.0f, RenderSettings::ambientIntensity);
+  const Vec3 sky = ToLinear(Vec3(RenderSettings::ambientSkyColor)) * amb;
+  const Vec3 ground = ToLinear(Vec3(RenderSettings::ambientGroundColor)) * amb;
+  gl::Uniform3f(p.sky, sky.r, sky.g, sky.b);
+  gl::Uniform3f(p.ground, ground.r, ground.g, ground.b);
+  if (light) {
+    const Vec3 d = light->direction();
+    const Vec3 lc = ToLinear(Vec3(light->color)) * std::max(0.0f, light->intensity);
+    gl::Uniform3f(p.lightDir, d.x, d.y, d.z);
+    gl::Uniform3f(p.lightColor, lc.r, lc.g, lc.b);
+    gl::Uniform1f(p.shadowStrength, std::clamp(light->shadowStrength, 0.0f, 1.0f));
+  } else {
+    gl::Uniform3f(p.lightDir, 0, -1, 0);
+    gl::Uniform3f(p.lightColor, 0, 0, 0);
+    gl::Uniform1f(p.shadowStrength, 0);
+  }
+  // Texel size in world units sets how far off the surface the shadow lookup starts.
+  gl::Uniform1f(p.normalBias, shadowsOn_ ? shadowTexelWorld_ * (light ? light->shadowBias : 1.0f) : 0.0f);
+  const float texel = 1.0f / static_cast<float>(std::max(1, shadowSize_));
+  gl::Uniform2f(p.shadowTexel, texel, texel);
+  gl::Uniform1i(p.tex, 0);
+  gl::Uniform1i(p.shadowMap, 1);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::FrontFace(GL_CW);  // the view flips Z, so outward faces wind clockwise on screen
+  gl::CullFace(GL_BACK);
+  gl::Disable(GL_BLEND);
+
+  struct Blended {
+    const DrawItem* item;
+    int subMesh;
+    const Material* mat;
+    float distance;
+  };
+  std::vector<Blended> blended;
+  for (const DrawItem& it : items)
+    for (size_t s = 0; s < it.mesh->subMeshes.size(); ++s) {
+      const Material* m = it.MaterialFor(static_cast<int>(s));
+      if (!m) continue;
+      if (m->transparent()) {
+        blended.push_back({&it, static_cast<int>(s), m, glm::length(it.bounds.center() - eye)});
+        continue;
+      }
+      DrawItemLit(it, *m, static_cast<int>(s));
+    }
+
+  // Transparent surfaces: by sorting layer and order, then farthest first.
+  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    const MeshRenderer* ra = a.item->renderer;
+    const MeshRenderer* rb = b.item->renderer;
+    if (ra->sortingLayerID != rb->sortingLayerID) return ra->sortingLayerID < rb->sortingLayerID;
+    if (ra->sortingOrder != rb->sortingOrder) return ra->sortingOrder < rb->sortingOrder;
+    if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
+    return a.distance > b.distance;
+  });
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  for (const Blended& b : blended) DrawItemLit(*b.item, *b.mat, b.subMesh);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  (void)e;
+}
+
+void GLRenderer::Render(Engine& e) {
+  SDL_GL_MakeCurrent(window_, context_);
+  drawCalls_ = 0;
+  // The window decides the screen size; offscreen, the engine's screen does (scripts may set it).
+  if (!headless_) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+      e.screen().width = w;
+      e.screen().height = h;
+    }
+  }
+  EnsureTargets(e.screen().width, e.screen().height);
+  ForgetDeadResources();
+
+  std::vector<DrawItem> items;
+  CollectDrawItems(e, items);
+  const Light* light = nullptr;
+  for (Light* l : e.FindComponents<Light>())
+    if (l->isActiveAndEnabled()) {
+      light = l;
+      break;
+    }
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  Camera* shadowCam = Camera::main() ? Camera::main() : (cameras.empty() ? nullptr : cameras.front());
+  // Cameras of another engine (tests run several) are not ours to draw.
+  if (shadowCam && &shadowCam->engine() != &e) shadowCam = nullptr;
+  shadowsOn_ = RenderShadowMap(light, items, shadowCam);
+
+  const GLuint target = msaaFbo_ ? msaaFbo_ : frameFbo_;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::Viewport(0, 0, targetW_, targetH_);
+  bool drew = false;
+  for (Camera* cam : cameras) {
+    if (&cam->engine() != &e) continue;
+    RenderCamera(e, *cam, light, items);
+    drew = true;
+  }
+  if (!drew) {
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Screen quads, resolve, screenshots, present
+
+void GLRenderer::DrawScreenQuads(Engine& e) {
+  const std::vector<ScreenQuad> quads = quads_.Sorted();
+  if (quads.empty()) return;
+  const GLuint target = msaaFbo_ ? msaaFbo_ : frameFbo_;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::Viewport(0, 0, targetW_, targetH_);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::UseProgram(programs_->quad.id);
+  gl::Uniform2f(programs_->quadScreen, static_cast<float>(targetW_), static_cast<float>(targetH_));
+  gl::Uniform1i(programs_->quadTex, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+
+  // Two triangles a quad, 8 floats a vertex; consecutive quads of one texture share a draw call.
+  std::vector<float> v;
+  v.reserve(quads.size() * 48);
+  for (const ScreenQuad& q : quads) {
+    const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.xMax(), y1 = q.rect.yMax();
+    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.xMax(), v1 = q.uv.yMax();
+    const Color c = q.color;
+    const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                 {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+    for (const auto& k : corners) v.insert(v.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+  }
+  gl::BindVertexArray(quadVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  const size_t bytes = v.size() * sizeof(float);
+  if (bytes > quadVboBytes_) {
+    quadVboBytes_ = bytes * 2;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+  const GLsizei stride = 8 * sizeof(float);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  size_t start = 0;
+  while (start < quads.size()) {
+    size_t end = start + 1;
+    while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
+    Upload(quads[start].texture);
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+    ++drawCalls_;
+    start = end;
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_BLEND);
+  (void)e;
+}
+
+bool GLRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!frameReady_) return false;
+  SDL_GL_MakeCurrent(window_, context_);
+  width = targetW_;
+  height = targetH_;
+  rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+  return true;
+}
+
+bool GLRenderer::RequestScreenshot(const std::string& path, float atSeconds) {
+  if (path.empty()) return false;
+  screenshotPath_ = path;
+  screenshotAt_ = atSeconds;
+  screenshotPending_ = true;
+  screenshotWritten_ = false;
+  return true;
+}
+
+void GLRenderer::Present(Engine& e) {
+  if (headless_) return;
+  const int want = e.screen().vSync ? 1 : 0;
+  if (want != swapInterval_) {
+    if (SDL_GL_SetSwapInterval(want) != 0 && want == 1) Log::Warning("vertical sync not available");
+    swapInterval_ = want;
+  }
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  SDL_GL_SwapWindow(window_);
+  // Without vertical sync the target frame rate paces the loop.
+  const int fps = e.screen().targetFrameRate;
+  if (!e.screen().vSync && fps > 0) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = Clock::now();
+    if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: start afresh
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += period;
+  }
+}
+
+void GLRenderer::EndFrame(Engine& e) {
+  SDL_GL_MakeCurrent(window_, context_);
+  DrawScreenQuads(e);
+  FinishQuads();
+  if (msaaFbo_) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    gl::BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  frameReady_ = true;
+  if (screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_) {
+    screenshotPending_ = false;
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (ReadFrame(px, w, h) && WritePng(screenshotPath_, w, h, px)) {
+      screenshotWritten_ = true;
+      Log::Info("screenshot written: " + screenshotPath_);
+      Log::Trace("screenshot " + screenshotPath_);
+    }
+  }
+  Present(e);
+}
+
+}  // namespace tv

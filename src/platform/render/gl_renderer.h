@@ -1,0 +1,117 @@
+#pragma once
+// The OpenGL renderer (desktop GL 3.3 core or GL ES 3.0, one shader dialect).
+//
+// One frame:
+//   Render    size check → shadow map of the sun (depth only, from the light) → for each camera:
+//             clear, opaque surfaces, then transparent ones from back to front, into the
+//             multisampled frame
+//   BeginGui / EndGui   open and close the GUI pass (GUI::DrawTexture → screen quads)
+//   EndFrame  screen quads (UI, then GUI) → resolve the samples → screenshot if one is due →
+//             present (windowed) → keep the target frame rate when vertical sync is off
+//
+// Colours are worked in linear light: textures are sRGB and decoded on sampling, the shaders
+// encode their output back to sRGB.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/renderer.h"
+
+struct SDL_Window;
+
+namespace tv {
+
+class Mesh;
+class Texture2D;
+class Camera;
+class Light;
+class MeshRenderer;
+class Material;
+
+class GLRenderer : public Renderer {
+ public:
+  GLRenderer();
+  ~GLRenderer() override;
+
+  /// Makes the window and the context; false (logged) on failure.
+  bool Init(Engine& engine, const RenderOptions& options);
+
+  bool RequestScreenshot(const std::string& path, float atSeconds) override;
+  bool screenshotWritten() const override { return screenshotWritten_; }
+  bool hasPixels() const override { return true; }
+
+  /// The last finished frame as RGBA bytes, row 0 at the bottom; false before the first frame.
+  bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  /// "OpenGL 4.5 (Core Profile) Mesa..." / "OpenGL ES 3.2 Mesa..." and the renderer's name.
+  const std::string& glVersion() const { return glVersion_; }
+  const std::string& glRendererName() const { return glRenderer_; }
+  bool gles() const { return gles_; }
+  /// Draw calls of the last frame (3D surfaces and quad batches).
+  int drawCalls() const { return drawCalls_; }
+
+  void Render(Engine& e) override;
+  void EndFrame(Engine& e) override;
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+  struct Programs;
+  struct DrawItem;
+
+  bool CreateContext(const RenderOptions& options);
+  bool CreatePrograms();
+  void EnsureTargets(int width, int height);
+  void DestroyTargets();
+  GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+  uint32_t Upload(const std::shared_ptr<Texture2D>& tex);
+  void ForgetDeadResources();
+  void CollectDrawItems(Engine& e, std::vector<DrawItem>& items);
+  bool RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam);
+  void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items);
+  void DrawItemLit(const DrawItem& item, const Material& mat, int subMesh);
+  void DrawScreenQuads(Engine& e);
+  void Present(Engine& e);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool headless_ = false;
+  bool gles_ = false;
+  bool ownsVideo_ = false;
+  int samples_ = 4;
+  int shadowSize_ = 2048;
+  int swapInterval_ = -1;
+  std::string glVersion_, glRenderer_;
+
+  // Render targets: the multisampled frame, its resolved copy (read by screenshots), the shadow map.
+  int targetW_ = 0, targetH_ = 0;
+  uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  uint32_t frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  uint32_t shadowFbo_ = 0, shadowTex_ = 0;
+  bool frameReady_ = false;
+
+  std::unique_ptr<Programs> programs_;
+  std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures_;
+  std::shared_ptr<Texture2D> white_;
+  uint32_t quadVao_ = 0, quadVbo_ = 0;
+  size_t quadVboBytes_ = 0;
+
+  // This frame's sun, for the lit passes.
+  Mat4 lightViewProj_{1};
+  float shadowTexelWorld_ = 0;  // world size of one shadow-map texel
+  bool shadowsOn_ = false;
+  int drawCalls_ = 0;
+
+  std::string screenshotPath_;
+  float screenshotAt_ = 0;
+  bool screenshotPending_ = false;
+  bool screenshotWritten_ = false;
+
+  std::chrono::steady_clock::time_point nextFrame_{};
+};
+
+}  // namespace tv

@@ -1,0 +1,149 @@
+#pragma once
+// Shader sources in the shared dialect (GLSL ES 3.00 style); the renderer puts the version line
+// ("#version 330 core" or "#version 300 es" with precisions) in front.
+
+namespace tv::shaders {
+
+// Colour conversions between sRGB-encoded values and linear light.
+inline constexpr const char* kColorFunctions = R"(
+vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
+vec3 toSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+// Highlights above 0.8 roll off softly instead of clipping flat.
+vec3 softClip(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+)";
+
+inline constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uUVST;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = uNormalMat * aNormal;
+  float len = length(n);
+  n = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
+  vWorld = w.xyz;
+  vNormal = n;
+  vUV = aUV * uUVST.xy + uUVST.zw;
+  vColor = aColor;
+  // Looking the shadow map up a little off the surface keeps it from shadowing itself.
+  vShadow = uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadow;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;        // linear colour, alpha
+uniform vec3 uEmission;     // linear
+uniform int uLit;
+uniform int uReceive;
+uniform vec3 uLightDir;     // direction the light travels
+uniform vec3 uLightColor;   // linear, times intensity
+uniform vec3 uSky;          // linear ambient from above
+uniform vec3 uGround;       // linear ambient from below
+uniform vec3 uCamPos;
+uniform float uSmooth;
+uniform float uSpec;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+
+// 4x4 taps of the hardware-filtered comparison: a soft, smooth penumbra.
+float shadowAt() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float s = 0.0;
+  for (int y = -1; y <= 2; ++y)
+    for (int x = -1; x <= 2; ++x)
+      s += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, p.z));
+  return s / 16.0;
+}
+
+void main() {
+  vec4 tex = texture(uTex, vUV);
+  vec3 albedo = uColor.rgb * tex.rgb * toLinear(vColor.rgb);
+  float alpha = uColor.a * tex.a * vColor.a;
+  vec3 c = albedo;
+  if (uLit == 1) {
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 L = -uLightDir;
+    vec3 V = normalize(uCamPos - vWorld);
+    float ndl = dot(N, L);
+    float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);  // wrapped: a soft terminator
+    // Near the terminator the wrapped diffuse already darkens the surface; the map's word fades
+    // out there so grazing faces never speckle.
+    float shadow = uReceive == 1 ? mix(1.0, shadowAt(), smoothstep(0.0, 0.2, ndl)) : 1.0;
+    shadow = mix(1.0, shadow, uShadowStrength);
+    vec3 H = normalize(L + V);
+    float power = exp2(1.0 + 10.0 * uSmooth);
+    float spec = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
+    vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
+    c = albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow;
+  }
+  c += uEmission;
+  fragColor = vec4(toSrgb(softClip(c)), alpha);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+inline constexpr const char* kQuadVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+void main() {
+  vec4 t = texture(uTex, vUV);
+  fragColor = vec4(toSrgb(t.rgb * toLinear(vColor.rgb)), t.a * vColor.a);
+}
+)";
+
+}  // namespace tv::shaders
