@@ -36,8 +36,10 @@ Animator::Animator(const Animator& other)
 bool Animator::Ready() {
   if (!controller || controller->states.empty()) return false;
   if (controller.get() == built_) return true;
-  static std::set<const AnimatorController*> reported;
-  if (reported.insert(controller.get()).second)
+  // Each controller's problems are logged once, however many animators share it. Weak references
+  // keep the identity of a freed controller from passing to a new one at the same address.
+  static std::set<std::weak_ptr<const AnimatorController>, std::owner_less<>> reported;
+  if (reported.insert(controller).second)
     for (const std::string& problem : controller->Validate()) Log::Warning(problem);
   keep_ = controller;
   built_ = controller.get();
