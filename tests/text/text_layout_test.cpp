@@ -133,6 +133,7 @@ TEST_F(TextLayoutTest, RichTextTagsOnlyWhenAsked) {
       {"<size=60>x</size>y", true, 2}, {"<u>x</u>", true, 8},   // unknown tag shown as written
       {"a</b>", true, 5},             {"<color=#zz0000>r", true, 16},
       {"<size=-4>x", true, 10},       {"a < b > c", true, 5},
+      {"\xEF\xBB\xBF" "a\x01\rb" "\xE2\x80\x8B", true, 2},  // byte-order mark, control bytes, zero-width space
   };
   for (const auto& c : cases) {
     TextSettings s = Settings(c.text);

@@ -61,7 +61,9 @@ std::vector<Item> ParseItems(const std::vector<char32_t>& cps, const TextSetting
   std::vector<int> sizes{baseSize};
   for (size_t i = 0; i < cps.size(); ++i) {
     const char32_t c = cps[i];
-    if (c == '\r') continue;
+    // Control characters and invisible format marks (a byte-order mark, zero-width joiners)
+    // take no room and must not show as missing-glyph boxes.
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || (c >= 0x200B && c <= 0x200F) || c == 0xFEFF) continue;
     if (s.richText && c == '<') {
       size_t end = i + 1;
       while (end < cps.size() && end - i < 64 && cps[end] != '>' && cps[end] != '<' && cps[end] < 0x80) ++end;
