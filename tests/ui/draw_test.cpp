@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/render/renderer.h"
 #include "ui_fixture.h"
 
 namespace tv::testing {
@@ -37,6 +38,17 @@ TEST_F(UiTest, QuadsFollowCanvasOrderThenHierarchyOrder) {
   Frame();
   ASSERT_EQ(draw.quads.size(), 3u);
   EXPECT_FLOAT_EQ(draw.quads[1].color.a, 0.25f);
+}
+
+TEST_F(UiTest, NullRendererReceivesTheCanvasInItsFrame) {
+  NullRenderer* renderer = InstallNullRenderer(engine);  // replaces the test's collector
+  ImageBox("panel", canvasObj, {0, 0}, {10, 10}, {200, 100});
+  ImageBox("child", canvasObj, {0, 0}, {20, 20}, {20, 20});
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(draw.quads.empty());
+  ASSERT_EQ(renderer->lastFrameQuads().size(), 2u);
+  ExpectRectNear(renderer->lastFrameQuads()[0].rect, Rect{10, 10, 200, 100});
+  ExpectRectNear(renderer->lastFrameQuads()[1].rect, Rect{20, 20, 20, 20});
 }
 
 TEST_F(UiTest, SlicedPanelKeepsItsCornersAndShrinksThemInSmallRectangles) {
@@ -180,6 +192,8 @@ TEST_F(TextLabel, VniLabelShowsDecodedLettersAndBestFitShrinksLongText) {
   EXPECT_GE(fitted, 4);
   Frame();
   EXPECT_LE(Ink().width, 302);
+  label->text = "OK";  // a short text grows back to the largest size
+  EXPECT_EQ(label->FittedFontSize(UIFrame{Rect{100, 100, 300, 60}, {1, 1}}), 40);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 #include "ui_fixture.h"
 
@@ -147,6 +149,10 @@ TEST_F(UiTest, ButtonListGivesCommandsAndScreenRectangles) {
   EXPECT_TRUE(list[0].interactable);
   EXPECT_EQ(list[1].command, "ShowADS");
   EXPECT_FALSE(list[1].interactable);
+  nlohmann::json dump;
+  ui->DumpButtons(dump);
+  EXPECT_EQ(dump[0]["rect"], nlohmann::json({20, 40, 200, 100}));
+  EXPECT_EQ(dump[1]["command"], "ShowADS");
 }
 
 TEST_F(UiTest, CopiedButtonTintsItsOwnImage) {

@@ -65,6 +65,13 @@ int Text::FittedFontSize(const UIFrame& frame) {
   if (!resizeTextForBestFit) return fontSize;
   int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
   int hi = std::max(lo, resizeTextMaxSize);
+  // Size 100 stands for every size: its pixel size also records the canvas scale.
+  const FitKey key{Settings(frame, 100), frame.rect.width, frame.rect.height, lo, hi};
+  if (fitSize_ >= 0 && fitKey_.width == key.width && fitKey_.height == key.height && fitKey_.minSize == lo &&
+      fitKey_.maxSize == hi && SameSettings(fitKey_.settings, key.settings))
+    return fitSize_;
+  fitKey_ = key;
+  fitSize_ = lo;
   // The block grows with the size: find the largest size whose block fits the rectangle.
   auto fits = [&](int size) {
     const Vec2 m = TextLayout::Measure(Settings(frame, size));
@@ -78,6 +85,7 @@ int Text::FittedFontSize(const UIFrame& frame) {
     else
       hi = mid - 1;
   }
+  fitSize_ = lo;
   return lo;
 }
 

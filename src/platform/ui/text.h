@@ -49,6 +49,14 @@ class Text : public Graphic {
   TextSettings cachedSettings_;
   TextLayoutResult cached_;
   bool hasCache_ = false;
+  // Best fit searches sizes by laying the text out: its answer is kept for the same inputs.
+  struct FitKey {
+    TextSettings settings;  // at size 100
+    float width = 0, height = 0;
+    int minSize = 0, maxSize = 0;
+  };
+  FitKey fitKey_;
+  int fitSize_ = -1;
 };
 
 class Outline : public Component {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -156,6 +158,15 @@ std::vector<ButtonInfo> UISystem::Buttons() const {
     for (Button* b : e.obj->GetComponents<Button>())
       if (Live(b)) out.push_back(ButtonInfo{b->command, e.obj->name(), e.frame.rect, b->interactable});
   return out;
+}
+
+void UISystem::DumpButtons(nlohmann::json& out) const {
+  out = nlohmann::json::array();
+  for (const ButtonInfo& b : Buttons())
+    out.push_back({{"command", b.command},
+                   {"name", b.name},
+                   {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
+                   {"interactable", b.interactable}});
 }
 
 bool UISystem::Click(const std::string& command) {

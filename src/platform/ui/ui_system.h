@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/subsystem.h"
@@ -52,6 +54,8 @@ class UISystem : public Subsystem {
 
   /// Every active, enabled button under an active canvas, in drawing order.
   std::vector<ButtonInfo> Buttons() const;
+  /// Buttons() for the state dump: an array of {command, name, rect: [x, y, w, h], interactable}.
+  void DumpButtons(nlohmann::json& out) const;
   /// Presses the topmost active, interactable button bound to `command`; false (and an error in
   /// the log) when there is none.
   bool Click(const std::string& command);
@@ -73,8 +77,9 @@ class UISystem : public Subsystem {
   Ref<Button> pressed_;
 };
 
-/// Adds the UI system to the engine and offers it as engine.Get<UISystem>(). Add it after the
-/// renderer so that its quads join the frame the renderer is drawing.
+/// Adds the UI system to the engine and offers it as engine.Get<UISystem>(). It draws through
+/// engine.Get<ScreenDraw>() in the render phase; the renderers close their quad list at the end
+/// of the frame, so installing it before or after the renderer makes no difference.
 UISystem* InstallUI(Engine& engine);
 
 }  // namespace tv
