@@ -1,0 +1,160 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_tuning.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace tv {
+
+namespace {
+// A usable length: finite and positive, else the fallback (with a warning naming the value).
+float SaneLength(float v, float fallback, const char* what) {
+  if (std::isfinite(v) && v > 0) return v;
+  Log::Warning(std::string("collider ") + what + " must be a positive length; using " + std::to_string(fallback));
+  return fallback;
+}
+
+// Margins eat into a convex shape: keep them below a fifth of its thinnest half extent.
+float MarginFor(float minHalf) { return std::min(physics_tuning::kConvexMargin, 0.2f * minHalf); }
+}  // namespace
+
+Collider::Collider()
+    : friction_(physics_tuning::kDefaultFriction), bounciness_(physics_tuning::kDefaultBounciness) {}
+
+Collider::Collider(const Collider& other)
+    : Component(other), center_(other.center_), friction_(other.friction_), bounciness_(other.bounciness_) {}
+
+Collider::~Collider() {
+  if (world_) world_->Unregister(this);
+}
+
+void Collider::SetCenter(Vec3 c) {
+  center_ = c;
+  MarkShapeDirty();
+}
+
+void Collider::SetFriction(float f) {
+  friction_ = std::isfinite(f) ? std::max(0.0f, f) : physics_tuning::kDefaultFriction;
+  MarkShapeDirty();
+}
+
+void Collider::SetBounciness(float b) {
+  bounciness_ = std::isfinite(b) ? std::clamp(b, 0.0f, 1.0f) : physics_tuning::kDefaultBounciness;
+  MarkShapeDirty();
+}
+
+void Collider::MarkShapeDirty() {
+  shapeDirty_ = true;
+  if (world_) world_->MarkDirty();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (world_) return attached_;
+  // Outside the world: look it up the way the world will.
+  for (const Transform* t = gameObject() ? &gameObject()->transform() : nullptr; t; t = t->parent())
+    if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>()) return rb;
+  return nullptr;
+}
+
+GameObject* Collider::ownerObject() const {
+  Rigidbody* rb = attachedRigidbody();
+  return rb ? rb->gameObject() : gameObject();
+}
+
+void Collider::OnEnable() {
+  if (world_) return;
+  if (auto* w = engine().Get<PhysicsWorld>()) w->Register(this);
+}
+
+void Collider::OnDisable() {
+  if (world_) world_->Unregister(this);
+}
+
+void Collider::OnDestroy() {
+  if (world_) world_->Unregister(this);
+}
+
+// --- shapes ---
+
+void BoxCollider::SetSize(Vec3 s) {
+  size_ = s;
+  MarkShapeDirty();
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(Vec3 scale, std::shared_ptr<void>&) {
+  const Vec3 half(SaneLength(size_.x * scale.x, 1, "box size x") * 0.5f,
+                  SaneLength(size_.y * scale.y, 1, "box size y") * 0.5f,
+                  SaneLength(size_.z * scale.z, 1, "box size z") * 0.5f);
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  box->setMargin(MarginFor(std::min({half.x, half.y, half.z})));
+  return box;
+}
+
+void SphereCollider::SetRadius(float r) {
+  radius_ = r;
+  MarkShapeDirty();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(Vec3 scale, std::shared_ptr<void>&) {
+  const float s = std::max({scale.x, scale.y, scale.z});
+  return std::make_unique<btSphereShape>(SaneLength(radius_ * s, 0.5f, "sphere radius"));
+}
+
+void CylinderCollider::SetRadius(float r) {
+  radius_ = r;
+  MarkShapeDirty();
+}
+
+void CylinderCollider::SetHeight(float h) {
+  height_ = h;
+  MarkShapeDirty();
+}
+
+std::unique_ptr<btCollisionShape> CylinderCollider::BuildShape(Vec3 scale, std::shared_ptr<void>&) {
+  const float r = SaneLength(radius_ * std::max(scale.x, scale.z), 0.5f, "cylinder radius");
+  const float halfH = SaneLength(height_ * scale.y, 1, "cylinder height") * 0.5f;
+  auto cyl = std::make_unique<btCylinderShape>(btVector3(r, halfH, r));
+  cyl->setMargin(MarginFor(std::min(r, halfH)));
+  return cyl;
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh) {
+  mesh_ = std::move(mesh);
+  MarkShapeDirty();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) {
+  if (!mesh_ || mesh_->indices.size() < 3) {
+    Log::Warning("MeshCollider on \"" + gameObject()->name() + "\" has no triangles");
+    return nullptr;
+  }
+  auto tris = std::make_shared<btTriangleMesh>(true, false);
+  const size_t n = mesh_->vertices.size();
+  size_t skipped = 0;
+  for (size_t i = 0; i + 2 < mesh_->indices.size(); i += 3) {
+    const uint32_t a = mesh_->indices[i], b = mesh_->indices[i + 1], c = mesh_->indices[i + 2];
+    if (a >= n || b >= n || c >= n) {
+      ++skipped;
+      continue;
+    }
+    tris->addTriangle(ToBt(mesh_->vertices[a] * scale), ToBt(mesh_->vertices[b] * scale),
+                      ToBt(mesh_->vertices[c] * scale), true);
+  }
+  if (skipped)
+    Log::Warning("MeshCollider on \"" + gameObject()->name() + "\": " + std::to_string(skipped) +
+                 " triangles name missing vertices and were left out");
+  if (tris->getNumTriangles() == 0) return nullptr;
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+  shape->setMargin(physics_tuning::kMeshMargin);
+  keepAlive = tris;
+  return shape;
+}
+
+}  // namespace tv

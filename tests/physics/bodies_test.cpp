@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "table_rig.h"
+
+namespace tv::testing {
+namespace {
+
+struct World {
+  Engine engine;
+  PhysicsWorld* physics = InstallPhysics(engine);
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(0.02f);
+  }
+  GameObject* Ball(const std::string& name, Vec3 at, float mass = 1) {
+    auto* o = engine.CreateObject(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<SphereCollider>(0.5f);
+    o->AddComponent<Rigidbody>()->SetMass(mass);
+    return o;
+  }
+  GameObject* Floor() {
+    auto* o = engine.CreateObject("Floor");
+    o->SetTag("Plate");
+    o->AddComponent<BoxCollider>(Vec3(20, 2, 20), Vec3(0, -1, 0));
+    return o;
+  }
+};
+
+// --- forces and drag ---
+
+struct ForceCase {
+  const char* name;
+  float mass;
+  ForceMode mode;
+  float gravityY;
+  bool beforeEntering;  // added in the frame the body was created
+  float expectedDv;
+};
+
+class ForceModes : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(ForceModes, VelocityChangesAsTheModeSays) {
+  const ForceCase& fc = GetParam();
+  World w;
+  w.physics->SetGravity(Vec3(0, fc.gravityY, 0));
+  auto* rb = w.Ball("b", Vec3(0, 100, 0), fc.mass)->GetComponent<Rigidbody>();
+  rb->SetDrag(0);
+  w.engine.Awaken();
+  if (!fc.beforeEntering) w.Step();  // enters the world, at rest
+  const float v0 = rb->velocity().y;
+  if (fc.expectedDv != 0 || fc.gravityY == 0) rb->AddForce(Vec3(0, 700, 0), fc.mode);
+  w.Step();
+  EXPECT_NEAR(rb->velocity().y - v0, fc.expectedDv, 1e-3f);
+  // A continuous force lasts one step only: the next step changes nothing more (gravity aside).
+  const float v1 = rb->velocity().y;
+  w.Step();
+  EXPECT_NEAR(rb->velocity().y - v1, fc.gravityY * 0.02f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForceModes,
+    ::testing::Values(ForceCase{"force_mass1", 1, ForceMode::Force, 0, false, 14},
+                      ForceCase{"force_mass2", 2, ForceMode::Force, 0, false, 7},
+                      ForceCase{"force_before_entering", 1, ForceMode::Force, 0, true, 14},
+                      ForceCase{"acceleration", 2, ForceMode::Acceleration, 0, false, 14},
+                      ForceCase{"impulse", 2, ForceMode::Impulse, 0, false, 350},
+                      ForceCase{"impulse_before_entering", 2, ForceMode::Impulse, 0, true, 350},
+                      ForceCase{"velocity_change", 2, ForceMode::VelocityChange, 0, false, 700},
+                      ForceCase{"force_under_gravity", 1, ForceMode::Force, -60, false, 14 - 1.2f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Drag, EachStepDividesVelocityByOnePlusDragTimesStep) {
+  World w;
+  w.physics->SetGravity(Vec3(0));
+  auto* rb = w.Ball("b", Vec3(0, 50, 0))->GetComponent<Rigidbody>();
+  rb->SetDrag(1);
+  rb->SetAngularDrag(0.5f);
+  rb->SetVelocity(Vec3(10, 0, 0));
+  rb->SetAngularVelocity(Vec3(0, 4, 0));
+  w.engine.Awaken();
+  w.Step(10);
+  EXPECT_NEAR(rb->velocity().x, 10 / std::pow(1.02f, 10), 1e-4f);
+  EXPECT_NEAR(rb->angularVelocity().y, 4 / std::pow(1.01f, 10), 1e-4f);
+}
+
+TEST(Gravity, SetAtRunTimeWakesRestingBodies) {
+  World w;
+  w.Floor();
+  auto* ball = w.Ball("b", Vec3(0, 0.5f, 0));
+  w.engine.Awaken();
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  w.Step(150);
+  auto* rb = ball->GetComponent<Rigidbody>();
+  ASSERT_TRUE(rb->IsSleeping()) << "a ball resting on the floor should fall asleep";
+  w.physics->SetGravity(Vec3(-30, -60, 0));
+  EXPECT_EQ(w.physics->gravity(), Vec3(-30, -60, 0));
+  w.Step(10);
+  EXPECT_LT(ball->transform().position().x, -0.3f) << "tilted gravity should roll the ball";
+}
+
+// --- ray casts ---
+
+struct RayCase {
+  const char* name;
+  float maxDistance;
+  int mask;
+  bool seedActive;
+  const char* colliderObject;  // nullptr: no hit
+  const char* rigidbodyObject;
+  float distance;
+};
+
+class Raycasts : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(Raycasts, RespectLengthMaskAndActivity) {
+  const RayCase& rc = GetParam();
+  World w;
+  w.physics->SetGravity(Vec3(0));
+  auto* blocker = w.engine.CreateObject("Blocker");  // nearest, but on layer 0
+  blocker->transform().SetPosition(Vec3(0, 0, 3));
+  blocker->AddComponent<BoxCollider>(Vec3(1, 1, 1));
+  auto* seed = w.engine.CreateObject("Seed");  // rigid body whose collider sits on a child
+  seed->transform().SetPosition(Vec3(0, 0, 6));
+  seed->AddComponent<Rigidbody>()->SetUseGravity(false);
+  auto* shell = w.engine.CreateObject("Shell", &seed->transform());
+  shell->SetLayer(9);
+  shell->AddComponent<SphereCollider>(0.5f);
+  auto* wall = w.engine.CreateObject("Wall");
+  wall->SetLayer(9);
+  wall->transform().SetPosition(Vec3(0, 0, 10));
+  wall->AddComponent<BoxCollider>(Vec3(10, 10, 1));
+  w.engine.Awaken();
+  w.Step();
+  seed->SetActive(rc.seedActive);
+
+  RaycastHit hit;
+  const bool got = w.physics->Raycast(Ray{Vec3(0), Vec3(0, 0, 2)}, hit, rc.maxDistance, rc.mask);
+  ASSERT_EQ(got, rc.colliderObject != nullptr);
+  if (!got) return;
+  EXPECT_EQ(hit.colliderObject->name(), rc.colliderObject);
+  EXPECT_EQ(hit.rigidbodyObject->name(), rc.rigidbodyObject);
+  EXPECT_EQ(hit.collider->gameObject(), hit.colliderObject);
+  EXPECT_EQ(hit.rigidbody != nullptr, std::string(rc.colliderObject) != rc.rigidbodyObject);
+  EXPECT_NEAR(hit.distance, rc.distance, 0.02f);
+  EXPECT_NEAR(hit.point.z, rc.distance, 0.02f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+INSTANTIATE_TEST_SUITE_P(
+    Table, Raycasts,
+    ::testing::Values(RayCase{"layer9_names_body_object", 50, 1 << 9, true, "Shell", "Seed", 5.5f},
+                      RayCase{"too_short", 5, 1 << 9, true, nullptr, nullptr, 0},
+                      RayCase{"layer0_only", 50, 1 << 0, true, "Blocker", "Blocker", 2.5f},
+                      RayCase{"every_layer_nearest", kInf, kAllLayers, true, "Blocker", "Blocker", 2.5f},
+                      RayCase{"inactive_body_skipped", kInf, 1 << 9, false, "Wall", "Wall", 9.5f},
+                      RayCase{"no_layer", 50, 0, true, nullptr, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Raycast, SeesTransformsMovedSinceTheLastStep) {
+  World w;
+  auto* box = w.engine.CreateObject("Box");
+  box->AddComponent<BoxCollider>(Vec3(1, 1, 1));
+  w.engine.Awaken();
+  w.Step();
+  box->transform().SetPosition(Vec3(0, 0, 8));
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics->Raycast(Vec3(0, 0, -1), Vec3(0, 0, 1), 100, kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 8.5f, 0.02f);
+  EXPECT_FALSE(w.physics->Raycast(Vec3(0), Vec3(0), 100, kAllLayers, hit)) << "zero direction";
+}
+
+// --- contacts ---
+
+TEST(Contacts, BeginThenStayReachBothPartiesWithTheOtherSide) {
+  World w;
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  auto* floor = w.Floor();
+  auto* floorProbe = floor->AddComponent<ContactProbe>();
+  floorProbe->keep = true;
+  auto* seed = w.engine.CreateObject("Seed");
+  seed->SetTag("Melon1");
+  seed->transform().SetPosition(Vec3(0, 1, 0));
+  auto* rb = seed->AddComponent<Rigidbody>();
+  auto* child = w.engine.CreateObject("Disc", &seed->transform());
+  auto* disc = child->AddComponent<CylinderCollider>(0.5f, 0.25f);
+  auto* seedProbe = seed->AddComponent<ContactProbe>();
+  seedProbe->keep = true;
+  w.engine.Awaken();
+  w.Step(40);
+
+  ASSERT_EQ(seedProbe->enters["Plate"], 1);
+  EXPECT_GT(seedProbe->stays["Plate"], 10);
+  const Collision& s = seedProbe->log.at(0);
+  EXPECT_EQ(s.gameObject, floor);
+  EXPECT_EQ(s.rigidbody, nullptr);
+  EXPECT_EQ(s.thisCollider, disc);
+  ASSERT_EQ(floorProbe->enters["Melon1"], 1);
+  const Collision& f = floorProbe->log.at(0);
+  EXPECT_EQ(f.gameObject, seed) << "the other party is the rigid body's object";
+  EXPECT_EQ(f.rigidbody, rb);
+  EXPECT_EQ(f.collider, disc);
+  EXPECT_EQ(seedProbe->stays["Plate"], floorProbe->stays["Melon1"]);
+}
+
+TEST(Contacts, InactiveObjectLeavesAndReturnsWithAFreshBegin) {
+  World w;
+  w.Floor();
+  auto* ball = w.Ball("b", Vec3(0, 0.6f, 0));
+  ball->SetTag("Melon1");
+  auto* probe = ball->AddComponent<ContactProbe>();
+  w.engine.Awaken();
+  w.Step(20);
+  ASSERT_EQ(probe->enters["Plate"], 1);
+  ball->SetActive(false);
+  EXPECT_EQ(w.physics->bodyCount(), 0);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics->Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, kAllLayers, hit));
+  EXPECT_EQ(hit.colliderObject->name(), "Floor");
+  const int stays = probe->stays["Plate"];
+  w.Step(5);
+  EXPECT_EQ(probe->stays["Plate"], stays);
+  ball->SetActive(true);
+  w.Step(5);
+  EXPECT_EQ(probe->enters["Plate"], 2);
+  EXPECT_EQ(w.physics->bodyCount(), 1);
+}
+
+// --- run-time changes ---
+
+TEST(RunTime, DestroyedBodyAndColliderLeaveAtOnce) {
+  World w;
+  w.Floor();
+  auto* ball = w.Ball("b", Vec3(0, 0.6f, 0));
+  auto* probe = ball->AddComponent<ContactProbe>();
+  w.engine.Awaken();
+  w.Step(20);
+  ASSERT_EQ(probe->enters["Plate"], 1);
+  w.engine.Destroy(ball->GetComponent<Rigidbody>());
+  w.engine.Destroy(ball->GetComponent<SphereCollider>());
+  EXPECT_EQ(w.physics->bodyCount(), 0);
+  EXPECT_EQ(w.physics->staticColliderCount(), 1);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics->Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, kAllLayers, hit));
+  EXPECT_EQ(hit.colliderObject->name(), "Floor");
+  const int stays = probe->stays["Plate"];
+  w.Step(10);
+  EXPECT_EQ(probe->stays["Plate"], stays);
+  EXPECT_EQ(ball->GetComponent<Rigidbody>(), nullptr);
+}
+
+TEST(RunTime, ColliderWithoutItsBodyStaysAsAStaticOne) {
+  World w;
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  auto* ball = w.Ball("b", Vec3(0, 10, 0));
+  w.engine.Awaken();
+  w.Step(5);
+  w.engine.Destroy(ball->GetComponent<Rigidbody>());
+  w.Step();
+  const Vec3 at = ball->transform().position();
+  w.Step(10);
+  EXPECT_EQ(ball->transform().position(), at) << "no body: nothing moves it";
+  EXPECT_EQ(w.physics->staticColliderCount(), 1);
+}
+
+TEST(RunTime, BoxAndBodyAddedTogetherDropOntoTheTable) {
+  // The bowl set aside: a box collider centred above its origin and a heavy damped body thrown down.
+  World w;
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  w.Floor();
+  auto* bowl = w.engine.CreateObject("Bowl");
+  bowl->transform().SetPosition(Vec3(4, 6, 0));
+  w.engine.Awaken();
+  w.Step();
+  bowl->AddComponent<BoxCollider>(Vec3(12, 6, 12), Vec3(0, 4.5f, 0));
+  auto* rb = bowl->AddComponent<Rigidbody>();
+  rb->SetMass(100);
+  rb->SetDrag(1);
+  rb->SetAngularDrag(0.5f);
+  rb->SetVelocity(Vec3(0, -25, 0));
+  EXPECT_EQ(rb->velocity(), Vec3(0, -25, 0));
+  w.Step(1);
+  EXPECT_LT(bowl->transform().position().y, 6 - 0.4f);
+  w.Step(150);
+  EXPECT_NEAR(bowl->transform().position().y, -1.5f, 0.05f) << "box bottom on the floor top";
+  EXPECT_NEAR(bowl->transform().position().x, 4, 0.05f);
+}
+
+TEST(RunTime, SettingTheTransformTeleportsAndKeepsVelocity) {
+  World w;
+  w.physics->SetGravity(Vec3(0));
+  auto* ball = w.Ball("b", Vec3(0, 0, 0));
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->SetVelocity(Vec3(1, 0, 0));
+  w.engine.Awaken();
+  w.Step(5);
+  ball->transform().SetPosition(Vec3(0, 20, 0));
+  w.Step();
+  EXPECT_NEAR(ball->transform().position().y, 20, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().x, 0.02f, 1e-4f);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
+}
+
+TEST(RunTime, KinematicBodyTurnsByMoveRotationAndPushesOthers) {
+  World w;
+  w.physics->SetGravity(Vec3(0));
+  auto* paddle = w.engine.CreateObject("Paddle");
+  paddle->AddComponent<BoxCollider>(Vec3(4, 1, 0.2f), Vec3(2, 0, 0));
+  auto* rb = paddle->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  auto* ball = w.Ball("b", Vec3(3, 0, 0.8f));
+  w.engine.Awaken();
+  w.Step();
+  for (int i = 0; i < 10; ++i) {
+    rb->MoveRotation(rb->rotation() * glm::angleAxis(glm::radians(-4.0f), Vec3(0, 1, 0)));
+    w.Step();
+  }
+  EXPECT_NEAR(paddle->transform().eulerAngles().y, 320, 0.01f);
+  EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().z, 0.5f) << "the turning paddle should push the ball";
+}
+
+TEST(RunTime, AbsurdValuesAreRefused) {
+  World w;
+  auto* ball = w.Ball("b", Vec3(0));
+  auto* rb = ball->GetComponent<Rigidbody>();
+  w.engine.Awaken();
+  w.Step();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  rb->SetVelocity(Vec3(nan, 0, 0));
+  rb->AddForce(Vec3(0, kInf, 0));
+  rb->SetMass(-5);
+  w.physics->SetGravity(Vec3(nan));
+  w.Step();
+  EXPECT_TRUE(std::isfinite(ball->transform().position().x));
+  EXPECT_TRUE(std::isfinite(ball->transform().position().y));
+  EXPECT_GT(rb->mass(), 0);
+  auto* empty = w.engine.CreateObject("Empty")->AddComponent<MeshCollider>(std::make_shared<TriangleMesh>());
+  w.engine.Awaken();
+  w.Step();
+  EXPECT_NE(empty, nullptr);
+}
+
+}  // namespace
+}  // namespace tv::testing
