@@ -62,6 +62,15 @@ TEST(Font, DefaultFollowsTheSettingAndFallsBack) {
   ASSERT_TRUE(Font::Default());
   EXPECT_EQ(Font::Default()->path(), Font::kDefaultPath);
   unsetenv("TARVONA_FONT");
+  Font::SetDefaultPaths(Font::kDefaultBoldPath);
+  Font::ResetDefault();
+  ASSERT_TRUE(Font::Default());
+  EXPECT_EQ(Font::Default()->path(), Font::kDefaultBoldPath);
+  Font::SetDefaultPaths("");
+  Font::ResetDefault();
+  ASSERT_TRUE(Font::Default());
+  EXPECT_EQ(Font::Default()->path(), Font::kDefaultPath);
+  EXPECT_TRUE(Font::Default()->hasBoldFace());
   Font::ResetDefault();
 }
 

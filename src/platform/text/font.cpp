@@ -32,6 +32,7 @@ void ClearAlpha(Texture2D& t) {
 
 std::shared_ptr<Font> g_default;
 bool g_defaultTried = false;
+std::string g_appPath, g_appBoldPath;
 }  // namespace
 
 struct Font::Face {
@@ -80,8 +81,17 @@ std::shared_ptr<Font> Font::Default() {
     g_default = Load(envPath, envBold ? envBold : "");
     if (!g_default) Log::Warning(std::string("Font: TARVONA_FONT unusable, using ") + kDefaultPath);
   }
-  if (!g_default) g_default = Load(kDefaultPath, envBold && *envBold ? envBold : kDefaultBoldPath);
+  if (!g_default && !g_appPath.empty()) {
+    g_default = Load(g_appPath, g_appBoldPath);
+    if (!g_default) Log::Warning("Font: " + g_appPath + " unusable, using " + kDefaultPath);
+  }
+  if (!g_default) g_default = Load(kDefaultPath, kDefaultBoldPath);
   return g_default;
+}
+
+void Font::SetDefaultPaths(std::string path, std::string boldPath) {
+  g_appPath = std::move(path);
+  g_appBoldPath = std::move(boldPath);
 }
 
 void Font::ResetDefault() {

@@ -53,9 +53,12 @@ class Font {
   /// when the regular file cannot be read.
   static std::shared_ptr<Font> Load(const std::string& path, const std::string& boldPath = "",
                                     int pageSize = 256);
-  /// The shared game font: TARVONA_FONT / TARVONA_FONT_BOLD when set (and readable), else DejaVu
-  /// Sans. nullptr if no font can be opened at all.
+  /// The shared game font, the first that opens of: TARVONA_FONT (with TARVONA_FONT_BOLD), the
+  /// paths given to SetDefaultPaths, DejaVu Sans. nullptr if no font can be opened at all.
   static std::shared_ptr<Font> Default();
+  /// Where the application keeps its own font (a phone build points at the font it ships with).
+  /// Takes effect at the next Default() after ResetDefault() (or before the first one).
+  static void SetDefaultPaths(std::string path, std::string boldPath = "");
   /// Drops the shared font so the next Default() reads the settings again.
   static void ResetDefault();
 
