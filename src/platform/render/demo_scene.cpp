@@ -1,5 +1,6 @@
 #include "platform/render/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -109,7 +110,7 @@ RenderDemoScene BuildRenderDemoScene(Engine& e) {
   cam->backgroundColor = Color(0.16f, 0.17f, 0.2f, 1);
 
   s.light = e.CreateObject("Sun");
-  s.light->transform().SetEulerAngles(Vec3(52, -35, 0));
+  s.light->transform().SetEulerAngles(Vec3(48, 115, 0));  // from the left, shadows fall right
   auto* sun = s.light->AddComponent<Light>();
   sun->intensity = 1.05f;
 
@@ -140,13 +141,17 @@ RenderDemoScene BuildRenderDemoScene(Engine& e) {
 
   s.sphereRadius = 0.6f;
   s.sphere = Shape(e, "Ball", Mesh::Sphere(s.sphereRadius, 32, 64), Lit(Color(0.95f, 0.62f, 0.12f, 1), 0.75f, 0.5f));
-  s.sphere->transform().SetPosition(Vec3(1.9f, s.sphereRadius, -0.9f));
+  s.sphere->transform().SetPosition(Vec3(1.2f, 0.02f + s.sphereRadius, -1.0f));
 
-  // The bowl tipped back on its rim, so both its glaze and its inside show.
-  const float bowlR = 1.25f, tilt = 28.0f;
-  s.bowl = Shape(e, "Bowl", Mesh::HemisphereShell(bowlR, 0.07f, 24, 72), Lit(Color(0.2f, 0.36f, 0.62f, 1), 0.8f, 0.55f));
-  s.bowl->transform().SetEulerAngles(Vec3(-tilt, 0, 0));
-  s.bowl->transform().SetPosition(Vec3(2.6f, bowlR * std::sin(glm::radians(tilt)), 1.9f));
+  // The bowl standing open side up, tipped toward the camera so its glaze inside and out shows;
+  // lifted until its lowest point rests on the mat.
+  const float bowlR = 1.25f;
+  auto bowlMesh = Mesh::HemisphereShell(bowlR, 0.08f, 24, 72);
+  s.bowl = Shape(e, "Bowl", bowlMesh, Lit(Color(0.2f, 0.36f, 0.62f, 1), 0.8f, 0.55f));
+  s.bowl->transform().SetEulerAngles(Vec3(180 - 35, 0, 0));
+  float lowest = 1e9f;
+  for (const Vec3& v : bowlMesh->vertices()) lowest = std::min(lowest, (s.bowl->transform().rotation() * v).y);
+  s.bowl->transform().SetPosition(Vec3(2.7f, 0.02f - lowest, 1.5f));
 
   s.badgeRect = Rect{16, 16, 150, 36};
   s.badgeColor = Color(0.96f, 0.85f, 0.35f, 0.9f);

@@ -100,7 +100,7 @@ void main() {
     float shadow = uReceive == 1 ? mix(1.0, shadowAt(), smoothstep(0.0, 0.2, ndl)) : 1.0;
     shadow = mix(1.0, shadow, uShadowStrength);
     vec3 H = normalize(L + V);
-    float power = exp2(1.0 + 10.0 * uSmooth);
+    float power = exp2(1.0 + 7.0 * uSmooth);
     float spec = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
     vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
     c = albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow;

@@ -1,0 +1,168 @@
+// The demo scene drawn offscreen: the picture must show lit surfaces, shadows where the sun is
+// blocked, the background where nothing stands, and the GUI pass on top.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/demo_scene.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace tv {
+namespace {
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;  // row 0 at the top, as PNG stores it
+  // Pixel at screen coordinates (origin bottom-left, like the engine's).
+  Vec3 At(Vec2 screen) const {
+    const int x = std::clamp(static_cast<int>(screen.x), 0, w - 1);
+    const int y = std::clamp(h - 1 - static_cast<int>(screen.y), 0, h - 1);
+    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return Vec3(p[0], p[1], p[2]);
+  }
+  /// Sum of the three channels: brightness that also counts saturated colours (red felt).
+  float Bright(Vec2 s) const {
+    const Vec3 c = At(s);
+    return c.r + c.g + c.b;
+  }
+};
+
+// Run with desktop GL 3.3 core (false) and with GL ES 3.0 (true): one shader dialect serves both.
+class GLRenderTest : public ::testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  void SetUp() override {
+    RenderOptions o;
+    o.headless = true;
+    o.width = 800;
+    o.height = 480;
+    o.preferGles = GetParam();
+    renderer = InstallGLRenderer(engine, o);
+    ASSERT_NE(renderer, nullptr) << "no offscreen GL context";
+    ASSERT_EQ(renderer->gles(), GetParam()) << renderer->glVersion();
+    scene = BuildRenderDemoScene(engine);
+    engine.Awaken();
+  }
+  Picture Shoot(const std::string& name) {
+    const std::string path = std::string(TARVONA_BINARY_DIR) + "/" + name;
+    std::filesystem::remove(path);
+    EXPECT_TRUE(renderer->RequestScreenshot(path, 0.03f));
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60);
+    EXPECT_TRUE(renderer->screenshotWritten());
+    Picture pic;
+    int n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 4);
+    if (!data) {
+      ADD_FAILURE() << "screenshot not readable: " << path;
+      return pic;
+    }
+    pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
+    stbi_image_free(data);
+    return pic;
+  }
+  Vec2 ScreenOf(Vec3 world) const { return Vec2(Camera::main()->WorldToScreenPoint(world)); }
+
+  Engine engine;
+  GLRenderer* renderer = nullptr;
+  RenderDemoScene scene;
+};
+
+TEST_P(GLRenderTest, DemoSceneShowsLightShadowBackgroundAndGui) {
+  const Picture pic = Shoot(GetParam() ? "render_demo_gles.png" : "render_demo.png");
+  ASSERT_EQ(pic.w, 800);
+  ASSERT_EQ(pic.h, 480);
+
+  const Vec3 sun = scene.light->GetComponent<Light>()->direction();
+  const Vec3 ball = scene.sphere->transform().position();
+  const float r = scene.sphereRadius;
+  // The ball's side facing the sun against its side turned away (both seen by the camera).
+  const Vec3 camPos = scene.camera->transform().position();
+  const Vec3 toCam = glm::normalize(camPos - ball);
+  const Vec3 litSide = ball + glm::normalize(-sun + toCam) * r * 0.9f;
+  const Vec3 darkSide = ball + glm::normalize(sun + toCam * 1.2f) * r * 0.9f;
+  EXPECT_GT(pic.Bright(ScreenOf(litSide)), pic.Bright(ScreenOf(darkSide)) + 120);
+
+  // The ball's shadow on the felt is an ellipse around the point where the sun's ray through the
+  // ball's centre meets the mat, stretched along the light's way across the ground. Sample inside
+  // it on the side away from the ball, and on the lit felt just past its far end.
+  const float matTop = 0.02f;
+  const Vec3 centre = ball + sun * ((matTop - ball.y) / sun.y);
+  const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
+  const float halfLength = r / -sun.y;
+  const Vec2 inShadow = ScreenOf(centre + along * (0.4f * halfLength));
+  const Vec2 onLitFelt = ScreenOf(centre + along * (halfLength + 0.5f * r));
+  const Vec2 ballOnScreen = ScreenOf(ball);
+  const float ballPixels = glm::length(ScreenOf(ball + Vec3(r, 0, 0)) - ballOnScreen);
+  ASSERT_GT(glm::length(inShadow - ballOnScreen), ballPixels * 1.1f) << "the ball hides its own shadow";
+  const float shadowB = pic.Bright(inShadow), litB = pic.Bright(onLitFelt);
+  EXPECT_LT(shadowB, litB * 0.65f) << "shadow " << shadowB << " lit " << litB;
+
+  // The lit side of the ball is brighter than its shadow on the ground.
+  EXPECT_GT(pic.Bright(ScreenOf(litSide)), shadowB + 150);
+
+  // Nothing at the top of the picture beyond the table: the camera's clear colour.
+  const Color bg = Camera::main()->backgroundColor;
+  const Vec3 top = pic.At(Vec2(400, 475));
+  EXPECT_NEAR(top.r, bg.r * 255, 2);
+  EXPECT_NEAR(top.g, bg.g * 255, 2);
+  EXPECT_NEAR(top.b, bg.b * 255, 2);
+
+  // The GUI badge (top-left origin rectangle) drawn over the 3D picture, blended at its alpha.
+  const Rect b = scene.badgeRect;
+  const Vec3 badge = pic.At(Vec2(b.x + b.width / 2, 480 - (b.y + b.height / 2)));
+  EXPECT_NEAR(badge.r, scene.badgeColor.r * 255, 25);
+  EXPECT_NEAR(badge.g, scene.badgeColor.g * 255, 25);
+  EXPECT_NEAR(badge.b, scene.badgeColor.b * 255, 40);
+}
+
+TEST_P(GLRenderTest, ShadowsFollowTheCastersFlag) {
+  // With the ball no longer casting, the felt where its shadow was is as bright as past it.
+  scene.sphere->GetComponent<MeshRenderer>()->castShadows = false;
+  const Picture pic = Shoot("render_demo_noshadow.png");
+  const Vec3 sun = scene.light->GetComponent<Light>()->direction();
+  const Vec3 ball = scene.sphere->transform().position();
+  const float r = scene.sphereRadius;
+  const Vec3 centre = ball + sun * ((0.02f - ball.y) / sun.y);
+  const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
+  const float halfLength = r / -sun.y;
+  const float where = pic.Bright(ScreenOf(centre + along * (0.4f * halfLength)));
+  const float past = pic.Bright(ScreenOf(centre + along * (halfLength + 0.5f * r)));
+  EXPECT_GT(where, past * 0.85f);
+}
+
+TEST_P(GLRenderTest, WindowlessScreenFollowsTheEngineScreenSize) {
+  engine.screen().width = 320;
+  engine.screen().height = 200;
+  engine.RunFrame(1.0f / 60);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->ReadFrame(px, w, h));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
+  EXPECT_EQ(px.size(), static_cast<size_t>(320 * 200 * 4));
+}
+
+TEST_P(GLRenderTest, UnwritableScreenshotPathFailsWithoutCrashing) {
+  ASSERT_TRUE(renderer->RequestScreenshot("/nonexistent-dir/x/shot.png", 0));
+  engine.RunFrame(1.0f / 60);
+  EXPECT_FALSE(renderer->screenshotWritten());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, GLRenderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("GLES3") : std::string("GL33"); });
+
+}  // namespace
+}  // namespace tv
