@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/ray.h"
 #include "platform/core/subsystem.h"
 
 class btDiscreteDynamicsWorld;
@@ -35,10 +36,6 @@ class Rigidbody;
 struct BodyRecord;
 struct BulletParts;
 
-struct Ray {
-  Vec3 origin{0, 0, 0};
-  Vec3 direction{0, 0, 1};  ///< need not be normalised
-};
 
 struct RaycastHit {
   Collider* collider = nullptr;          ///< the collider hit

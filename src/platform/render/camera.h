@@ -6,14 +6,10 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/ray.h"
 
 namespace tv {
 
-struct Ray {
-  Vec3 origin{0, 0, 0};
-  Vec3 direction{0, 0, 1};  ///< unit length
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
