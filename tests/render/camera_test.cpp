@@ -1,0 +1,121 @@
+// Camera maths with the null renderer (no GL): world → screen → ray round trips, points on a
+// plane under a pixel, the picture's handedness and which camera is the main one.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+
+namespace tv {
+namespace {
+
+struct Pose {
+  const char* name;
+  Vec3 position;
+  Vec3 euler;
+  bool orthographic;
+};
+
+class CameraMath : public ::testing::TestWithParam<Pose> {
+ protected:
+  void SetUp() override {
+    InstallNullRenderer(engine);
+    GameObject* o = engine.CreateObject("Main Camera");
+    o->SetTag("MainCamera");
+    o->transform().SetPosition(GetParam().position);
+    o->transform().SetEulerAngles(GetParam().euler);
+    cam = o->AddComponent<Camera>();
+    cam->orthographic = GetParam().orthographic;
+    cam->fieldOfView = 55;
+    engine.Awaken();
+  }
+  Engine engine;
+  Camera* cam = nullptr;
+};
+
+const Vec3 kPoints[] = {{0, 0, 0}, {1.5f, 0.2f, -0.7f}, {-2, 1, 1}, {0.3f, -0.4f, 2.5f}};
+
+TEST_P(CameraMath, WorldToScreenToRayComesBackThroughThePoint) {
+  const Vec3 forward = cam->transform().forward();
+  for (const Vec3& p : kPoints) {
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    EXPECT_NEAR(s.z, glm::dot(p - cam->transform().position(), forward), 1e-3f);  // depth along the view
+    const Ray ray = cam->ScreenPointToRay(Vec2(s));
+    EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+    const float t = glm::dot(p - ray.origin, ray.direction);
+    EXPECT_GT(t, 0) << "point lies in front of the ray's origin";
+    EXPECT_LT(glm::length(ray.GetPoint(t) - p), 1e-3f) << "ray misses " << p.x << "," << p.y << "," << p.z;
+    const Vec3 back = cam->ScreenToWorldPoint(s);
+    EXPECT_LT(glm::length(back - p), 1e-3f);
+  }
+}
+
+TEST_P(CameraMath, PixelRayMeetsTheTablePlaneWhereThePointProjectsBack) {
+  // Pick a screen point, cast onto the plane y = 0, project the hit back: the same pixel.
+  for (Vec2 px : {Vec2(400, 240), Vec2(120, 80), Vec2(700, 300)}) {
+    const Ray ray = cam->ScreenPointToRay(px);
+    ASSERT_LT(ray.direction.y, 0) << "pose must look down at the table";
+    const Vec3 hit = ray.GetPoint(-ray.origin.y / ray.direction.y);
+    EXPECT_NEAR(hit.y, 0, 1e-4f);
+    const Vec3 s = cam->WorldToScreenPoint(hit);
+    EXPECT_NEAR(s.x, px.x, 0.05f);
+    EXPECT_NEAR(s.y, px.y, 0.05f);
+    // And ScreenToWorldPoint at that depth lands on the same spot.
+    EXPECT_LT(glm::length(cam->ScreenToWorldPoint(Vec3(px, s.z)) - hit), 1e-3f);
+  }
+}
+
+TEST_P(CameraMath, RightIsRightAndUpIsUpOnScreen) {
+  const Transform& t = cam->transform();
+  const Vec3 ahead = t.position() + t.forward() * 5.0f;
+  const Vec3 centre = cam->WorldToScreenPoint(ahead);
+  EXPECT_NEAR(centre.x, 400, 0.01f);
+  EXPECT_NEAR(centre.y, 240, 0.01f);
+  EXPECT_GT(cam->WorldToScreenPoint(ahead + t.right()).x, 400 + 1);
+  EXPECT_GT(cam->WorldToScreenPoint(ahead + t.up()).y, 240 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, CameraMath,
+                         ::testing::Values(Pose{"AboveAtAnAngle", {0, 7, -8}, {42, 0, 0}, false},
+                                           Pose{"TurnedAndRolled", {3, 5, 4}, {60, 215, 12}, false},
+                                           Pose{"Orthographic", {0, 10, -2}, {75, 10, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Camera, AspectFollowsTheScreen) {
+  Engine engine;
+  InstallNullRenderer(engine);
+  auto* cam = engine.CreateObject("c")->AddComponent<Camera>();
+  EXPECT_FLOAT_EQ(cam->aspect(), 800.0f / 480.0f);
+  engine.screen().width = 1080;
+  engine.screen().height = 1920;
+  EXPECT_FLOAT_EQ(cam->aspect(), 1080.0f / 1920.0f);
+  EXPECT_NEAR(cam->WorldToScreenPoint(cam->transform().forward() * 3.0f).x, 540, 1e-3f);
+}
+
+TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
+  Engine engine;
+  GameObject* untagged = engine.CreateObject("side");
+  untagged->AddComponent<Camera>();
+  GameObject* first = engine.CreateObject("first");
+  first->SetTag("MainCamera");
+  Camera* firstCam = first->AddComponent<Camera>();
+  GameObject* second = engine.CreateObject("second");
+  second->SetTag("MainCamera");
+  Camera* secondCam = second->AddComponent<Camera>();
+  engine.Awaken();
+
+  EXPECT_EQ(Camera::main(), firstCam);
+  firstCam->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), secondCam);
+  second->SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  firstCam->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), firstCam);
+  engine.Destroy(first);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace tv
