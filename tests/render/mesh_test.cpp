@@ -26,7 +26,7 @@ float SignedVolume(const Mesh& m) {
 struct Shape {
   const char* name;
   std::function<MeshPtr()> make;
-  float volume;  // expected enclosed volume; NaN for open surfaces
+  float volume;  // expected enclosed volume (closed shapes)
   float tolerance;
 };
 
@@ -50,26 +50,29 @@ TEST_P(MeshShapes, TrianglesAgreeWithNormalsAndAreNeverDegenerate) {
   }
 }
 
-TEST_P(MeshShapes, ClosedShapesEncloseTheirVolume) {
+class ClosedMeshShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(ClosedMeshShapes, EncloseTheirVolume) {
   const Shape& s = GetParam();
-  if (std::isnan(s.volume)) GTEST_SKIP() << "open surface";
   EXPECT_NEAR(SignedVolume(*s.make()), s.volume, s.volume * s.tolerance);
 }
 
-const float kOpen = std::nanf("");
-INSTANTIATE_TEST_SUITE_P(
-    Generators, MeshShapes,
-    ::testing::Values(
-        Shape{"Box", [] { return Mesh::Box(Vec3(2, 3, 4)); }, 24.0f, 1e-5f},
-        Shape{"Sphere", [] { return Mesh::Sphere(1.5f, 32, 64); }, 4.0f / 3 * kPi * 3.375f, 0.01f},
-        Shape{"Cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 64); }, kPi * 0.25f * 2.0f, 0.01f},
-        // Wall of a dome: half the difference of two spheres.
-        Shape{"HemisphereShell", [] { return Mesh::HemisphereShell(1.0f, 0.2f, 32, 64); },
-              2.0f / 3 * kPi * (1.0f - 0.512f), 0.02f},
-        Shape{"Plate", [] { return Mesh::Plate(2.0f, 0.3f, 0.5f, 0.2f, 64); }, kPi * 4.0f * 0.2f, 0.35f},
-        Shape{"Plane", [] { return Mesh::Plane(2, 3, 4); }, kOpen, 0},
-        Shape{"Disc", [] { return Mesh::Disc(1, 24); }, kOpen, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+const Shape kClosed[] = {
+    {"Box", [] { return Mesh::Box(Vec3(2, 3, 4)); }, 24.0f, 1e-5f},
+    {"Sphere", [] { return Mesh::Sphere(1.5f, 32, 64); }, 4.0f / 3 * kPi * 3.375f, 0.01f},
+    {"Cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 64); }, kPi * 0.25f * 2.0f, 0.01f},
+    // Wall of a dome: half the difference of two spheres.
+    {"HemisphereShell", [] { return Mesh::HemisphereShell(1.0f, 0.2f, 32, 64); }, 2.0f / 3 * kPi * (1.0f - 0.512f), 0.02f},
+    {"Plate", [] { return Mesh::Plate(2.0f, 0.3f, 0.5f, 0.2f, 64); }, kPi * 4.0f * 0.2f, 0.35f},
+};
+const Shape kOpen[] = {
+    {"Plane", [] { return Mesh::Plane(2, 3, 4); }, 0, 0},
+    {"Disc", [] { return Mesh::Disc(1, 24); }, 0, 0},
+};
+auto ShapeName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Closed, MeshShapes, ::testing::ValuesIn(kClosed), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Open, MeshShapes, ::testing::ValuesIn(kOpen), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Closed, ClosedMeshShapes, ::testing::ValuesIn(kClosed), ShapeName);
 
 TEST(Mesh, BowlShellFacesOutOutsideAndInInside) {
   const float outer = 1.0f, inner = 0.8f;
