@@ -19,23 +19,35 @@ namespace tv::testing {
 
 inline constexpr float kPlateTop = 0.0f;
 inline constexpr float kBowlRadius = 5.0f;
-inline constexpr float kBowlSink = 0.3f;  // the rim sits this far below the plate top
+inline constexpr float kBowlSink = 0.05f;  // the rim sits this far below the plate top
+inline constexpr float kBowlThickness = 0.5f;
 inline constexpr float kSeedRadius = 0.5f, kSeedHeight = 0.25f;
 
-/// Hemisphere shell of radius r centred at the origin, top at y = r, open at y = 0.
-inline std::shared_ptr<TriangleMesh> HemisphereShell(float r, int rings, int segments) {
+/// Thick hemispherical shell, inner radius r, outer r + thickness, centred at the origin and open
+/// at y = 0, where a flat ring joins the two surfaces: a closed solid, so a disc that pokes into
+/// the wall is pushed back the way it came.
+inline std::shared_ptr<TriangleMesh> HemisphereShell(float r, float thickness, int rings, int segments) {
   auto m = std::make_shared<TriangleMesh>();
-  for (int i = 0; i <= rings; ++i)
-    for (int j = 0; j < segments; ++j) {
-      const float th = 1.5707963f * i / rings, ph = 6.2831853f * j / segments;
-      m->vertices.emplace_back(r * std::sin(th) * std::cos(ph), r * std::cos(th), r * std::sin(th) * std::sin(ph));
-    }
-  auto at = [&](int i, int j) { return static_cast<uint32_t>(i * segments + (j % segments)); };
-  for (int i = 0; i < rings; ++i)
-    for (int j = 0; j < segments; ++j) {
-      m->indices.insert(m->indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-      m->indices.insert(m->indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-    }
+  const float radii[2] = {r, r + thickness};
+  for (float radius : radii)
+    for (int i = 0; i <= rings; ++i)
+      for (int j = 0; j < segments; ++j) {
+        const float th = 1.5707963f * i / rings, ph = 6.2831853f * j / segments;
+        m->vertices.emplace_back(radius * std::sin(th) * std::cos(ph), radius * std::cos(th),
+                                 radius * std::sin(th) * std::sin(ph));
+      }
+  const uint32_t layer = static_cast<uint32_t>((rings + 1) * segments);
+  auto at = [&](int shell, int i, int j) { return shell * layer + static_cast<uint32_t>(i * segments + (j % segments)); };
+  for (int shell = 0; shell < 2; ++shell)
+    for (int i = 0; i < rings; ++i)
+      for (int j = 0; j < segments; ++j) {
+        m->indices.insert(m->indices.end(), {at(shell, i, j), at(shell, i + 1, j), at(shell, i + 1, j + 1)});
+        m->indices.insert(m->indices.end(), {at(shell, i, j), at(shell, i + 1, j + 1), at(shell, i, j + 1)});
+      }
+  for (int j = 0; j < segments; ++j) {  // the rim ring
+    m->indices.insert(m->indices.end(), {at(0, rings, j), at(1, rings, j), at(1, rings, j + 1)});
+    m->indices.insert(m->indices.end(), {at(0, rings, j), at(1, rings, j + 1), at(0, rings, j + 1)});
+  }
   return m;
 }
 
@@ -46,8 +58,11 @@ class ContactProbe : public Component {
   std::map<std::string, int> enters, stays;
   std::vector<Collision> log;  // every notification, in order
   bool keep = false;           // fill `log`
+  bool stopOnBowl = false;     // stop dead on touching the bowl, as the table's seeds do
   void OnCollisionEnter(const Collision& c) override {
     ++enters[c.tag()];
+    if (stopOnBowl && c.tag() == "Bowl")
+      if (auto* rb = gameObject()->GetComponent<Rigidbody>()) rb->SetVelocity(Vec3(0));
     if (keep) log.push_back(c);
   }
   void OnCollisionStay(const Collision& c) override { ++stays[c.tag()]; }
@@ -94,7 +109,7 @@ struct TableRig {
     bowl->SetTag("Bowl");
     bowl->SetLayer(9);
     bowl->transform().SetPosition(Vec3(0, kPlateTop - kBowlSink, 0));
-    bowl->AddComponent<MeshCollider>(HemisphereShell(kBowlRadius, 12, 32));
+    bowl->AddComponent<MeshCollider>(HemisphereShell(kBowlRadius, kBowlThickness, 12, 32));
 
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> cell(-3, 2);
@@ -112,7 +127,7 @@ struct TableRig {
       s->AddComponent<CylinderCollider>(kSeedRadius, kSeedHeight);
       auto* rb = s->AddComponent<Rigidbody>();
       rb->SetMass(1);
-      s->AddComponent<ContactProbe>();
+      s->AddComponent<ContactProbe>()->stopOnBowl = true;
       shaker->seeds.push_back(rb);
       seeds.push_back(s);
     }

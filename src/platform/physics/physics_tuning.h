@@ -23,7 +23,9 @@ inline constexpr float kMeshMargin = 0.005f;
 /// Continuous collision: a dynamic body that moves further in one step than this fraction of its
 /// smallest half extent is swept instead of teleported (no tunnelling through thin walls).
 inline constexpr float kCcdMotionFraction = 1.0f;
-/// Radius of the swept sphere, as a fraction of the body's smallest half extent.
+/// Radius of the swept sphere, as a fraction of the body's largest half extent: a sphere nearly
+/// as wide as the seed stops it before its rim reaches a thin wall (a smaller sphere lets the
+/// rim of a seed flying edge first poke through the bowl).
 inline constexpr float kCcdSweptSphereFraction = 0.8f;
 /// Deepest penetration, world units, that the continuous sweep ignores. Bullet's default (0.04)
 /// is far too large for quarter-unit seeds.

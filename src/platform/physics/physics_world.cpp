@@ -271,7 +271,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   if (!kinematic && !rec->colliders.empty()) {
     rec->minHalfExtent = MinHalfExtent(*shape);
     b.setCcdMotionThreshold(rec->minHalfExtent * pt::kCcdMotionFraction);
-    b.setCcdSweptSphereRadius(MaxHalfExtent(*shape) * (getenv("SWF") ? atof(getenv("SWF")) : pt::kCcdSweptSphereFraction));
+    b.setCcdSweptSphereRadius(MaxHalfExtent(*shape) * pt::kCcdSweptSphereFraction);
   }
   if (rec->colliders.empty())
     bt_->world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, 0);  // nothing to touch
