@@ -1,0 +1,251 @@
+#pragma once
+// GameMain: the controller of the table scene. It owns the bowl, the plate, the four seeds, the
+// betting mat, the hand that steps the note value, the result panel and the table's message boxes,
+// and runs the whole turn from its per-frame loop.
+//
+// The per-frame loop (game_main.cpp), in order:
+//   1. accelerometer: quantise the device reading into _accX, _accY, _accZ
+//   2. open-bowl test: d2 = the bowl's squared distance from the centre; when it is at least 6.25
+//      show a counted result, or wait for the seeds and count them
+//   3. gravity: follows the phone while a result is shown, else strong and straight down
+//   4. shake detector (while isAvailibleShock)
+//   5. exactly one touch: press (ray cast at the table), release (open/close decision), drags,
+//      staking
+//   6. exactly two touches: twist the covered bowl
+//   7. hold-repeat timer of staking
+//   8. back key: close a box, or leave the table
+//   9. double-press timer of the clear-bets button
+//
+// Where the bodies live:
+//   game_main.cpp           creation, start-up, the per-frame loop, input dispatch, back key, pause
+//   game_main_shaking.cpp   accelerometer, gravity, shakes, the bowl, seed drags, twist, ResetPos
+//   game_main_result.cpp    CheckSeed and the result display
+//   game_main_money.cpp     stakes, banknotes and the wallet
+//   game_main_buttons.cpp   OnButtonClick, message boxes, sound volumes
+//   game_main_state.cpp     the table's part of the state dump
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "table/shake_detector.h"
+
+namespace tv {
+
+class Animator;
+class Animation;
+class AudioClip;
+class AudioSource;
+class ChangeEffect;
+class Collider;
+class Material;
+class Rigidbody;
+class Text;
+class TextMesh;
+class Outline;
+
+class GameMain : public Component {
+  TV_COMPONENT_NOCOPY(GameMain)
+
+ public:
+  // --- Process-wide ---
+  /// The live table controller (read by the ad controller to pay a reward).
+  static Ref<GameMain> instance;
+  /// The bowl covers the plate (or is being lifted from there): shakes count, seeds click.
+  static bool isAvailibleShock;
+  /// Against the computer (true) or with friends (false); written by the menu.
+  static bool isPlayWithCom;
+
+  // --- Scene references (set by the scene builder) ---
+  ChangeEffect* _effectPage = nullptr;
+  std::vector<std::shared_ptr<AudioClip>> _winSound, _loseSound;
+  Rigidbody* _rigidM1 = nullptr;
+  Rigidbody* _rigidM2 = nullptr;
+  Rigidbody* _rigidM3 = nullptr;
+  Rigidbody* _rigidM4 = nullptr;
+  GameObject* bowlObject = nullptr;
+  GameObject* m1Object = nullptr;
+  GameObject* m2Object = nullptr;
+  GameObject* m3Object = nullptr;
+  GameObject* m4Object = nullptr;
+  Animator* _MeshShockAni = nullptr;
+  Animator* _ButtonResetAni = nullptr;
+  Animator* _ButtonTotalAni = nullptr;
+  Animator* _messageBoxAni = nullptr;
+  Animator* _messageboxMoneyAni = nullptr;
+  Animator* _backgoundBlurAni = nullptr;
+  Animation* HandBetAni = nullptr;
+  std::shared_ptr<Material> _ImageBet;
+  std::vector<GameObject*> listBox;
+  /// The bowl's inner shell collider, on an object of its own active exactly while covered.
+  Collider* _meshBolw = nullptr;
+  Text* moneyTotal = nullptr;
+  TextMesh* moneyLeft = nullptr;
+  TextMesh* moneyRight = nullptr;
+  GameObject* PanelResuilt = nullptr;
+  GameObject* BetButton = nullptr;
+  GameObject* ResetButton = nullptr;
+  GameObject* TotalButton = nullptr;
+  GameObject* EasyPanel = nullptr;
+  GameObject* BackgroundBlur = nullptr;
+  Text* textResuilt = nullptr;
+  Text* textAddTotal = nullptr;
+  Text* textTitleAddTotal = nullptr;
+  Text* textExit = nullptr;
+  Text* textCancel = nullptr;
+  Text* textTitleWarning = nullptr;
+  Text* textContenWarning = nullptr;
+  Text* textOK = nullptr;
+  std::shared_ptr<AudioClip> _audioXoay, soundMove, soundClick, audioClose, audioOpen;
+  GameObject* effectClose = nullptr;
+  GameObject* effectOpen = nullptr;
+  GameObject* effectMesEven = nullptr;
+  GameObject* effectMesOdd = nullptr;
+  /// Where effects and the bowl's sounds are placed.
+  Vec3 effectPoint{0, 0, 0};
+  /// Parent that collects live effects.
+  Transform* effectParticle = nullptr;
+  std::vector<AudioSource*> listAsound;
+
+  // --- Lifecycle (game_main.cpp) ---
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void DumpState(nlohmann::json& out) const override;
+
+  // --- Table controller (game_main.cpp) ---
+  bool IsPointerOverUIObject();
+  void ChangeHandAni();
+  void SetIdleHandAni();
+
+  // --- Shaking (game_main_shaking.cpp) ---
+  void ShockUP(float _hs);
+  void ShockAdd();
+  void ResetRigidbodyBowl();
+  void ResetMeshBowl();
+  void ResetPos(int _typeReset);
+
+  // --- Seeds and result (game_main_result.cpp) ---
+  void CheckSeed();
+
+  // --- Money (game_main_money.cpp) ---
+  void CreateBet(float _temBet, bool _isRespaw);
+  void MoveBet();
+  void CleanBet(const std::string& _styleClean);
+  void ChangeValue();
+  /// Guarded change of the wallet; answers whether it was taken.
+  bool AddValue(int _value);
+  void SaveValue();
+  void UpdateValue();
+  void ChangeImageBet();
+  void RewardAd();
+  /// A reward that arrives when no table is live is credited to the stored wallet.
+  static void RewardAdStored(int amount);
+
+  // --- Buttons and dialogs (game_main_buttons.cpp) ---
+  void OnButtonClick(const std::string& _button);
+  void HidePanelResuilt();
+  void ShowMessageBox();
+  void CheckDisableBox();
+  void DisableBox();
+  void OffBackgoundBlur();
+  void ExitApp();
+  void ClickShowRewardAd();
+  void UpdateAllSoundMenu();
+
+  // Read-only views for tests and the state dump.
+  float moneyTotalValue() const { return _moneyTotal; }
+  float stakeEven() const { return _setLeft; }
+  float stakeOdd() const { return _setRight; }
+  float noteValue() const { return _moneyBet; }
+  int countSeed() const { return _countSeed; }
+  int notesEven() const;
+  int notesOdd() const;
+
+ private:
+  // Per-frame phases (game_main.cpp).
+  void ReadPointer(float d2);
+  void PressOnTable();
+  void HandTap();
+  void Staking();
+  void StakeOn(bool left);
+  void OpenBetLimitBox();
+  void BackKey();
+  // Shaking helpers (game_main_shaking.cpp).
+  void ReadAccelerometer();
+  void ApplyGravity();
+  void DetectShake();
+  void LiftBowl(Vec3 pointerWorld);
+  void DragBowl(Vec3 pointerWorld);
+  void ReleaseBowl();
+  void DecideOpenOrClosed(float d2);
+  void GrabSeed(int seed, Vec3 pointerWorld);
+  void DragSeeds(Vec3 pointerWorld);
+  void Twist();
+  void PrepareSeeds();
+  void PlayEffect(GameObject* templ);
+  void SetSeedsMass(float mass);
+  void SetSeedsVisible(bool visible);
+  // Result helpers (game_main_result.cpp).
+  void ShowResult();
+  void PlayResultSound(float winningStake);
+  // Money helpers (game_main_money.cpp).
+  void LoadWallet();
+  void SendNoteAway(GameObject* note, Vec3 target);
+  static int NoteValueOf(const GameObject* note);
+  // Shared.
+  Vec3 PointerWorldPoint() const;
+  Rigidbody* SeedBody(int i) const;
+  GameObject* SeedObject(int i) const;
+  void PlayAt(const std::shared_ptr<AudioClip>& clip, Vec3 at, float volume);
+  static bool IsBoxClosed(const std::string& state);
+  static bool IsBoxOpen(const std::string& state);
+  void CloseBackdrop();
+
+  // --- Turn, input and display state ---
+  bool isResetPos = true;
+  bool isWatingResuilt = false;
+  bool isCountSeed = false;
+  bool isShowResuilt = false;
+  int _countSeed = 0;
+  bool isBowl = false;
+  bool isMelon1 = false, isMelon2 = false, isMelon3 = false, isMelon4 = false;
+  Vec3 _lastClick{0, 0, 0};
+  bool isHand = false;
+  bool isChagingBet = false;
+  bool isBetting = false;
+  bool isLeft = false, isRight = false;
+  bool isHoldBet = false;
+  float _coolDown = 0.25f;
+  float _coolDura = 0.25f;
+  bool playEffectCloseBowl = true;
+  bool checkDoubleClick = false;
+  float timeDoubleClick = 0;
+  std::string txtODD, txtEVEN, txtODDVNI, txtEVENVNI;
+  GameObject* effectMesText = nullptr;
+
+  // --- Shaking ---
+  float _accX = 0, _accY = 0, _accZ = 0;
+  ShakeDetector shake;
+
+  // --- Money ---
+  float _moneyBet = 1;
+  float _moneyTotal = 0;
+  std::string _moneyTotalMH;
+  float _setLeft = 0;
+  float _setRight = 0;
+  std::vector<Ref<GameObject>> inLeft, inRight;
+  bool wasChangeValue = false;
+  bool isDoubleClick = false;
+
+  // --- Boxes ---
+  int indexDis = -1;
+
+  // --- Observability: the result shown for the current turn ("EVEN", "ODD"; empty after a shake).
+  std::string shownResult;
+};
+
+}  // namespace tv

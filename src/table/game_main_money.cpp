@@ -1,0 +1,276 @@
+// GameMain: stakes, banknotes and the wallet. Money moves only through AddValue, which keeps the
+// wallet whole, never below 0, and frozen while its enciphered shadow disagrees with it.
+#include <cmath>
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/material.h"
+#include "platform/render/resources.h"
+#include "platform/text/text_mesh.h"
+#include "platform/services/random.h"
+#include "platform/ui/text.h"
+#include "storage/modules.h"
+#include "storage/save_load_data.h"
+#include "table/dolar_move.h"
+#include "table/game_main.h"
+
+namespace tv {
+
+namespace {
+/// Where new notes appear and where notes taken back return.
+const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
+/// Where lost notes go.
+const Vec3 kTableCentre{0, 0, 0};
+/// Notes lie at this height.
+constexpr float kNoteHeight = 0.5f;
+/// A note sent away is removed this long after.
+constexpr float kNoteRemoveDelay = 0.5f;
+/// A wallet that starts empty, or whose stored value cannot be trusted, starts here.
+constexpr int kStartingWallet = 25;
+
+std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)); }
+
+/// A stored wallet: decimal digits only, of a size a wallet can have; anything else is missing.
+bool ParseWallet(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  out = std::stoi(text);
+  return true;
+}
+
+bool IsNoteValue(float v) { return v == 1 || v == 2 || v == 5 || v == 10 || v == 100; }
+
+PrefStore* Prefs(const Engine& e) { return e.Get<PrefStore>(); }
+}  // namespace
+
+void GameMain::LoadWallet() {
+  PrefStore* prefs = Prefs(engine());
+  _moneyBet = prefs ? prefs->GetFloat("moneyBet", 1) : 1;
+  if (!IsNoteValue(_moneyBet)) _moneyBet = 1;  // no banknote exists for any other value
+  int wallet = 0;
+  if (!ParseWallet(SaveLoadData::LoadData("moneyTotal", true), wallet) || wallet == 0) wallet = kStartingWallet;
+  _moneyTotal = static_cast<float>(wallet);
+  _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
+}
+
+int GameMain::NoteValueOf(const GameObject* note) {
+  // A note's tag is one character followed by its value.
+  const std::string& tag = note->tag();
+  if (tag.size() < 2) return 0;
+  int v = 0;
+  for (size_t i = 1; i < tag.size(); ++i) {
+    if (tag[i] < '0' || tag[i] > '9') return 0;
+    v = v * 10 + (tag[i] - '0');
+  }
+  return v;
+}
+
+int GameMain::notesEven() const {
+  int n = 0;
+  for (auto& r : inLeft) n += r ? 1 : 0;
+  return n;
+}
+
+int GameMain::notesOdd() const {
+  int n = 0;
+  for (auto& r : inRight) n += r ? 1 : 0;
+  return n;
+}
+
+void GameMain::CreateBet(float _temBet, bool _isRespaw) {
+  if (inLeft.size() > 100 || inRight.size() > 100) return;
+
+  if (_isRespaw) {
+    // All in: spend the whole wallet in notes of this value or smaller. A refused placement
+    // (the wallet did not change) ends the spread.
+    while (_moneyTotal > 0) {
+      const float before = _moneyTotal;
+      CreateBet(_temBet, false);
+      if (_moneyTotal == before) break;
+    }
+    PlayAt(soundMove, kTableCentre, Modules::volumeA);
+    return;
+  }
+
+  if (_temBet <= _moneyTotal) {
+      const Vec3 p = PointerWorldPoint();
+    const float rx = Random::Range(-1.5f, 1.5f);
+    const float rz = Random::Range(-1.5f, 1.5f);
+    const int face = Random::Range(1, 3);
+    GameObject* templ = engine().FindTemplate(WholeText(_temBet) + (face == 1 ? "Before" : "After"));
+    if (!templ) {
+      Log::Error("no banknote template for the value " + WholeText(_temBet));
+      return;
+    }
+    // The wallet pays first: a refused charge lays no note, so no stake without its money.
+    if (!AddValue(-static_cast<int>(_temBet))) return;
+    GameObject* note = engine().Instantiate(templ, Vec3(p.x + rx, kNoteHeight, p.z + rz), Quat(1, 0, 0, 0));
+    note->SetActive(true);
+    if (auto* move = note->GetComponent<DolarMove>()) {
+      PrefStore* prefs = Prefs(engine());
+      move->_withSound = (prefs ? prefs->GetInt("intASound", 1) : 1) == 1;
+    }
+    if (isLeft) inLeft.push_back(note->ref());
+    if (isRight) inRight.push_back(note->ref());
+    return;
+  }
+
+  // The note is worth more than the wallet: step down once and spread the rest.
+  float lower = _temBet;
+  if (_temBet == 100) lower = 10;
+  else if (_temBet == 10) lower = 5;
+  else if (_temBet == 5) lower = 2;
+  else if (_temBet == 2) lower = 1;
+  CreateBet(lower, true);
+}
+
+void GameMain::MoveBet() {
+  const Vec3 p = PointerWorldPoint();
+  auto move = [&](std::vector<Ref<GameObject>>& from, std::vector<Ref<GameObject>>& to, float& fromStake,
+                  float& toStake) {
+    for (auto& r : from) {
+      GameObject* note = r.get();
+      if (!note) continue;
+      Transform& t = note->transform();
+      t.SetPosition(Vec3(t.position().x, kNoteHeight, t.position().z));
+      const float rx = Random::Range(-1.5f, 1.5f);
+      const float rz = Random::Range(-1.5f, 1.5f);
+      if (auto* dm = note->GetComponent<DolarMove>()) dm->_curPos = Vec3(p.x + rx, kNoteHeight, p.z + rz);
+      const int v = NoteValueOf(note);
+      fromStake -= static_cast<float>(v);
+      toStake += static_cast<float>(v);
+      to.push_back(r);
+    }
+    PlayAt(soundMove, kTableCentre, Modules::volumeA);
+    from.clear();
+  };
+  if (isLeft && _setRight > 0) move(inRight, inLeft, _setRight, _setLeft);
+  if (isRight && _setLeft > 0) move(inLeft, inRight, _setLeft, _setRight);
+}
+
+void GameMain::SendNoteAway(GameObject* note, Vec3 target) {
+  if (!note) return;
+  if (auto* dm = note->GetComponent<DolarMove>()) {
+    dm->_curPos = target;
+    dm->_curScale = Vec3(0);
+  }
+  engine().Destroy(note, kNoteRemoveDelay);
+}
+
+void GameMain::CleanBet(const std::string& _styleClean) {
+  struct Side {
+    std::vector<Ref<GameObject>>& notes;
+    float& stake;
+  };
+  Side sides[] = {{inLeft, _setLeft}, {inRight, _setRight}};
+
+  if (_styleClean == "AllBet" && isDoubleClick) {
+    // Take everything back to the wallet.
+    for (Side& s : sides) {
+      if (s.notes.empty()) continue;
+      for (auto& r : s.notes) SendNoteAway(r.get(), kWalletSpot);
+      PlayAt(soundMove, kTableCentre, Modules::volumeA);
+      s.notes.clear();
+      AddValue(static_cast<int>(s.stake));
+      s.stake = 0;
+      UpdateValue();
+    }
+    isDoubleClick = false;
+  } else if (_styleClean == "AllBet") {
+    // Take the last note of each side back.
+    for (Side& s : sides) {
+      if (s.notes.empty()) continue;
+      GameObject* note = s.notes.back().get();
+      const int v = note ? NoteValueOf(note) : 0;
+      SendNoteAway(note, kWalletSpot);
+      s.stake -= static_cast<float>(v);
+      AddValue(v);
+      s.notes.pop_back();
+      UpdateValue();
+    }
+    PlayAt(soundMove, kTableCentre, Modules::volumeA);
+  } else if (_styleClean == "Left" || _styleClean == "Right") {
+    // Sweep a losing side into the table centre.
+    Side& s = _styleClean == "Left" ? sides[0] : sides[1];
+    if (s.notes.empty()) return;
+    for (auto& r : s.notes) SendNoteAway(r.get(), kTableCentre);
+    PlayAt(soundMove, kTableCentre, Modules::volumeA);
+    s.notes.clear();
+    AddValue(static_cast<int>(s.stake));
+    s.stake = 0;
+    UpdateValue();
+  }
+}
+
+void GameMain::ChangeValue() {
+  if (wasChangeValue) return;
+  // A turn is settled only by its result, while the counted result is being shown. Pausing the
+  // application or leaving the table before that pays nothing; the result still settles it later.
+  if (!isCountSeed) return;
+  if (isPlayWithCom) {
+    if (_countSeed % 2 == 1) {
+      _setLeft = 0;
+      AddValue(static_cast<int>(_setRight));
+    } else {
+      _setRight = 0;
+      AddValue(static_cast<int>(_setLeft));
+    }
+    SaveValue();
+  }
+  wasChangeValue = true;
+}
+
+bool GameMain::AddValue(int _value) {
+  if (_moneyTotalMH != SaveLoadData::MaHoa(WholeText(_moneyTotal))) return false;  // frozen
+  const float n = _moneyTotal + static_cast<float>(_value);
+  if (n < 0) return false;
+  _moneyTotal = n;
+  _moneyTotalMH = SaveLoadData::MaHoa(WholeText(n));
+  return true;
+}
+
+void GameMain::SaveValue() {
+  if (PrefStore* prefs = Prefs(engine())) prefs->SetFloat("moneyBet", _moneyBet);
+  std::string high = SaveLoadData::LoadData("highMoney", true);
+  int highValue = kStartingWallet;
+  if (!ParseWallet(high, highValue)) highValue = kStartingWallet;
+  if (_moneyTotal > static_cast<float>(highValue)) SaveLoadData::SaveData("highMoney", WholeText(_moneyTotal), true);
+  SaveLoadData::SaveData("moneyTotal", WholeText(_moneyTotal), true);
+}
+
+void GameMain::UpdateValue() {
+  if (isPlayWithCom) {
+    if (moneyTotal) moneyTotal->text = "$" + WholeText(_moneyTotal);
+    if (moneyLeft) moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
+    if (moneyRight) moneyRight->text = txtODD + ":$" + WholeText(_setRight);
+  } else {
+    if (moneyLeft) moneyLeft->text = txtEVEN;
+    if (moneyRight) moneyRight->text = txtODD;
+  }
+}
+
+void GameMain::ChangeImageBet() {
+  if (TexturePtr picture = Resources::LoadTexture("Before" + WholeText(_moneyBet)); picture && _ImageBet)
+    _ImageBet->mainTexture = picture;
+  Invoke("SetIdleHandAni", 0.5f);
+}
+
+void GameMain::RewardAd() {
+  AddValue(100);
+  if (moneyTotal) moneyTotal->text = "$" + WholeText(_moneyTotal);
+  SaveLoadData::SaveData("moneyTotal", WholeText(_moneyTotal), true);
+}
+
+void GameMain::RewardAdStored(int amount) {
+  // No live table: the reward goes straight into the stored wallet.
+  int wallet = 0;
+  if (!ParseWallet(SaveLoadData::LoadData("moneyTotal", true), wallet) || wallet == 0) wallet = kStartingWallet;
+  SaveLoadData::SaveData("moneyTotal", std::to_string(static_cast<long long>(wallet) + amount), true);
+}
+
+}  // namespace tv

@@ -1,0 +1,249 @@
+// GameMain: the physical side of the table. The accelerometer and the shake detector, gravity,
+// lifting, dragging, dropping and putting back the bowl, dragging seeds, the two-finger twist of
+// the covered bowl, and laying the seeds out anew.
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/services/random.h"
+#include "storage/modules.h"
+#include "table/game_main.h"
+#include "table/seed_faces.h"
+#include "table/table_tuning.h"
+
+namespace tv {
+
+void GameMain::ReadAccelerometer() {
+  const InputState* in = engine().Get<InputState>();
+  const Vec3 a = in ? in->acceleration : Vec3(0, 0, -1);
+  _accX = ShakeDetector::Quantise(a.x);
+  _accY = ShakeDetector::Quantise(a.y);
+  _accZ = ShakeDetector::Quantise(a.z);
+}
+
+void GameMain::ApplyGravity() {
+  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
+  if (!physics) return;
+  // While a result is shown the uncovered seeds roll as the phone tilts: the device's Z reading
+  // drives the world's vertical and its Y reading the world's depth.
+  if (isShowResuilt)
+    physics->SetGravity(Vec3(-9.81f * _accX, -9.81f * _accZ, -9.81f * _accY));
+  else
+    physics->SetGravity(Vec3(0, kShakeGravity, 0));
+}
+
+void GameMain::DetectShake() {
+  if (auto strength = shake.Update(_accY, engine().time().deltaTime)) ShockUP(*strength);
+}
+
+void GameMain::ShockUP(float _hs) {
+  if (_MeshShockAni && _MeshShockAni->GetCurrentStateName() != "PlateBowlShock") _MeshShockAni->SetTrigger("MeshShock");
+  isCountSeed = false;
+  isShowResuilt = false;
+  isResetPos = true;
+  _countSeed = 0;
+  wasChangeValue = false;
+  shownResult.clear();
+  for (int i = 1; i <= 4; ++i)
+    if (Rigidbody* rb = SeedBody(i)) rb->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
+  Invoke("ShockAdd", 0.1f);
+}
+
+void GameMain::ShockAdd() {
+  for (int i = 1; i <= 4; ++i) {
+    const float r = Random::Range(kShakeSecondPushMin, kShakeSecondPushMax);
+    if (Rigidbody* rb = SeedBody(i)) rb->AddForce(Vec3(0, r, 0), ForceMode::Force);
+  }
+}
+
+void GameMain::LiftBowl(Vec3 p) {
+  isBowl = true;
+  _lastClick = p - bowlObject->transform().position();
+  if (isAvailibleShock) {
+    // Lifted from the plate: the seeds become heavy and visible, and after a shake they are
+    // dealt (against the computer) or laid flat where they landed (with friends).
+    SetSeedsMass(kSeedMassOpen);
+    SetSeedsVisible(true);
+    if (isResetPos) {
+      PrepareSeeds();
+      PlayEffect(effectOpen);
+      PlayAt(audioOpen, effectPoint, Modules::volumeA);
+    }
+  }
+  if (_meshBolw) _meshBolw->gameObject()->SetActive(false);
+  if (Rigidbody* rb = bowlObject->GetComponent<Rigidbody>()) engine().Destroy(rb);
+}
+
+void GameMain::PrepareSeeds() {
+  ResetPos(isPlayWithCom ? 4 : 3);
+  isResetPos = false;
+}
+
+void GameMain::DragBowl(Vec3 p) {
+  Transform& t = bowlObject->transform();
+  const Vec3 target(p.x - _lastClick.x, kBowlLiftHeight, p.z - _lastClick.z);
+  t.SetPosition(t.position() + (target - t.position()) * 0.5f);
+  t.SetRotation(Quat(1, 0, 0, 0));
+  playEffectCloseBowl = false;
+}
+
+void GameMain::ReleaseBowl() {
+  isBowl = false;
+  if (!bowlObject->GetComponent<BoxCollider>()) {
+    auto* box = bowlObject->AddComponent<BoxCollider>();
+    box->SetSize(kBowlBoxSize);
+    box->SetCenter(kBowlBoxCenter);
+  }
+  if (!bowlObject->GetComponent<Rigidbody>()) {
+    auto* rb = bowlObject->AddComponent<Rigidbody>();
+    rb->SetMass(kBowlMass);
+    rb->SetDrag(kBowlDrag);
+    rb->SetAngularDrag(kBowlAngularDrag);
+    rb->SetVelocity(kBowlDropVelocity);
+  }
+  engine().Awaken();
+}
+
+void GameMain::DecideOpenOrClosed(float d2) {
+  isBetting = true;
+  if (d2 <= 6.25f) {
+    isAvailibleShock = true;
+    ResetRigidbodyBowl();
+    if (!playEffectCloseBowl) {
+      playEffectCloseBowl = true;
+      PlayEffect(effectClose);
+      PlayAt(audioClose, effectPoint, Modules::volumeA);
+    }
+  } else {
+    isAvailibleShock = false;
+    playEffectCloseBowl = false;
+  }
+}
+
+void GameMain::ResetRigidbodyBowl() {
+  if (auto* box = bowlObject->GetComponent<BoxCollider>()) engine().Destroy(box);
+  if (auto* rb = bowlObject->GetComponent<Rigidbody>()) engine().Destroy(rb);
+  bowlObject->transform().SetPosition(Vec3(0, 0, 0));
+  bowlObject->transform().SetEulerAngles(Vec3(0, 0, 0));
+  // On a following frame: the current frame's duration from now.
+  Invoke("ResetMeshBowl", engine().time().deltaTime);
+}
+
+void GameMain::ResetMeshBowl() {
+  bowlObject->SetActive(false);
+  if (_meshBolw) _meshBolw->gameObject()->SetActive(true);
+  bowlObject->SetActive(true);
+  SetSeedsMass(kSeedMassCovered);
+  SetSeedsVisible(false);
+}
+
+void GameMain::GrabSeed(int seed, Vec3 p) {
+  bool* flags[] = {&isMelon1, &isMelon2, &isMelon3, &isMelon4};
+  *flags[seed - 1] = true;
+  _lastClick = p - SeedObject(seed)->transform().position();
+}
+
+void GameMain::DragSeeds(Vec3 p) {
+  const bool held[] = {isMelon1, isMelon2, isMelon3, isMelon4};
+  for (int i = 1; i <= 4; ++i) {
+    if (!held[i - 1]) continue;
+    const Vec3 target(p.x - _lastClick.x, kSeedDragHeight, p.z - _lastClick.z);
+    if (target.x * target.x + target.z * target.z > kSeedDragRadius * kSeedDragRadius) continue;
+    Transform& t = SeedObject(i)->transform();
+    // The first seed follows the finger softly, the others are placed on it at once.
+    t.SetPosition(i == 1 ? t.position() + (target - t.position()) * 0.1f : target);
+  }
+}
+
+void GameMain::Twist() {
+  const InputState* in = engine().Get<InputState>();
+  const Vec3 bp = bowlObject->transform().position();
+  if (glm::dot(bp, bp) >= 1e-10f) return;  // only the covered bowl turns
+  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
+  Camera* cam = Camera::main();
+  if (!physics || !cam) return;
+  const Touch& first = in->GetTouch(0);
+  RaycastHit hit;
+  if (!physics->Raycast(cam->ScreenPointToRay(first.position), hit, 50, 512)) return;
+  GameObject* owner = hit.rigidbodyObject;
+  if (!owner || !(owner->CompareTag("Bowl") || owner->CompareTag("Plate"))) return;
+  const bool began = in->GetTouch(0).phase == TouchPhase::Began || in->GetTouch(1).phase == TouchPhase::Began;
+  if (began && _audioXoay) {
+    if (isResetPos) PrepareSeeds();
+    PlayAt(_audioXoay, bowlObject->transform().position(), Modules::volumeA);
+  }
+  if (first.phase == TouchPhase::Moved) {
+    const bool leftHalf = first.position.x <= static_cast<float>(engine().screen().width / 2);
+    const float degrees = leftHalf ? first.deltaPosition.y : -first.deltaPosition.y;
+    bowlObject->transform().Rotate(Vec3(0, 1, 0), degrees, true);
+  }
+}
+
+void GameMain::ResetPos(int _typeReset) {
+  if (_typeReset < 1 || _typeReset > 4) return;
+  auto whole = [&](int a, int b) { return Random::Range(a, b); };
+  auto real = [&](float a, float b) { return Random::Range(a, b); };
+  for (int i = 1; i <= 4; ++i) {
+    Rigidbody* rb = SeedBody(i);
+    Transform& t = SeedObject(i)->transform();
+    if (rb) rb->SetVelocity(Vec3(0));
+    switch (_typeReset) {
+      case 1: {
+        const int x = whole(-3, 3);
+        const float h = real(2, 4);
+        const int z = whole(-3, 3);
+        t.SetPosition(Vec3(x, h, z));
+        break;
+      }
+      case 2:
+      case 4: {
+        // Two independent half-turns: the seed lies turned over when exactly one is taken.
+        const int x = whole(-3, 3);
+        const int z = whole(-3, 3);
+        t.SetPosition(Vec3(x, 1, z));
+        const int u = whole(0, 2);
+        const int w = whole(0, 360);
+        const int v = whole(0, 2);
+        t.SetLocalEulerAngles(Vec3(180 * u, w, 180 * v));
+        break;
+      }
+      case 3: {
+        t.SetRotation(EulerToQuat(LayFlat(t.eulerAngles())));
+        const Vec3 p = t.position();
+        t.SetPosition(Vec3(p.x, 1, p.z));
+        break;
+      }
+    }
+  }
+  if (_typeReset == 2 || _typeReset == 4) {
+    bowlObject->transform().SetPosition(Vec3(0, 0, 0));
+    bowlObject->transform().SetRotation(Quat(1, 0, 0, 0));
+    if (_typeReset == 2) ResetRigidbodyBowl();
+  }
+}
+
+void GameMain::PlayEffect(GameObject* templ) {
+  if (!effectParticle || effectParticle->childCount() > 2 || !templ) return;
+  GameObject* fx = engine().Instantiate(templ, effectPoint, Quat(1, 0, 0, 0));
+  fx->SetActive(true);
+  fx->transform().SetParent(effectParticle, true);
+}
+
+void GameMain::SetSeedsMass(float mass) {
+  for (int i = 1; i <= 4; ++i)
+    if (Rigidbody* rb = SeedBody(i)) rb->SetMass(mass);
+}
+
+void GameMain::SetSeedsVisible(bool visible) {
+  // Each seed shows itself through the first visual mesh on it or below it.
+  for (int i = 1; i <= 4; ++i)
+    if (auto* r = SeedObject(i)->GetComponentInChildren<MeshRenderer>()) r->SetEnabled(visible);
+}
+
+}  // namespace tv

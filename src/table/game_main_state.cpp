@@ -1,0 +1,77 @@
+// GameMain: the table's part of the state dump (--dump-state), from which scripts are written.
+#include <nlohmann/json.hpp>
+
+#include "platform/animation/animator.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/text/text_mesh.h"
+#include "platform/ui/text.h"
+#include "table/game_main.h"
+
+namespace tv {
+
+namespace {
+nlohmann::json Vec(Vec3 v) { return {v.x, v.y, v.z}; }
+
+nlohmann::json Place(const Engine& e, const GameObject* o) {
+  nlohmann::json j;
+  if (!o) return j;
+  const Vec3 world = o->transform().position();
+  j["world"] = Vec(world);
+  if (Camera* cam = Camera::main()) {
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    j["screen"] = {s.x, s.y};
+  }
+  j["active"] = o->activeInHierarchy();
+  return j;
+}
+}  // namespace
+
+void GameMain::DumpState(nlohmann::json& out) const {
+  out["mode"] = isPlayWithCom ? "computer" : "friends";
+  out["wallet"] = _moneyTotal;
+  out["stakeEven"] = _setLeft;
+  out["stakeOdd"] = _setRight;
+  out["notesEven"] = notesEven();
+  out["notesOdd"] = notesOdd();
+  out["noteValue"] = _moneyBet;
+  out["countSeed"] = _countSeed;
+  out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
+  out["resultText"] = textResuilt ? textResuilt->text : "";
+  const Vec3 bp = bowlObject->transform().position();
+  const float d2 = bp.x * bp.x + bp.z * bp.z;
+  out["bowl"] = isBowl ? "lifted" : (d2 > 6.25f ? "aside" : "covered");
+  out["flags"] = {
+      {"isAvailibleShock", isAvailibleShock}, {"isResetPos", isResetPos},       {"isWatingResuilt", isWatingResuilt},
+      {"isCountSeed", isCountSeed},           {"isShowResuilt", isShowResuilt}, {"isBowl", isBowl},
+      {"isBetting", isBetting},               {"isHoldBet", isHoldBet},         {"isHand", isHand},
+      {"isChagingBet", isChagingBet},         {"wasChangeValue", wasChangeValue},
+      {"checkDoubleClick", checkDoubleClick}, {"isDoubleClick", isDoubleClick},
+  };
+  out["labels"] = {
+      {"moneyTotal", moneyTotal ? moneyTotal->text : ""},
+      {"moneyLeft", moneyLeft ? moneyLeft->text : ""},
+      {"moneyRight", moneyRight ? moneyRight->text : ""},
+  };
+  nlohmann::json boxes = nlohmann::json::array();
+  for (GameObject* box : listBox) {
+    if (!box || !box->activeInHierarchy()) continue;
+    const Animator* ani = box->GetComponent<Animator>();
+    const std::string state = ani ? ani->GetCurrentStateName() : "";
+    if (IsBoxOpen(state) || state == "MessageBoxOpen") boxes.push_back(box->name());
+  }
+  out["openBoxes"] = boxes;
+  nlohmann::json objects;
+  objects["bowl"] = Place(engine(), bowlObject);
+  const GameObject* seeds[] = {m1Object, m2Object, m3Object, m4Object};
+  for (int i = 0; i < 4; ++i) {
+    nlohmann::json s = Place(engine(), seeds[i]);
+    if (seeds[i]) s["euler"] = Vec(seeds[i]->transform().eulerAngles());
+    objects["seed" + std::to_string(i + 1)] = s;
+  }
+  objects["hand"] = Place(engine(), engine().FindWithTag("HandBet"));
+  objects["mat"] = Place(engine(), engine().FindWithTag("VNMat"));
+  out["objects"] = objects;
+}
+
+}  // namespace tv
