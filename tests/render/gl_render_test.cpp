@@ -18,6 +18,7 @@
 #include "platform/render/demo_scene.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tv {
@@ -159,6 +160,94 @@ TEST_P(GLRenderTest, UnwritableScreenshotPathFailsWithoutCrashing) {
   ASSERT_TRUE(renderer->RequestScreenshot("/nonexistent-dir/x/shot.png", 0));
   engine.RunFrame(1.0f / 60);
   EXPECT_FALSE(renderer->screenshotWritten());
+}
+
+
+// A hand-made scene for the paths 3D text takes: an alpha-blended, unlit, textured mesh over an
+// opaque one, transparent surfaces blended from back to front whatever their creation order,
+// and faces wound away from the camera culled.
+class GLBlendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  void SetUp() override {
+    RenderOptions o;
+    o.headless = true;
+    o.width = 320;
+    o.height = 200;
+    o.msaaSamples = 1;
+    renderer = InstallGLRenderer(engine, o);
+    ASSERT_NE(renderer, nullptr);
+    GameObject* c = engine.CreateObject("Main Camera");
+    c->SetTag("MainCamera");
+    cam = c->AddComponent<Camera>();
+    cam->backgroundColor = Color(0, 0, 0, 1);
+  }
+  // A square of side 2 at (x, y, z), facing the camera (which looks along +Z) unless `away`.
+  GameObject* Quad(Vec3 at, MaterialPtr m, bool away = false) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    mesh->SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->SetTriangles(away ? std::vector<uint32_t>{0, 1, 2, 0, 2, 3} : std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+    GameObject* o = engine.CreateObject("quad");
+    o->transform().SetPosition(at);
+    o->AddComponent<MeshFilter>(mesh);
+    o->AddComponent<MeshRenderer>(std::move(m));
+    return o;
+  }
+  Vec3 Pixel(Vec3 world) {
+    engine.Awaken();
+    engine.RunFrame(1.0f / 60);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadFrame(px, w, h));
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    const uint8_t* p = &px[(static_cast<size_t>(s.y) * w + static_cast<size_t>(s.x)) * 4];
+    return Vec3(p[0], p[1], p[2]);
+  }
+  Engine engine;
+  GLRenderer* renderer = nullptr;
+  Camera* cam = nullptr;
+};
+
+MaterialPtr Flat(Color c, ShaderKind k = ShaderKind::Unlit) { return std::make_shared<Material>(k, c); }
+
+TEST_F(GLBlendTest, TexturedTransparentTextMeshBlendsOverWhatIsBehind) {
+  Quad(Vec3(0, 0, 10), Flat(Color(0, 0, 1, 1)))->transform().SetLocalScale(Vec3(10));  // blue wall behind
+  // Glyph atlas stand-in: left texel empty, right texel half covered.
+  auto atlas = std::make_shared<Texture2D>(2, 1);
+  atlas->SetPixel(0, 0, Color(1, 1, 1, 0));
+  atlas->SetPixel(1, 0, Color(1, 1, 1, 128 / 255.0f));
+  atlas->filterMode = FilterMode::Point;
+  atlas->Apply();
+  auto text = Flat(Color(1, 0, 0, 1), ShaderKind::UnlitTransparent);
+  text->mainTexture = atlas;
+  Quad(Vec3(0, 0, 5), text);
+  const Vec3 empty = Pixel(Vec3(-0.5f, 0, 5));
+  const Vec3 covered = Pixel(Vec3(0.5f, 0, 5));
+  EXPECT_NEAR(empty.r, 0, 2);
+  EXPECT_NEAR(empty.b, 255, 2);
+  EXPECT_NEAR(covered.r, 128, 3);
+  EXPECT_NEAR(covered.b, 127, 3);
+}
+
+TEST_F(GLBlendTest, TransparentSurfacesBlendFarthestFirst) {
+  Quad(Vec3(0, 0, 10), Flat(Color(0, 0, 1, 1)));
+  Quad(Vec3(0, 0, 3), Flat(Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent));  // nearer, made first
+  Quad(Vec3(0, 0, 4), Flat(Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent));
+  const Vec3 c = Pixel(Vec3(0, 0, 3));
+  // red over blue, then green over that
+  EXPECT_NEAR(c.r, 64, 3);
+  EXPECT_NEAR(c.g, 128, 3);
+  EXPECT_NEAR(c.b, 64, 3);
+}
+
+TEST_F(GLBlendTest, FacesWoundAwayAreCulledUnlessDoubleSided) {
+  Quad(Vec3(-1.5f, 0, 6), Flat(Color(1, 1, 1, 1)), true);
+  auto both = Flat(Color(1, 1, 1, 1));
+  both->doubleSided = true;
+  Quad(Vec3(1.5f, 0, 6), both, true);
+  EXPECT_NEAR(Pixel(Vec3(-1.5f, 0, 6)).g, 0, 2);
+  EXPECT_NEAR(Pixel(Vec3(1.5f, 0, 6)).g, 255, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, GLRenderTest, ::testing::Values(false, true),

@@ -39,10 +39,11 @@ TexturePtr WoodTexture() {
       const float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;
       const int plank = static_cast<int>(v * planks);
       const float pv = v * planks - plank;
-      const float warp = Noise(u * 6 + plank * 7.3f, pv * 2) * 2.5f + Noise(u * 23, pv * 9 + plank) * 0.4f;
-      const float ring = 0.5f + 0.5f * std::sin((pv * 9 + warp + plank * 1.7f) * 6.2832f);
-      const float fleck = Noise(u * 140, v * 30);
-      float k = 0.25f + 0.55f * std::pow(ring, 3.0f) + 0.2f * fleck;
+      // Long streaks along the plank, gently bent; fine pores across them.
+      const float warp = Noise(u * 3 + plank * 7.3f, pv * 3) * 0.9f + Noise(u * 11, pv * 14 + plank) * 0.15f;
+      const float ring = 0.5f + 0.5f * std::sin((pv * 14 + warp + plank * 1.7f) * 6.2832f);
+      const float fleck = Noise(u * 6, v * 260) * 0.7f + Noise(u * 160, v * 40) * 0.3f;
+      float k = 0.2f + 0.5f * std::pow(ring, 4.0f) + 0.3f * fleck;
       Color c = glm::mix(light, dark, std::clamp(k, 0.0f, 1.0f));
       c *= 0.92f + 0.16f * Hash(plank, 3);                                // each plank its own shade
       if (pv < 0.012f || pv > 0.988f) c *= 0.55f;                         // the joint between planks
@@ -131,7 +132,7 @@ RenderDemoScene BuildRenderDemoScene(Engine& e) {
     colors.push_back(v.y > 0 ? Color(0.85f, 0.12f, 0.1f, 1) : Color(0.95f, 0.9f, 0.8f, 1));
   seedMesh->SetColors(std::move(colors));
   auto seedMat = Lit(Color(1), 0.6f, 0.35f);
-  const Vec2 seedPos[4] = {{-0.45f, 0.2f}, {0.35f, 0.45f}, {0.1f, -0.4f}, {-0.2f, -0.05f}};
+  const Vec2 seedPos[4] = {{-0.62f, 0.25f}, {0.35f, 0.5f}, {0.15f, -0.45f}, {-0.25f, -0.1f}};
   for (int i = 0; i < 4; ++i) {
     GameObject* seed = Shape(e, "Seed", seedMesh, seedMat);
     seed->transform().SetParent(&s.plate->transform(), false);

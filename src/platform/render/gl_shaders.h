@@ -103,10 +103,11 @@ void main() {
     float power = exp2(1.0 + 7.0 * uSmooth);
     float spec = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
     vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
-    c = albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow;
+    c = softClip(albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow);
   }
+  // Unlit colours (text, decals) come out exactly as given.
   c += uEmission;
-  fragColor = vec4(toSrgb(softClip(c)), alpha);
+  fragColor = vec4(toSrgb(c), alpha);
 }
 )";
 
