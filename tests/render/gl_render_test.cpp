@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/gl_renderer.h"
@@ -248,6 +249,28 @@ TEST_F(GLBlendTest, FacesWoundAwayAreCulledUnlessDoubleSided) {
   Quad(Vec3(1.5f, 0, 6), both, true);
   EXPECT_NEAR(Pixel(Vec3(-1.5f, 0, 6)).g, 0, 2);
   EXPECT_NEAR(Pixel(Vec3(1.5f, 0, 6)).g, 255, 2);
+}
+
+TEST(GLRendererStart, NoGLContextGivesNullAndALoggedError) {
+  // SDL's dummy video driver can make no GL context: the app must learn it and fall back.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::vector<std::string> errors;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  Engine engine;
+  RenderOptions o;
+  o.headless = true;
+  EXPECT_EQ(InstallGLRenderer(engine, o), nullptr);
+  Log::SetSink(nullptr);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(engine.Get<Renderer>(), nullptr);
+  EXPECT_EQ(engine.Get<ScreenDraw>(), nullptr);
+  // The null renderer then takes its place.
+  ASSERT_NE(InstallNullRenderer(engine), nullptr);
+  EXPECT_NE(engine.Get<ScreenDraw>(), nullptr);
+  EXPECT_FALSE(engine.Get<Renderer>()->RequestScreenshot("x.png", 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, GLRenderTest, ::testing::Values(false, true),
