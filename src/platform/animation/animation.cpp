@@ -154,8 +154,9 @@ void Animation::Start() {
 }
 
 void Animation::DumpState(nlohmann::json& out) const {
-  out["animationClip"] = currentClip();
-  out["animationPlaying"] = isPlaying();
+  auto& mine = out["animations"][gameObject()->name()];
+  mine["clip"] = currentClip();
+  mine["playing"] = isPlaying();
 }
 
 }  // namespace tv

@@ -253,6 +253,8 @@ void Animator::Advance(float dt) {
   Sample();
 }
 
-void Animator::DumpState(nlohmann::json& out) const { out["animatorState"] = GetCurrentStateName(); }
+void Animator::DumpState(nlohmann::json& out) const {
+  out["animators"][gameObject()->name()] = GetCurrentStateName();
+}
 
 }  // namespace tv
