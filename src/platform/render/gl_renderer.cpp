@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -53,7 +54,7 @@ struct GLRenderer::Programs {
   Program surface, depth, quad;
   // Surface uniforms, looked up once.
   GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lit,
-      receive, lightDir, lightColor, sky, ground, camPos, smooth, spec, shadowStrength, shadowTexel;
+      receive, lightDir, lightColor, sky, ground, camPos, smooth, spec, shadowStrength, shadowTexel, softShadows;
   GLint depthMvp, quadScreen, quadTex;
 };
 
@@ -314,6 +315,7 @@ bool GLRenderer::CreatePrograms() {
   p.spec = s.Loc("uSpec");
   p.shadowStrength = s.Loc("uShadowStrength");
   p.shadowTexel = s.Loc("uShadowTexel");
+  p.softShadows = s.Loc("uSoftShadows");
   p.depthMvp = p.depth.Loc("uMVP");
   p.quadScreen = p.quad.Loc("uScreen");
   p.quadTex = p.quad.Loc("uTex");
@@ -683,6 +685,7 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   gl::Uniform1f(p.normalBias, shadowsOn_ ? shadowTexelWorld_ * (light ? light->shadowBias : 1.0f) : 0.0f);
   const float texel = 1.0f / static_cast<float>(std::max(1, shadowSize_));
   gl::Uniform2f(p.shadowTexel, texel, texel);
+  gl::Uniform1i(p.softShadows, light && light->shadows == LightShadows::Hard ? 0 : 1);
   gl::Uniform1i(p.tex, 0);
   gl::Uniform1i(p.shadowMap, 1);
   gl::ActiveTexture(GL_TEXTURE1);
@@ -892,6 +895,11 @@ void GLRenderer::EndFrame(Engine& e) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   frameReady_ = true;
+  if (const GLenum err = gl::GetError(); err != GL_NO_ERROR && glErrorsReported_ < 5) {
+    ++glErrorsReported_;
+    Log::Warning("GL error 0x" + [&] { char b[16]; std::snprintf(b, sizeof b, "%04x", err); return std::string(b); }() +
+                 " during frame " + std::to_string(e.time().frameCount));
+  }
   if (screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_) {
     screenshotPending_ = false;
     std::vector<uint8_t> px;

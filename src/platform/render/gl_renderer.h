@@ -105,6 +105,7 @@ class GLRenderer : public Renderer {
   float shadowTexelWorld_ = 0;  // world size of one shadow-map texel
   bool shadowsOn_ = false;
   int drawCalls_ = 0;
+  int glErrorsReported_ = 0;
 
   std::string screenshotPath_;
   float screenshotAt_ = 0;

@@ -71,11 +71,13 @@ uniform float uSmooth;
 uniform float uSpec;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+uniform int uSoftShadows;
 
 // 4x4 taps of the hardware-filtered comparison: a soft, smooth penumbra.
 float shadowAt() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  if (uSoftShadows == 0) return texture(uShadowMap, p);
   float s = 0.0;
   for (int y = -1; y <= 2; ++y)
     for (int x = -1; x <= 2; ++x)
