@@ -273,6 +273,34 @@ TEST(GLRendererStart, NoGLContextGivesNullAndALoggedError) {
   EXPECT_FALSE(engine.Get<Renderer>()->RequestScreenshot("x.png", 0));
 }
 
+TEST(GLRendererStart, OffscreenRunCanDrawOnlyTheScreenshotFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Engine engine;
+  RenderOptions o;
+  o.headless = true;
+  o.drawUnseenFrames = false;
+  GLRenderer* r = InstallGLRenderer(engine, o);
+  ASSERT_NE(r, nullptr);
+  BuildRenderDemoScene(engine);
+  engine.Awaken();
+  const std::string path = std::string(TARVONA_BINARY_DIR) + "/render_demo_late.png";
+  std::filesystem::remove(path);
+  r->RequestScreenshot(path, 0.2f);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  for (int i = 0; i < 6; ++i) engine.RunFrame(1.0f / 60);
+  EXPECT_FALSE(r->ReadFrame(px, w, h)) << "nothing drawn before the screenshot is due";
+  for (int i = 0; i < 12; ++i) engine.RunFrame(1.0f / 60);
+  EXPECT_TRUE(r->screenshotWritten());
+  ASSERT_TRUE(r->ReadFrame(px, w, h));
+  // The picture is the scene: the clear colour at the top, the lit table in the lower middle.
+  const Color bg = Camera::main()->backgroundColor;
+  const uint8_t* top = &px[(static_cast<size_t>(h - 3) * w + w / 2) * 4];
+  EXPECT_NEAR(top[0], bg.r * 255, 2);
+  const uint8_t* table = &px[(static_cast<size_t>(h / 6) * w + w / 2) * 4];
+  EXPECT_GT(table[0], top[0] + 60);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, GLRenderTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("GLES3") : std::string("GL33"); });
 

@@ -98,7 +98,7 @@ GLuint Compile(GLenum type, const std::string& src, std::string& error) {
 bool Link(Program& p, const std::string& header, const char* vs, const char* fs) {
   std::string error;
   const std::string common = shaders::kColorFunctions;
-  GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
+  GLuint v = Compile(GL_VERTEX_SHADER, header + common + vs, error);
   GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + common + fs, error) : 0;
   if (!v || !f) {
     Log::Error("shader compile failed: " + error);
@@ -220,6 +220,7 @@ bool GLRenderer::CreateContext(const RenderOptions& options) {
 
 bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
   headless_ = options.headless || !HasDisplay();
+  drawUnseen_ = options.drawUnseenFrames || !headless_;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // With nobody to show a window to, SDL's offscreen driver gives an EGL surface of our own.
     if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -703,9 +704,18 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
     const Material* mat;
     float distance;
   };
+  // Opaque surfaces nearest first, so hidden pixels fail the depth test before they are shaded.
+  std::vector<const DrawItem*> order;
+  for (const DrawItem& it : items) order.push_back(&it);
+  auto nearest = [&](const DrawItem* it) {
+    return glm::length(glm::clamp(eye, it->bounds.min, it->bounds.max) - eye);
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const DrawItem* a, const DrawItem* b) { return nearest(a) < nearest(b); });
   std::vector<Blended> blended;
-  for (const DrawItem& it : items)
-    for (size_t s = 0; s < it.mesh->subMeshes.size(); ++s) {
+  for (const DrawItem* itp : order)
+    for (size_t s = 0; s < itp->mesh->subMeshes.size(); ++s) {
+      const DrawItem& it = *itp;
       const Material* m = it.MaterialFor(static_cast<int>(s));
       if (!m) continue;
       if (m->transparent()) {
@@ -734,6 +744,8 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
 }
 
 void GLRenderer::Render(Engine& e) {
+  drawnThisFrame_ = drawUnseen_ || (screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_);
+  if (!drawnThisFrame_) return;
   SDL_GL_MakeCurrent(window_, context_);
   drawCalls_ = 0;
   // The window decides the screen size; offscreen, the engine's screen does (scripts may set it).
@@ -885,6 +897,10 @@ void GLRenderer::Present(Engine& e) {
 }
 
 void GLRenderer::EndFrame(Engine& e) {
+  if (!drawnThisFrame_) {
+    FinishQuads();
+    return;
+  }
   SDL_GL_MakeCurrent(window_, context_);
   DrawScreenQuads(e);
   FinishQuads();

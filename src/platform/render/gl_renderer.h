@@ -79,6 +79,8 @@ class GLRenderer : public Renderer {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool headless_ = false;
+  bool drawUnseen_ = true;
+  bool drawnThisFrame_ = false;
   bool gles_ = false;
   bool ownsVideo_ = false;
   int samples_ = 4;

@@ -42,7 +42,7 @@ void main() {
   vWorld = w.xyz;
   vNormal = n;
   vUV = aUV * uUVST.xy + uUVST.zw;
-  vColor = aColor;
+  vColor = vec4(toLinear(aColor.rgb), aColor.a);
   // Looking the shadow map up a little off the surface keeps it from shadowing itself.
   vShadow = uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0);
   gl_Position = uViewProj * w;
@@ -87,7 +87,7 @@ float shadowAt() {
 
 void main() {
   vec4 tex = texture(uTex, vUV);
-  vec3 albedo = uColor.rgb * tex.rgb * toLinear(vColor.rgb);
+  vec3 albedo = uColor.rgb * tex.rgb * vColor.rgb;
   float alpha = uColor.a * tex.a * vColor.a;
   vec3 c = albedo;
   if (uLit == 1) {

@@ -27,6 +27,9 @@ struct RenderOptions {
   int msaaSamples = 4;
   /// Shadow map edge in texels (0 = no shadows).
   int shadowMapSize = 2048;
+  /// Offscreen only: false draws just the frames a screenshot needs (a long headless run with one
+  /// screenshot at its end then costs one drawn frame). Windowed, every frame is drawn.
+  bool drawUnseenFrames = true;
 };
 
 class Renderer : public Subsystem {
