@@ -242,6 +242,29 @@ TEST_F(GLBlendTest, TransparentSurfacesBlendFarthestFirst) {
   EXPECT_NEAR(c.b, 64, 3);
 }
 
+TEST_F(GLBlendTest, SortingLayerAndOrderOverruleDistance) {
+  SortingLayer::SetLayers({"Back", "Default", "Front"});
+  Quad(Vec3(0, 0, 10), Flat(Color(0, 0, 1, 1)))->transform().SetLocalScale(Vec3(10));
+  // Nearer green on the back layer, farther red on the front layer: red is blended last.
+  Quad(Vec3(-1, 0, 3), Flat(Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent))
+      ->GetComponent<MeshRenderer>()->sortingLayerName = "Back";
+  Quad(Vec3(-1, 0, 4), Flat(Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent))
+      ->GetComponent<MeshRenderer>()->sortingLayerName = "Front";
+  // Same layer: a higher order wins over distance as well.
+  Quad(Vec3(1, 0, 3), Flat(Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent))
+      ->GetComponent<MeshRenderer>()->sortingOrder = -1;
+  Quad(Vec3(1, 0, 4), Flat(Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent));
+  for (float x : {-0.6f, 0.6f}) {
+    const Vec3 c = Pixel(Vec3(x, 0, 3));
+    EXPECT_NEAR(c.r, 128, 3) << x;  // green over blue, then red over that
+    EXPECT_NEAR(c.g, 64, 3) << x;
+    EXPECT_NEAR(c.b, 64, 3) << x;
+  }
+  SortingLayer::SetLayers({});
+  EXPECT_EQ(SortingLayer::layers(), (std::vector<std::string>{"Default"}));
+  EXPECT_EQ(SortingLayer::GetLayerValueFromName("Front"), 0);
+}
+
 TEST_F(GLBlendTest, FacesWoundAwayAreCulledUnlessDoubleSided) {
   Quad(Vec3(-1.5f, 0, 6), Flat(Color(1, 1, 1, 1)), true);
   auto both = Flat(Color(1, 1, 1, 1));

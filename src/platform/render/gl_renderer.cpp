@@ -703,6 +703,7 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
     int subMesh;
     const Material* mat;
     float distance;
+    int layer;
   };
   // Opaque surfaces nearest first, so hidden pixels fail the depth test before they are shaded.
   std::vector<const DrawItem*> order;
@@ -719,7 +720,8 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
       const Material* m = it.MaterialFor(static_cast<int>(s));
       if (!m) continue;
       if (m->transparent()) {
-        blended.push_back({&it, static_cast<int>(s), m, glm::length(it.bounds.center() - eye)});
+        blended.push_back({&it, static_cast<int>(s), m, glm::length(it.bounds.center() - eye),
+                           SortingLayer::GetLayerValueFromName(it.renderer->sortingLayerName)});
         continue;
       }
       DrawItemLit(it, *m, static_cast<int>(s));
@@ -729,7 +731,7 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
     const MeshRenderer* ra = a.item->renderer;
     const MeshRenderer* rb = b.item->renderer;
-    if (ra->sortingLayerID != rb->sortingLayerID) return ra->sortingLayerID < rb->sortingLayerID;
+    if (a.layer != b.layer) return a.layer < b.layer;
     if (ra->sortingOrder != rb->sortingOrder) return ra->sortingOrder < rb->sortingOrder;
     if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
     return a.distance > b.distance;

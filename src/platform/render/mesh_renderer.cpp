@@ -4,10 +4,31 @@
 
 namespace tv {
 
+namespace {
+std::vector<std::string>& Layers() {
+  static std::vector<std::string> layers{"Default"};
+  return layers;
+}
+}  // namespace
+
+void SortingLayer::SetLayers(std::vector<std::string> backToFront) {
+  if (std::find(backToFront.begin(), backToFront.end(), "Default") == backToFront.end())
+    backToFront.insert(backToFront.begin(), "Default");
+  Layers() = std::move(backToFront);
+}
+
+int SortingLayer::GetLayerValueFromName(const std::string& name) {
+  const auto& l = Layers();
+  auto it = std::find(l.begin(), l.end(), name);
+  if (it == l.end()) it = std::find(l.begin(), l.end(), "Default");
+  return static_cast<int>(it - l.begin());
+}
+
+const std::vector<std::string>& SortingLayer::layers() { return Layers(); }
+
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Component(o), sharedMaterials(o.sharedMaterials), castShadows(o.castShadows),
-      receiveShadows(o.receiveShadows), sortingLayerID(o.sortingLayerID),
-      sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder) {
+      receiveShadows(o.receiveShadows), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder) {
   for (auto& m : sharedMaterials)
     if (o.Owns(m)) m = MakeOwnCopy(m);
 }

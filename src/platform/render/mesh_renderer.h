@@ -10,6 +10,16 @@
 
 namespace tv {
 
+/// The named sorting layers of transparent surfaces, back to front. "Default" is always one of
+/// them (first unless the list places it); an unknown name sorts as "Default".
+class SortingLayer {
+ public:
+  static void SetLayers(std::vector<std::string> backToFront);
+  /// Position of the layer in the list (0 = farthest back).
+  static int GetLayerValueFromName(const std::string& name);
+  static const std::vector<std::string>& layers();
+};
+
 class MeshFilter : public Component {
   TV_COMPONENT(MeshFilter)
  public:
@@ -43,8 +53,8 @@ class MeshRenderer : public Component {
 
   bool castShadows = true;
   bool receiveShadows = true;
-  /// Transparent surfaces: a higher sorting layer value, then a higher order, draws on top.
-  int sortingLayerID = 0;
+  /// Transparent surfaces: a later sorting layer (see SortingLayer), then a higher order, draws on
+  /// top; within the same layer and order the farther surface draws first.
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 
