@@ -96,8 +96,12 @@ std::string SaveLoadData::MaHoa(const std::string& data) { return MaHoaVigenere(
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
   PrefStore* store = StoreOrSay("not saved", varName);
   if (!store) return;
-  store->SetString(varName, data);
-  if (MaHoa) store->SetString(varName + kCheckSuffix, SaveLoadData::MaHoa(data));
+  Log::Trace("save " + varName + " " + data);
+  // The value and its check copy go in one write, so a crash never leaves them disagreeing.
+  if (MaHoa)
+    store->SetStrings({{varName, data}, {varName + kCheckSuffix, SaveLoadData::MaHoa(data)}});
+  else
+    store->SetString(varName, data);
   store->Save();
 }
 

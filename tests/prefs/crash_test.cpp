@@ -108,5 +108,31 @@ TEST(SqlitePrefStoreCrash, KilledWriterLeavesTheLastCommittedValues) {
   EXPECT_GT(writes_seen, 0) << "no kill landed after a write";
 }
 
+TEST(SqlitePrefStoreCrash, ValuesWrittenTogetherAreNeverSplitByAKill) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "prefs.sqlite3";
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> pause_us(1000, 30000);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = SqlitePrefStore::Open(path);
+      if (!store) _exit(3);
+      for (int n = 1;; ++n) store->SetStrings({{"value", Blob(n)}, {"valuemh", Blob(n)}});
+    }
+    usleep(static_cast<useconds_t>(pause_us(rng)));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    auto store = SqlitePrefStore::Open(path);
+    ASSERT_TRUE(store);
+    const std::string a = store->GetString("value"), b = store->GetString("valuemh");
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_TRUE(a == b) << "a value and its copy disagree after a kill";
+    ASSERT_GE(BlobNumber(a), 0);
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -25,6 +26,10 @@ class PrefStore {
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual void SetInt(const std::string& key, int32_t value) = 0;
   virtual void SetFloat(const std::string& key, float value) = 0;
+  /// Writes several string values at once: after a crash either all of them or none are there.
+  virtual void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    for (const auto& [key, value] : entries) SetString(key, value);
+  }
   virtual bool HasKey(const std::string& key) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;

@@ -293,6 +293,22 @@ void SqlitePrefStore::SetFloat(const std::string& key, float value) {
   RunWrite(u.st, key);
 }
 
+void SqlitePrefStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+  // One transaction: a value and its check copy are committed together or not at all.
+  char* err = nullptr;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &err) != SQLITE_OK) {
+    Log::Warning(std::string("prefs: could not start a write to ") + path_ + ": " + (err ? err : "?"));
+    sqlite3_free(err);
+    return;
+  }
+  for (const auto& [key, value] : entries) SetString(key, value);
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+    Log::Warning(std::string("prefs: could not commit a write to ") + path_ + ": " + (err ? err : "?"));
+    sqlite3_free(err);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 bool SqlitePrefStore::HasKey(const std::string& key) {
   Using u(st_->has);
   BindText(u.st, 1, key);

@@ -34,6 +34,7 @@ class SqlitePrefStore : public PrefStore {
   void SetString(const std::string& key, const std::string& value) override;
   void SetInt(const std::string& key, int32_t value) override;
   void SetFloat(const std::string& key, float value) override;
+  void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
