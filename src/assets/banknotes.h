@@ -1,0 +1,23 @@
+#pragma once
+// Banknote pictures: five values (1, 2, 5, 10, 100), each with a front ("Before") and a back
+// ("After"). Every value has its own colour; the value is printed large with the game font, inside
+// an ornamented frame with a portrait medallion (front) or a rosette (back).
+#include <array>
+
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace tv {
+
+/// The note values of the table, smallest first.
+inline constexpr std::array<int, 5> kNoteValues{1, 2, 5, 10, 100};
+
+/// The main colour of a note value (a value outside kNoteValues gets a neutral grey).
+Color BanknoteColor(int value);
+/// A note picture, 2:1, `width` pixels wide. `back` selects the "After" side.
+TexturePtr MakeBanknoteTexture(int value, bool back, int width = 512);
+/// Draws `text` in the game font, centred on `center` (pixels, origin bottom-left), `pixelSize`
+/// high, blended over `texture` in `color`. False when no font could be opened.
+bool StampText(Texture2D& texture, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold = true);
+
+}  // namespace tv
