@@ -11,10 +11,11 @@
 namespace tv {
 
 namespace {
-// Every live camera in creation order; main() and allCameras() filter it when asked.
+// Every live camera in creation order; main() and allCameras() filter it when asked. Never
+// destroyed, so cameras of an engine that outlives main() can still leave it.
 std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  static auto* cameras = new std::vector<Camera*>();
+  return *cameras;
 }
 bool Usable(const Camera* c) { return c->gameObject() && !c->destroyed() && c->isActiveAndEnabled(); }
 }  // namespace
