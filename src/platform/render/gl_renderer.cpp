@@ -433,8 +433,12 @@ GLRenderer::GpuMesh* GLRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   g.subMeshes.clear();
   for (int s = 0; s < mesh->subMeshCount(); ++s) {
     const auto& tri = mesh->GetTriangles(s);
-    g.subMeshes.push_back({static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(tri.size())});
-    indices.insert(indices.end(), tri.begin(), tri.end());
+    const auto start = static_cast<GLsizei>(indices.size());
+    // Vertices may have been cut back after the triangles were set: drop what points past them.
+    for (size_t i = 0; i + 2 < tri.size(); i += 3)
+      if (tri[i] < pos.size() && tri[i + 1] < pos.size() && tri[i + 2] < pos.size())
+        indices.insert(indices.end(), {tri[i], tri[i + 1], tri[i + 2]});
+    g.subMeshes.push_back({start, static_cast<GLsizei>(indices.size()) - start});
   }
   gl::BindVertexArray(g.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -469,7 +473,11 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
   GpuTexture& g = *slot;
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   bool setParams = g.filter != t->filterMode || g.wrap != t->wrapMode;
-  if (g.version != t->version()) {
+  const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+  if (g.version != t->version() && t->pixels().size() < bytes) {
+    Log::Warning("texture '" + t->name() + "' holds fewer pixels than its size; not uploaded");
+    g.version = t->version();
+  } else if (g.version != t->version()) {
     g.version = t->version();
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
