@@ -117,10 +117,13 @@ RenderDemoScene BuildRenderDemoScene(Engine& e) {
 
   s.table = Shape(e, "Table", Mesh::Box(Vec3(12, 0.6f, 8)), Lit(Color(1), 0.45f, 0.25f, WoodTexture()));
   s.table->transform().SetPosition(Vec3(0, -0.3f, 0));
-  s.table->GetComponent<MeshRenderer>()->sharedMaterial()->mainTextureScale = Vec2(1.0f, 1.0f);
+  // The table top and the mat only receive: nothing stands under them, so they stay out of the
+  // shadow map (the biggest saving there is).
+  s.table->GetComponent<MeshRenderer>()->castShadows = false;
 
   s.mat = Shape(e, "Mat", Mesh::Box(Vec3(7.5f, 0.02f, 4.6f)), Lit(Color(1), 0.1f, 0.05f, FeltTexture()));
   s.mat->transform().SetPosition(Vec3(-0.6f, 0.01f, 0.3f));
+  s.mat->GetComponent<MeshRenderer>()->castShadows = false;
 
   s.plate = Shape(e, "Plate", Mesh::Plate(1.7f, 0.22f, 0.45f, 0.12f, 96), Lit(Color(0.95f, 0.94f, 0.9f, 1), 0.85f, 0.6f));
   s.plate->transform().SetPosition(Vec3(-1.6f, 0.14f, 0.4f));
