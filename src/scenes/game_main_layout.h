@@ -1,0 +1,32 @@
+#pragma once
+// Where things stand at the table, world units with the table's centre at the origin and y up.
+// The camera looks from the player's side (-z) across the table towards +z, so the left half of
+// the screen shows the mat's -x half (EVEN) and the right half its +x half (ODD).
+#include "platform/core/math.h"
+
+namespace tv::table_layout {
+
+/// The betting mat: 34 x 20, its felt just above the table top.
+inline constexpr float kMatWidth = 34;
+inline constexpr float kMatDepth = 20;
+inline constexpr float kMatTop = 0.43f;
+/// The wooden table beyond the mat.
+inline constexpr float kTableWidth = 48;
+inline constexpr float kTableDepth = 32;
+/// New banknotes grow from here and notes taken back return here.
+inline const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
+/// The hand that holds the current note, beside the wallet spot.
+inline const Vec3 kHandPosition{-14.2f, 0.45f, 6.6f};
+/// The mat labels, near the player's edge of each half.
+inline const Vec3 kLabelEven{-8.5f, 0.46f, -6.8f};
+inline const Vec3 kLabelOdd{8.5f, 0.46f, -6.8f};
+/// The camera: behind the player's edge, looking down across the table.
+inline const Vec3 kCameraPosition{0, 27.5f, -24.5f};
+inline const Vec3 kCameraEuler{47, 0, 0};
+inline constexpr float kCameraFov = 47;
+/// The sun: high, from the player's left, shadows falling away across the table.
+inline const Vec3 kSunEuler{58, 28, 0};
+/// Where the bowl's effects and sounds are placed: the plate's rim.
+inline const Vec3 kEffectPoint{0, 1.5f, 0};
+
+}  // namespace tv::table_layout

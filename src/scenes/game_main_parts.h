@@ -1,0 +1,21 @@
+#pragma once
+// Internal to the table scene's builder: the pieces built in one file and used by another.
+#include <memory>
+
+#include "platform/animation/animator_controller.h"
+
+namespace tv {
+
+class Engine;
+class GameMain;
+struct TableAssets;
+
+/// The screen UI of the table (game_main_ui.cpp): canvas, wallet panel, result text and panel,
+/// buttons, drop-down, backdrop, the two boxes and the page overlay; sets the controller's fields.
+void BuildTableUI(Engine& engine, GameMain& game, const TableAssets& assets);
+
+/// The state machine of a pop-up box: "MessageBoxWait" (closed rest) -> "MessageOpen" ->
+/// "MessageBoxShow" (open rest) -> "MessageClose" -> back to "MessageBoxWait".
+std::shared_ptr<AnimatorController> MakeMessageBoxController();
+
+}  // namespace tv

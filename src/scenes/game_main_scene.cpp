@@ -1,0 +1,385 @@
+// The table scene "GameMain": the 3D table (this file) and its screen UI (game_main_ui.cpp).
+//
+// Objects, from the ground up:
+//   Main Camera, Sun                      the view from the player's side and a warm sun
+//   Table, VNMat (+ labels)               wooden table; the felt mat, EVEN left / ODD right
+//   PlateBowl (Animator: MeshShock)       plate, bowl and the seeds' inner shell
+//     Plate / PlateMesh, PlateRim         floor collider, painted porcelain, rim collider
+//     Bowl / BowlMesh, BowlTouch          the upturned bowl and the surface the finger presses
+//     BowlShell                           the concave shell that keeps the seeds (_meshBolw)
+//   Melon1..4                             the seeds: red face up along local +Y
+//   HandBet                               the hand holding the current note (_ImageBet)
+//   EffectParticle, effect templates      bowl dust, result bursts
+//   banknote templates                    "1Before" ... "100After"
+//   GameMain                              the controller and the table music
+#include <string>
+
+#include "assets/banknotes.h"
+#include "assets/meshes.h"
+#include "assets/table_assets.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_presets.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/text/text_mesh.h"
+#include "scenes/game_main_layout.h"
+#include "scenes/game_main_parts.h"
+#include "scenes/scene_effects.h"
+#include "scenes/scenes.h"
+#include "table/dolar_move.h"
+#include "table/game_main.h"
+#include "table/melon_seed.h"
+
+namespace tv {
+
+namespace {
+
+namespace L = table_layout;
+using S = TableShapes;
+
+/// Every collider the finger can press lies on this layer.
+constexpr int kTouchLayer = 9;
+
+MaterialPtr Lit(TexturePtr tex, float smoothness, float specular, Color c = Color(1)) {
+  auto m = std::make_shared<Material>(ShaderKind::Lit, c);
+  m->mainTexture = std::move(tex);
+  m->smoothness = smoothness;
+  m->specular = specular;
+  return m;
+}
+
+GameObject* Shape(Engine& e, const std::string& name, MeshPtr mesh, std::vector<MaterialPtr> mats,
+                  Transform* parent = nullptr) {
+  GameObject* o = e.CreateObject(name, parent);
+  o->AddComponent<MeshFilter>(std::move(mesh));
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->sharedMaterials = std::move(mats);
+  return o;
+}
+
+void Touchable(GameObject* o, const std::string& tag) {
+  o->SetTag(tag);
+  o->SetLayer(kTouchLayer);
+}
+
+void BuildCameraAndLight(Engine& e) {
+  RenderSettings::Reset();
+  RenderSettings::ambientSkyColor = Color(0.66f, 0.62f, 0.58f, 1);
+  RenderSettings::ambientGroundColor = Color(0.34f, 0.24f, 0.18f, 1);
+  RenderSettings::ambientIntensity = 0.72f;
+
+  GameObject* cam = e.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(L::kCameraPosition);
+  cam->transform().SetEulerAngles(L::kCameraEuler);
+  auto* c = cam->AddComponent<Camera>();
+  c->fieldOfView = L::kCameraFov;
+  c->nearClipPlane = 1;
+  c->farClipPlane = 200;
+  c->backgroundColor = Color(0.09f, 0.06f, 0.05f, 1);
+  cam->AddComponent<AudioListener>();
+
+  GameObject* sun = e.CreateObject("Sun");
+  sun->transform().SetEulerAngles(L::kSunEuler);
+  auto* light = sun->AddComponent<Light>();
+  light->color = Color(1.0f, 0.92f, 0.8f, 1);
+  light->intensity = 1.08f;
+  light->shadows = LightShadows::Soft;
+  light->shadowStrength = 0.7f;
+}
+
+void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
+  // The table top at S::kTableTop, a darker frame round it.
+  auto wood = Lit(a.wood, 0.45f, 0.2f);
+  wood->mainTextureScale = Vec2(3, 2);
+  const float h = 2;
+  GameObject* table = Shape(e, "Table", Mesh::Box(Vec3(L::kTableWidth, h, L::kTableDepth)), {wood});
+  table->transform().SetPosition(Vec3(0, S::kTableTop - h / 2, 0));
+  table->AddComponent<BoxCollider>(Vec3(L::kTableWidth, h, L::kTableDepth));
+  auto frameWood = Lit(a.wood, 0.55f, 0.3f, Color(0.55f, 0.38f, 0.28f, 1));
+  GameObject* frame = Shape(e, "TableFrame", Mesh::Box(Vec3(L::kTableWidth + 1.6f, h, L::kTableDepth + 1.6f)), {frameWood});
+  frame->transform().SetPosition(Vec3(0, S::kTableTop - h / 2 - 0.12f, 0));
+
+  // The felt mat: the whole of it is pressable; the half of the screen decides the side.
+  auto felt = Lit(a.felt, 0.08f, 0.04f);
+  GameObject* mat = Shape(e, "VNMat", Mesh::Plane(L::kMatWidth, L::kMatDepth, 1), {felt});
+  Touchable(mat, "VNMat");
+  mat->transform().SetPosition(Vec3(0, L::kMatTop, 0));
+  mat->AddComponent<BoxCollider>(Vec3(L::kMatWidth, 0.6f, L::kMatDepth), Vec3(0, -0.3f, 0));
+
+  // The mat labels, lying on the felt and read from the player's side.
+  auto label = [&](const std::string& name, Vec3 at) {
+    GameObject* o = e.CreateObject(name);
+    o->transform().SetPosition(at);
+    o->transform().SetEulerAngles(Vec3(90, 0, 0));
+    o->AddComponent<MeshFilter>();
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->castShadows = false;
+    r->sortingOrder = 10;  // over the banknotes lying on the felt
+    auto* t = o->AddComponent<TextMesh>();
+    t->anchor = TextAnchor::MiddleCenter;
+    t->alignment = TextAlignment::Center;
+    t->fontSize = 72;
+    t->characterSize = 0.26f;
+    t->fontStyle = FontStyle::Bold;
+    t->color = Color(1.0f, 0.86f, 0.5f, 1);
+    return t;
+  };
+  game.moneyLeft = label("moneyLeft", L::kLabelEven);
+  game.moneyRight = label("moneyRight", L::kLabelOdd);
+}
+
+std::shared_ptr<AnimatorController> MakeShockController() {
+  // A wobble of the plate and bowl pictures (not their colliders): the seeds are pushed by the
+  // shake's forces, the eye sees the porcelain rattle.
+  auto shake = MakeShakeClip("PlateBowlShock", 0.6f, 5, Vec3(0.18f, 0.06f, 0.12f), Vec3(2.2f, 6, 2.2f), Vec3(0),
+                             Vec3(0), "Bowl/BowlMesh");
+  auto plate = MakeShakeClip("PlateShake", 0.6f, 6, Vec3(0.08f, 0.02f, 0.06f), Vec3(0.8f, 2, 0.8f), Vec3(0), Vec3(0),
+                             "Plate/PlateMesh");
+  for (auto& t : plate->tracks) shake->tracks.push_back(t);
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "PlateBowl";
+  c->AddState({.name = "PlateBowlIdle"});
+  c->AddState({.name = "PlateBowlShock", .clip = shake, .next = "PlateBowlIdle"});
+  c->AddTransition("PlateBowlIdle", "MeshShock", "PlateBowlShock");
+  return c;
+}
+
+void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
+  GameObject* group = e.CreateObject("PlateBowl");
+  game._MeshShockAni = group->AddComponent<Animator>(MakeShockController());
+
+  // The plate: a thick floor (seeds must never tunnel through it) and the painted porcelain.
+  GameObject* plate = e.CreateObject("Plate", &group->transform());
+  Touchable(plate, "Plate");
+  const float floorDepth = 2;
+  plate->AddComponent<CylinderCollider>(S::kPlateRadius - 0.1f, floorDepth, Vec3(0, S::kPlateFloorY - floorDepth / 2, 0));
+  auto porcelain = Lit(a.plate, 0.82f, 0.55f);
+  Shape(e, "PlateMesh", a.plateMesh, {porcelain}, &plate->transform());
+  GameObject* rim = e.CreateObject("PlateRim", &plate->transform());
+  Touchable(rim, "Plate");
+  rim->AddComponent<MeshCollider>(ToTriangleMesh(*a.plateMesh));
+
+  // The bowl, upturned over the plate.
+  GameObject* bowl = e.CreateObject("Bowl", &group->transform());
+  Touchable(bowl, "Bowl");
+  auto glaze = Lit(a.bowlOuter, 0.85f, 0.6f);
+  auto inside = Lit(a.bowlInner, 0.7f, 0.35f);
+  Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &bowl->transform());
+  GameObject* touch = e.CreateObject("BowlTouch", &bowl->transform());
+  Touchable(touch, "Bowl");
+  touch->AddComponent<MeshCollider>(a.bowlOuterCollider);
+  game.bowlObject = bowl;
+
+  // The shell that keeps the seeds while the bowl covers the plate.
+  GameObject* shell = e.CreateObject("BowlShell", &group->transform());
+  shell->SetTag("Bowl");
+  shell->transform().SetLocalPosition(Vec3(0, S::kPlateFloorY - S::kShellSink, 0));
+  game._meshBolw = shell->AddComponent<MeshCollider>(a.bowlInnerShell);
+}
+
+void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
+  auto red = Lit(a.seedRed, 0.75f, 0.5f);
+  auto white = Lit(a.seedWhite, 0.65f, 0.4f);
+  Rigidbody** bodies[4] = {&game._rigidM1, &game._rigidM2, &game._rigidM3, &game._rigidM4};
+  GameObject** objects[4] = {&game.m1Object, &game.m2Object, &game.m3Object, &game.m4Object};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "Melon" + std::to_string(i + 1);
+    GameObject* seed = Shape(e, name, a.seedMesh, {red, white});
+    Touchable(seed, name);
+    seed->transform().SetPosition(Vec3(i - 2.0f, S::kPlateFloorY + S::kSeedThickness / 2, 0));
+    seed->GetComponent<MeshRenderer>()->SetEnabled(false);  // hidden under the bowl
+    seed->AddComponent<CylinderCollider>(S::kSeedRadius, S::kSeedThickness);
+    auto* rb = seed->AddComponent<Rigidbody>();
+    rb->SetMass(1);
+    auto* ms = seed->AddComponent<MelonSeed>();
+    ms->_rigid = rb;
+    ms->_audioVi = a.seedClick;
+    *bodies[i] = rb;
+    *objects[i] = seed;
+  }
+}
+
+// The hand's clips write its whole pose, so switching clips never leaves a stale one.
+void AddRestPose(AnimationClip& c, Vec3 pos, Vec3 euler, bool withNote = true) {
+  c.AddVec3("", "localEulerAngles", {{0, euler}});
+  c.AddVec3("", "localScale", {{0, Vec3(1)}});
+  if (withNote) c.AddVec3("Note", "localEulerAngles", {{0, Vec3(-18, 0, 0)}});
+  (void)pos;
+}
+
+void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
+  const Vec3 rest = L::kHandPosition;
+  const Vec3 restEuler(0, 28, 0);
+  GameObject* hand = e.CreateObject("HandBet");
+  Touchable(hand, "HandBet");
+  hand->transform().SetPosition(rest);
+  hand->transform().SetEulerAngles(restEuler);
+  hand->AddComponent<BoxCollider>(Vec3(3.4f, 2.6f, 4.2f), Vec3(0, 1.2f, 0.9f));
+
+  // A hand palm down, the fingers reaching forward and pinching a note that stands up.
+  auto skin = Lit(a.skin, 0.35f, 0.15f);
+  auto sleeve = Lit(nullptr, 0.3f, 0.1f, Color(0.42f, 0.12f, 0.1f, 1));
+  auto part = [&](const std::string& n, MeshPtr m, MaterialPtr mat, Vec3 at, Vec3 euler, Vec3 scale) {
+    GameObject* o = Shape(e, n, std::move(m), {std::move(mat)}, &hand->transform());
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalEulerAngles(euler);
+    o->transform().SetLocalScale(scale);
+    return o;
+  };
+  auto ball = Mesh::Sphere(1, 16, 24);
+  auto rod = Mesh::Cylinder(1, 1, 16);
+  part("Palm", ball, skin, Vec3(0, 0.42f, 0), Vec3(0), Vec3(1.05f, 0.36f, 1.25f));
+  part("Sleeve", rod, sleeve, Vec3(0, 0.5f, -1.7f), Vec3(90, 0, 0), Vec3(0.85f, 1.4f, 0.55f));
+  const float fx[4] = {-0.66f, -0.22f, 0.22f, 0.64f};
+  const float fl[4] = {0.95f, 1.12f, 1.05f, 0.8f};
+  for (int i = 0; i < 4; ++i) {
+    part("Finger" + std::to_string(i + 1), rod, skin, Vec3(fx[i], 0.5f, 1.05f + fl[i] * 0.45f), Vec3(70, 0, 0),
+         Vec3(0.19f, fl[i], 0.19f));
+    part("Tip" + std::to_string(i + 1), ball, skin, Vec3(fx[i], 0.62f, 1.05f + fl[i] * 0.9f), Vec3(0), Vec3(0.19f));
+  }
+  part("Thumb", rod, skin, Vec3(-1.05f, 0.45f, 0.65f), Vec3(80, -35, 0), Vec3(0.22f, 0.9f, 0.22f));
+
+  // The note held up between the fingers, showing the current value.
+  game._ImageBet = std::make_shared<Material>(ShaderKind::Transparent, Color(1));
+  game._ImageBet->name = "ImageBet";
+  game._ImageBet->mainTexture = a.Note(1, false);
+  game._ImageBet->doubleSided = true;
+  game._ImageBet->smoothness = 0.25f;
+  GameObject* note = Shape(e, "Note", a.heldNoteMesh, {game._ImageBet}, &hand->transform());
+  note->transform().SetLocalPosition(Vec3(0, 1.25f, 1.85f));
+  note->transform().SetLocalEulerAngles(Vec3(-18, 0, 0));
+  note->transform().SetLocalScale(Vec3(1.05f));
+
+  auto idle = std::make_shared<AnimationClip>("HandIdle", 2.4f, WrapMode::Loop);
+  idle->AddVec3("", "localPosition", {{0, rest, Ease::Smooth}, {1.2f, rest + Vec3(0, 0.12f, 0), Ease::Smooth}, {2.4f, rest}});
+  AddRestPose(*idle, rest, restEuler);
+  auto change = std::make_shared<AnimationClip>("HandChangeBet", 0.5f, WrapMode::Once);
+  change->AddVec3("", "localPosition", {{0, rest}, {0.12f, rest + Vec3(0, -0.15f, 0)}, {0.3f, rest + Vec3(0, 0.35f, 0)}, {0.5f, rest}});
+  change->AddVec3("", "localEulerAngles", {{0, restEuler}});
+  change->AddVec3("", "localScale", {{0, Vec3(1)}, {0.12f, Vec3(0.9f)}, {0.3f, Vec3(1.08f)}, {0.5f, Vec3(1)}});
+  change->AddVec3("Note", "localEulerAngles", {{0, Vec3(-18, 0, 0), Ease::Smooth}, {0.5f, Vec3(-18, 360, 0)}});
+  auto wave = std::make_shared<AnimationClip>("HandVay", 0.8f, WrapMode::Loop);
+  const Vec3 up = rest + Vec3(0, 0.6f, 0);
+  wave->AddVec3("", "localPosition", {{0, up}});
+  wave->AddVec3("", "localEulerAngles",
+                {{0, restEuler + Vec3(0, 0, -16), Ease::Smooth}, {0.4f, restEuler + Vec3(0, 0, 16), Ease::Smooth},
+                 {0.8f, restEuler + Vec3(0, 0, -16)}});
+  wave->AddVec3("", "localScale", {{0, Vec3(1)}});
+  wave->AddVec3("Note", "localEulerAngles", {{0, Vec3(-18, 0, 0)}});
+  auto* anim = hand->AddComponent<Animation>();
+  anim->AddClip(idle);
+  anim->AddClip(change);
+  anim->AddClip(wave);
+  anim->clip = idle;
+  anim->playAutomatically = true;
+  game.HandBetAni = anim;
+}
+
+void BuildEffects(Engine& e, GameMain& game, const TableAssets& a) {
+  const Quat facing = EulerToQuat(L::kCameraEuler);
+  game.effectParticle = &e.CreateObject("EffectParticle")->transform();
+  game.effectPoint = L::kEffectPoint;
+
+  BurstSpec dust;
+  dust.texture = a.glow;
+  dust.facing = facing;
+  dust.count = 16;
+  dust.radius = S::kBowlRadius;
+  dust.height = 0.1f;
+  dust.spread = 2.2f;
+  dust.rise = 0.8f;
+  dust.size = 1.6f;
+  dust.grow = 2.2f;
+  dust.duration = 0.7f;
+  dust.name = "effectOpen";
+  dust.color = Color(1.0f, 0.95f, 0.85f, 0.55f);
+  dust.seed = 3;
+  game.effectOpen = MakeBurstTemplate(e, dust);
+  dust.name = "effectClose";
+  dust.color = Color(0.95f, 0.9f, 0.8f, 0.6f);
+  dust.spread = 1.4f;
+  dust.rise = 0.3f;
+  dust.seed = 4;
+  game.effectClose = MakeBurstTemplate(e, dust);
+
+  BurstSpec burst;
+  burst.texture = a.sparkle;
+  burst.facing = facing;
+  burst.count = 22;
+  burst.radius = 1.2f;
+  burst.height = 2.5f;
+  burst.spread = 7;
+  burst.rise = 5;
+  burst.size = 1.3f;
+  burst.grow = 1.4f;
+  burst.duration = 1.4f;
+  burst.glowSize = 9;
+  burst.name = "effectMesEven";
+  burst.color = Color(1.0f, 0.86f, 0.42f, 1);
+  burst.seed = 5;
+  game.effectMesEven = MakeBurstTemplate(e, burst);
+  burst.name = "effectMesOdd";
+  burst.color = Color(0.35f, 1.0f, 0.55f, 1);
+  burst.seed = 6;
+  game.effectMesOdd = MakeBurstTemplate(e, burst);
+}
+
+void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
+  for (int v : kNoteValues)
+    for (int back = 0; back < 2; ++back) {
+      const std::string name = std::to_string(v) + (back ? "After" : "Before");
+      auto mat = std::make_shared<Material>(ShaderKind::Transparent, Color(1));
+      mat->mainTexture = a.Note(v, back == 1);
+      mat->smoothness = 0.2f;
+      mat->specular = 0.08f;
+      GameObject* note = Shape(e, name, a.noteMesh, {mat});
+      note->SetTag("$" + std::to_string(v));
+      note->GetComponent<MeshRenderer>()->castShadows = true;
+      auto* move = note->AddComponent<DolarMove>();
+      move->_sound = a.noteLand;
+      note->SetActive(false);
+      e.RegisterTemplate(name, note);
+    }
+}
+
+}  // namespace
+
+void BuildGameMainScene(Engine& e) {
+  EnsureSceneAnimationProperties();
+  const TableAssets& a = GetTableAssets();
+  e.SetLayerName(kTouchLayer, "TableTouch");
+
+  GameObject* controller = e.CreateObject("GameMain");
+  auto* game = controller->AddComponent<GameMain>();
+  auto* music = controller->AddComponent<AudioSource>();
+  music->clip = a.music;
+  music->loop = true;
+  music->playOnAwake = false;
+
+  BuildCameraAndLight(e);
+  BuildTableAndMat(e, *game, a);
+  BuildPlateAndBowl(e, *game, a);
+  BuildSeeds(e, *game, a);
+  BuildHand(e, *game, a);
+  BuildEffects(e, *game, a);
+  BuildBanknoteTemplates(e, a);
+
+  game->_winSound = {a.win[0], a.win[1]};
+  game->_loseSound = {a.lose[0], a.lose[1]};
+  game->_audioXoay = a.twist;
+  game->soundMove = a.noteMove;
+  game->soundClick = a.handTap;
+  game->audioClose = a.bowlClose;
+  game->audioOpen = a.bowlOpen;
+
+  BuildTableUI(e, *game, a);
+}
+
+}  // namespace tv

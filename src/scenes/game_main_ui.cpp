@@ -1,0 +1,270 @@
+// The table's screen UI, laid out on the 800 x 480 reference screen:
+//   top left    EasyPanel with the wallet (moneyTotal)
+//   top middle  the result word (textResuilt) over its ribbon (PanelResuilt)
+//   top right   DropButton and its Container (the reward button, BetButton)
+//   right       ResetButton, TotalButton (clear bets)
+//   over all    BackgroundBlur, the out-of-money box, the bet-limit box, then the page overlay
+#include <string>
+
+#include "assets/table_assets.h"
+#include "flow/change_effect.h"
+#include "menu/drop_down.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_presets.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "scenes/game_main_parts.h"
+#include "scenes/scene_effects.h"
+#include "storage/modules.h"
+#include "table/game_main.h"
+
+namespace tv {
+
+namespace {
+
+const Color kGold(1.0f, 0.84f, 0.42f, 1);
+const Color kCream(0.98f, 0.95f, 0.88f, 1);
+const Color kInk(0.22f, 0.12f, 0.06f, 1);
+
+struct UiBuilder {
+  Engine& e;
+  const TableAssets& a;
+
+  GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* o = e.CreateObject(name, &parent->transform());
+    UIRect::Place(*o->AddComponent<UIRect>(), anchor, pos, size);
+    return o;
+  }
+  Image* Panel(GameObject* o, Color color, float radius, bool blocks) {
+    auto* img = o->AddComponent<Image>();
+    img->sprite = a.panel;
+    img->type = ImageType::Sliced;
+    img->border = SliceBorder{20, 20, 20, 20};
+    img->pixelsPerUnitMultiplier = 20 / radius;
+    img->color = color;
+    img->raycastTarget = blocks;
+    return img;
+  }
+  Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+              TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
+    GameObject* o = e.CreateObject(name, &parent->transform());
+    UIRect::Stretch(*o->AddComponent<UIRect>(), 6);
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+    t->raycastTarget = false;
+    return t;
+  }
+  /// A rounded button bound to the controller's command entry point.
+  GameObject* CommandButton(GameMain& game, const std::string& name, const std::string& command, GameObject* parent,
+                            Vec2 anchor, Vec2 pos, Vec2 size, Color color, const std::string& text, Text** label = nullptr) {
+    GameObject* o = Node(name, parent, anchor, pos, size);
+    Panel(o, color, 14, true);
+    auto* b = o->AddComponent<Button>();
+    b->command = command;
+    b->onClick = [&game](const std::string& c) { game.OnButtonClick(c); };
+    Text* t = Label(o, "Label", text, 20, kCream);
+    if (label) *label = t;
+    return o;
+  }
+};
+
+std::shared_ptr<AnimatorController> MakeButtonController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "ButtonPress";
+  c->AddState({.name = "ButtonIdle"});
+  c->AddState({.name = "ButtonPressed", .clip = MakePressClip("ButtonPressed", 0.2f, 0.86f), .next = "ButtonIdle"});
+  c->AddTransition("ButtonIdle", "ButtonClick", "ButtonPressed");
+  return c;
+}
+
+std::shared_ptr<AnimatorController> MakeBackdropController() {
+  constexpr float kDim = 0.62f;
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "BackgroundBlur";
+  c->AddState({.name = "BGBlurHide", .clip = MakeFadeClip("BGBlurHide", "Image.color.a", 0, 0, 0.01f)});
+  c->AddState({.name = "BGBlurShowing", .clip = MakeFadeClip("BGBlurShowing", "Image.color.a", 0, kDim, 0.3f),
+               .next = "BGBlurShow"});
+  c->AddState({.name = "BGBlurShow"});
+  c->AddState({.name = "BGBlurHiding", .clip = MakeFadeClip("BGBlurHiding", "Image.color.a", kDim, 0, 0.3f),
+               .next = "BGBlurHide"});
+  c->AddTransition("BGBlurHide", "BGBlurOpen", "BGBlurShowing");
+  c->AddTransition("BGBlurHiding", "BGBlurOpen", "BGBlurShowing");
+  c->AddAnyStateTransition("BGBlurClose", "BGBlurHiding");
+  return c;
+}
+
+std::shared_ptr<AnimatorController> MakePageController() {
+  // Rests covered ("ChangePageBlurCloseIdle") or open with the image switched off
+  // ("ChangePageBlurOpenIdle"); opening fades the cover away, closing fades it in.
+  auto hold = [](const std::string& name, float alpha, float enabled) {
+    auto clip = std::make_shared<AnimationClip>(name, 0.01f);
+    clip->Add("", "Image.color.a", AnimationCurve::Constant(alpha));
+    clip->Add("", "Image.enabled", AnimationCurve::Constant(enabled));
+    return clip;
+  };
+  auto fade = [](const std::string& name, float from, float to, float seconds) {
+    auto clip = MakeFadeClip(name, "Image.color.a", from, to, seconds);
+    clip->Add("", "Image.enabled", AnimationCurve::Constant(1));
+    return clip;
+  };
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "ChangePage";
+  c->AddState({.name = "ChangePageBlurCloseIdle", .clip = hold("ChangePageBlurCloseIdle", 1, 1)});
+  c->AddState({.name = "ChangePageOpen", .clip = fade("ChangePageOpen", 1, 0, 0.5f), .next = "ChangePageBlurOpenIdle"});
+  c->AddState({.name = "ChangePageBlurOpenIdle", .clip = hold("ChangePageBlurOpenIdle", 0, 0)});
+  c->AddState({.name = "ChangePageClose", .clip = fade("ChangePageClose", 0, 1, 0.25f), .next = "ChangePageBlurCloseIdle"});
+  c->AddTransition("ChangePageBlurCloseIdle", "OpenPage", "ChangePageOpen");
+  c->AddAnyStateTransition("ClosePage", "ChangePageClose");
+  c->AddParameter("BlurOpen", AnimatorParameter::Type::Trigger);
+  c->AddParameter("BlurClose", AnimatorParameter::Type::Trigger);
+  return c;
+}
+
+// A box: a cream card with a title band, a body text and its buttons.
+struct Box {
+  GameObject* root;
+  Text* title;
+  Text* body;
+};
+
+Box MakeBox(UiBuilder& ui, GameObject* canvas, const std::string& name, Color band) {
+  GameObject* root = ui.Node(name, canvas, Vec2(0.5f), Vec2(0, 10), Vec2(440, 260));
+  ui.Panel(root, kCream, 22, true);
+  GameObject* head = ui.Node("Title", root, Vec2(0.5f, 1), Vec2(0, -32), Vec2(400, 48));
+  ui.Panel(head, band, 14, false);
+  Box b{root, ui.Label(head, "textTitle", "", 24, kCream), nullptr};
+  GameObject* bodyRect = ui.Node("Body", root, Vec2(0.5f), Vec2(0, 12), Vec2(390, 110));
+  b.body = ui.Label(bodyRect, "textBody", "", 18, kInk, TextAnchor::MiddleCenter, false);
+  root->AddComponent<Animator>(MakeMessageBoxController());
+  return b;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> MakeMessageBoxController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "MessageBox";
+  c->AddState({.name = "MessageBoxWait", .clip = MakeHoldScaleClip("MessageBoxWait", Vec3(0))});
+  c->AddState({.name = "MessageBoxOpen", .clip = MakePopOpenClip("MessageBoxOpen", 0.3f, 0.08f), .next = "MessageBoxShow"});
+  c->AddState({.name = "MessageBoxShow"});
+  c->AddState({.name = "MessageBoxClose", .clip = MakePopCloseClip("MessageBoxClose", 0.25f), .next = "MessageBoxWait"});
+  c->AddTransition("MessageBoxWait", "MessageOpen", "MessageBoxOpen");
+  c->AddTransition("MessageBoxOpen", "MessageClose", "MessageBoxClose");
+  c->AddTransition("MessageBoxShow", "MessageClose", "MessageBoxClose");
+  c->defaultState = "MessageBoxWait";
+  return c;
+}
+
+void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
+  EnsureSceneAnimationProperties();
+  UiBuilder ui{e, a};
+  const bool vi = Modules::GetLanguage() == 1;
+
+  GameObject* canvas = e.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* click = canvas->AddComponent<AudioSource>();
+  click->clip = a.handTap;
+  click->playOnAwake = false;
+  game.listAsound.push_back(click);
+
+  // The wallet.
+  GameObject* wallet = ui.Node("EasyPanel", canvas, Vec2(0, 1), Vec2(104, -32), Vec2(184, 48));
+  ui.Panel(wallet, Color(0.12f, 0.07f, 0.04f, 0.78f), 16, false);
+  game.moneyTotal = ui.Label(wallet, "moneyTotal", "$0", 28, kGold);
+  game.EasyPanel = wallet;
+
+  // The result ribbon and word.
+  GameObject* ribbon = ui.Node("PanelResuilt", canvas, Vec2(0.5f, 1), Vec2(0, -62), Vec2(360, 92));
+  ui.Panel(ribbon, Color(0.08f, 0.04f, 0.02f, 0.55f), 30, false);
+  ribbon->SetActive(false);
+  game.PanelResuilt = ribbon;
+  GameObject* resultRect = ui.Node("Result", canvas, Vec2(0.5f, 1), Vec2(0, -62), Vec2(420, 96));
+  Text* result = ui.Label(resultRect, "textResuilt", "", 62, Color(1, 0.86f, 0.42f, 1));
+  result->encoding = TextEncoding::Vni;
+  auto* outline = resultRect->GetComponentInChildren<Text>()->gameObject()->AddComponent<Outline>();
+  outline->effectColor = Color(0.51f, 0.18f, 0, 1);
+  outline->effectDistance = Vec2(2.5f, -2.5f);
+  game.textResuilt = result;
+
+  // Reset and clear-bets buttons on the right.
+  const Color wood(0.46f, 0.24f, 0.1f, 0.92f), teal(0.06f, 0.36f, 0.4f, 0.92f), gold(0.72f, 0.5f, 0.12f, 0.95f);
+  GameObject* reset = ui.CommandButton(game, "ResetButton", "ResetPosition", canvas, Vec2(1, 0), Vec2(-72, 150),
+                                       Vec2(120, 52), wood, vi ? "XÓC LẠI" : "RESET");
+  game._ButtonResetAni = reset->AddComponent<Animator>(MakeButtonController());
+  game.ResetButton = reset;
+  GameObject* clear = ui.CommandButton(game, "TotalButton", "CleanBet", canvas, Vec2(1, 0), Vec2(-72, 88),
+                                       Vec2(120, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
+  game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonController());
+  game.TotalButton = clear;
+
+  // The drop-down in the top right: its container holds the reward button.
+  GameObject* drop = ui.CommandButton(game, "DropButton", "DropButton", canvas, Vec2(1, 1), Vec2(-52, -32),
+                                      Vec2(76, 48), gold, "$ +");
+  drop->AddComponent<DropDown>();
+  GameObject* container = e.CreateObject("Container", &drop->transform());
+  auto* cr = container->AddComponent<UIRect>();
+  cr->anchorMin = cr->anchorMax = Vec2(0.5f, 0);
+  cr->pivot = Vec2(0.5f, 1);
+  cr->anchoredPosition = Vec2(-36, -6);
+  cr->sizeDelta = Vec2(150, 58);
+  container->transform().SetLocalScale(Vec3(1, 0, 1));
+  GameObject* reward = ui.Node("BetButton", container, Vec2(0.5f), Vec2(0, 0), Vec2(150, 52));
+  ui.Panel(reward, Color(0.55f, 0.1f, 0.1f, 0.95f), 14, true);
+  auto* rb = reward->AddComponent<Button>();
+  rb->command = "ClickShowRewardAd";
+  rb->onClick = [&game](const std::string&) { game.ClickShowRewardAd(); };
+  ui.Label(reward, "Label", vi ? "+$100 QUẢNG CÁO" : "+$100 VIDEO", 16, kCream);
+  game.BetButton = reward;
+
+  // The dim backdrop behind open boxes.
+  GameObject* blur = e.CreateObject("BackgroundBlur", &canvas->transform());
+  UIRect::Stretch(*blur->AddComponent<UIRect>());
+  auto* dim = blur->AddComponent<Image>();
+  dim->color = Color(0.02f, 0.01f, 0.0f, 0.0f);
+  game._backgoundBlurAni = blur->AddComponent<Animator>(MakeBackdropController());
+  game.BackgroundBlur = blur;
+
+  // The out-of-money box: accept takes the $25 grant, cancel just closes.
+  Box money = MakeBox(ui, canvas, "MessageBoxAddTotal", Color(0.62f, 0.12f, 0.1f, 1));
+  game.textTitleAddTotal = money.title;
+  game.textAddTotal = money.body;
+  ui.CommandButton(game, "ButtonAccept", "ShowADS", money.root, Vec2(0.5f, 0), Vec2(-90, 42), Vec2(150, 50),
+                   Color(0.14f, 0.5f, 0.22f, 1), "", &game.textExit);
+  ui.CommandButton(game, "ButtonCancel", "Cancel", money.root, Vec2(0.5f, 0), Vec2(90, 42), Vec2(150, 50),
+                   Color(0.45f, 0.4f, 0.36f, 1), "", &game.textCancel);
+  game._messageBoxAni = money.root->GetComponent<Animator>();
+  money.root->SetActive(false);
+
+  // The bet-limit box.
+  Box limit = MakeBox(ui, canvas, "MessageBoxMoney", Color(0.1f, 0.34f, 0.5f, 1));
+  game.textTitleWarning = limit.title;
+  game.textContenWarning = limit.body;
+  ui.CommandButton(game, "ButtonOK", "OK", limit.root, Vec2(0.5f, 0), Vec2(0, 42), Vec2(170, 50),
+                   Color(0.14f, 0.5f, 0.22f, 1), "", &game.textOK);
+  game._messageboxMoneyAni = limit.root->GetComponent<Animator>();
+  limit.root->SetActive(false);
+  game.listBox = {money.root, limit.root};
+
+  // The page overlay, on a canvas of its own above everything; it never takes a press.
+  GameObject* cover = e.CreateObject("ChangePageCanvas");
+  cover->AddComponent<Canvas>()->sortingOrder = 10;
+  GameObject* page = e.CreateObject("ChangePage", &cover->transform());
+  UIRect::Stretch(*page->AddComponent<UIRect>());
+  auto* pageImage = page->AddComponent<Image>();
+  pageImage->color = Color(0.05f, 0.03f, 0.02f, 1);
+  pageImage->raycastTarget = false;
+  auto* effect = page->AddComponent<ChangeEffect>();
+  effect->EffectAni = page->AddComponent<Animator>(MakePageController());
+  game._effectPage = effect;
+}
+
+}  // namespace tv

@@ -1,0 +1,110 @@
+#include "scenes/scene_effects.h"
+
+#include <cmath>
+#include <random>
+
+#include "platform/animation/animation.h"
+#include "platform/animation/animation_properties.h"
+#include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace tv {
+
+void DestroyAfter::Start() { engine().Destroy(gameObject(), seconds); }
+
+namespace {
+
+// A unit quad facing local -Z.
+MeshPtr QuadFacingBack() {
+  static const MeshPtr quad = [] {
+    auto m = Mesh::Plane(1, 1, 1);
+    const Quat stand = EulerToQuat(Vec3(-90, 0, 0));
+    std::vector<Vec3> v = m->vertices(), n = m->normals();
+    for (Vec3& p : v) p = stand * p;
+    for (Vec3& d : n) d = stand * d;
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->RecalculateBounds();
+    return m;
+  }();
+  return quad;
+}
+
+void RegisterIfAbsent(const std::string& name, AnimationProperties::Setter setter) {
+  if (!AnimationProperties::Find(name)) AnimationProperties::Register(name, std::move(setter));
+}
+
+}  // namespace
+
+GameObject* MakeBurstTemplate(Engine& engine, const BurstSpec& s) {
+  EnsureSceneAnimationProperties();
+  GameObject* root = engine.CreateObject(s.name);
+  auto clip = std::make_shared<AnimationClip>(s.name, s.duration, WrapMode::ClampForever);
+  std::mt19937 rng(s.seed);
+  std::uniform_real_distribution<float> jitter(0.75f, 1.25f);
+  auto addQuad = [&](const std::string& childName, float size, Color color) {
+    GameObject* q = engine.CreateObject(childName, &root->transform());
+    q->AddComponent<MeshFilter>(QuadFacingBack());
+    auto mat = std::make_shared<Material>(ShaderKind::UnlitTransparent, color);
+    mat->mainTexture = s.texture;
+    mat->doubleSided = true;
+    auto* r = q->AddComponent<MeshRenderer>(mat);
+    r->castShadows = false;
+    r->receiveShadows = false;
+    r->sortingOrder = 20;
+    q->transform().SetLocalRotation(s.facing);
+    q->transform().SetLocalScale(Vec3(size));
+    return q;
+  };
+  if (s.glowSize > 0) {
+    addQuad("Glow", s.glowSize, Color(s.color.r, s.color.g, s.color.b, 0.0f));
+    clip->Add("Glow", "MeshRenderer.material.color.a",
+              AnimationCurve({{0, 0}, {s.duration * 0.15f, 0.8f * s.color.a}, {s.duration, 0}}));
+    clip->AddVec3("Glow", "localPosition", {{0, Vec3(0, s.height + s.rise * 0.3f, 0)}});
+    clip->AddVec3("Glow", "localScale", {{0, Vec3(s.glowSize * 0.6f)}, {s.duration, Vec3(s.glowSize * 1.2f), Ease::EaseOut}});
+  }
+  for (int i = 0; i < s.count; ++i) {
+    const std::string child = "P" + std::to_string(i);
+    const float a = 6.2831853f * (i + 0.5f * jitter(rng)) / s.count;
+    const Vec3 dir(std::cos(a), 0, std::sin(a));
+    const Vec3 from = dir * s.radius + Vec3(0, s.height, 0);
+    const Vec3 to = from + dir * (s.spread * jitter(rng)) + Vec3(0, s.rise * jitter(rng), 0);
+    const float size = s.size * jitter(rng);
+    addQuad(child, size, Color(s.color.r, s.color.g, s.color.b, 0.0f));
+    const float d = s.duration * jitter(rng) * 0.9f;
+    clip->AddVec3(child, "localPosition", {{0, from, Ease::EaseOut}, {d, to}});
+    clip->AddVec3(child, "localScale", {{0, Vec3(size * 0.4f), Ease::EaseOut}, {d, Vec3(size * s.grow)}});
+    clip->Add(child, "MeshRenderer.material.color.a",
+              AnimationCurve({{0, 0}, {d * 0.15f, s.color.a, Ease::Smooth}, {d, 0}}));
+  }
+  auto* anim = root->AddComponent<Animation>();
+  anim->clip = clip;
+  anim->AddClip(clip);
+  anim->playAutomatically = true;
+  root->AddComponent<DestroyAfter>(s.duration + 0.1f);
+  root->SetActive(false);
+  return root;
+}
+
+void EnsureSceneAnimationProperties() {
+  RegisterIfAbsent("MeshRenderer.material.color.a", [](GameObject* o, float v) {
+    if (auto* r = o->GetComponent<MeshRenderer>())
+      if (auto m = r->material()) m->color.a = v;
+  });
+  RegisterIfAbsent("MeshRenderer.enabled", [](GameObject* o, float v) {
+    if (auto* r = o->GetComponent<MeshRenderer>()) r->SetEnabled(v > 0.5f);
+  });
+  RegisterIfAbsent("Image.color.a", [](GameObject* o, float v) {
+    if (auto* i = o->GetComponent<Image>()) i->color.a = v;
+  });
+  RegisterIfAbsent("Image.enabled", [](GameObject* o, float v) {
+    if (auto* i = o->GetComponent<Image>()) i->SetEnabled(v > 0.5f);
+  });
+  RegisterIfAbsent("Text.color.a", [](GameObject* o, float v) {
+    if (auto* t = o->GetComponent<Text>()) t->color.a = v;
+  });
+}
+
+}  // namespace tv

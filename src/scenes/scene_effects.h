@@ -1,0 +1,53 @@
+#pragma once
+// Small pieces the scenes build their effects from: a component that removes its object after a
+// while, effect templates made of glowing quads that fly and fade, and the animation properties
+// of renderers and UI images the scenes' clips move.
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace tv {
+
+class Engine;
+class GameObject;
+
+/// Destroys its object `seconds` after it starts (an effect's own clean-up).
+class DestroyAfter : public Component {
+  TV_COMPONENT(DestroyAfter)
+ public:
+  DestroyAfter() = default;
+  explicit DestroyAfter(float s) : seconds(s) {}
+  float seconds = 1;
+  void Start() override;
+};
+
+/// How an effect template looks: `count` quads of `texture` starting on a ring of `radius` at
+/// `height`, flying `spread` outwards and `rise` upwards while growing and fading over `duration`.
+struct BurstSpec {
+  std::string name;
+  TexturePtr texture;
+  Color color{1, 1, 1, 1};
+  int count = 12;
+  float radius = 1;
+  float height = 0.5f;
+  float spread = 2;
+  float rise = 1;
+  float size = 1;
+  float grow = 2;        ///< final size as a multiple of `size`
+  float duration = 0.8f;
+  float glowSize = 0;    ///< a still glow in the middle, this wide (0: none)
+  /// Every quad faces a camera turned this way.
+  Quat facing{1, 0, 0, 0};
+  uint32_t seed = 1;
+};
+
+/// An inactive template object: the burst plays when a copy starts and the copy removes itself.
+GameObject* MakeBurstTemplate(Engine& engine, const BurstSpec& spec);
+
+/// Registers the setters of "MeshRenderer.material.color.a", "MeshRenderer.enabled",
+/// "Image.color.a", "Image.enabled" and "Text.color.a" when nobody has registered them yet.
+void EnsureSceneAnimationProperties();
+
+}  // namespace tv
