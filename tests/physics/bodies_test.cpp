@@ -323,6 +323,29 @@ TEST(RunTime, KinematicBodyTurnsByMoveRotationAndPushesOthers) {
   EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().z, 0.5f) << "the turning paddle should push the ball";
 }
 
+TEST(RunTime, AMeshColliderUnderARigidBodyNeverPushesItsOwnBody) {
+  // The bowl: a box and a rigid body on the object, its pressable surface a mesh on a child.
+  World w;
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  w.Floor();
+  GameObject* bowl = w.engine.CreateObject("bowl");
+  bowl->transform().SetPosition(Vec3(0, 6, 0));
+  GameObject* surface = w.engine.CreateObject("surface", &bowl->transform());
+  surface->AddComponent<MeshCollider>(HemisphereShell(5, 0.5f, 8, 16));
+  bowl->AddComponent<BoxCollider>(Vec3(12, 6, 12), Vec3(0, 4.5f, 0));
+  auto* rb = bowl->AddComponent<Rigidbody>();
+  rb->SetMass(100);
+  rb->SetDrag(1);
+  rb->SetVelocity(Vec3(0, -25, 0));
+  w.engine.Awaken();
+  w.Step(150);
+  const Vec3 p = bowl->transform().position();
+  EXPECT_NEAR(p.x, 0, 0.5f);
+  EXPECT_NEAR(p.z, 0, 0.5f);
+  EXPECT_LT(p.y, 1.0f);  // came down and rests on the floor
+  EXPECT_LT(glm::length(rb->velocity()), 0.5f);
+}
+
 TEST(RunTime, AbsurdValuesAreRefused) {
   World w;
   auto* ball = w.Ball("b", Vec3(0));

@@ -197,6 +197,16 @@ void PhysicsWorld::SyncStructure() {
     c->record_ = rec.get();
     records_.push_back(std::move(rec));
   }
+
+  // A mesh collider under a rigid body travels with that body: the two never collide, or the
+  // body would be pushed by its own surface every step.
+  for (Collider* c : colliders_) {
+    if (!c->attached_ || !c->concave() || !c->record_ || !c->attached_->record_) continue;
+    btCollisionObject* mesh = c->record_->body.get();
+    btCollisionObject* body = c->attached_->record_->body.get();
+    if (mesh->checkCollideWith(body)) mesh->setIgnoreCollisionCheck(body, true);
+    if (body->checkCollideWith(mesh)) body->setIgnoreCollisionCheck(mesh, true);
+  }
 }
 
 // Builds the Bullet body of a rigid body from the colliders that belong to it: one shape used
