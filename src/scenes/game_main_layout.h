@@ -11,8 +11,8 @@ inline constexpr float kMatWidth = 34;
 inline constexpr float kMatDepth = 20;
 inline constexpr float kMatTop = 0.43f;
 /// The wooden table beyond the mat.
-inline constexpr float kTableWidth = 48;
-inline constexpr float kTableDepth = 32;
+inline constexpr float kTableWidth = 72;
+inline constexpr float kTableDepth = 52;
 /// New banknotes grow from here and notes taken back return here.
 inline const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
 /// The hand that holds the current note, beside the wallet spot.
@@ -21,9 +21,9 @@ inline const Vec3 kHandPosition{-14.2f, 0.45f, 6.6f};
 inline const Vec3 kLabelEven{-8.5f, 0.46f, -6.8f};
 inline const Vec3 kLabelOdd{8.5f, 0.46f, -6.8f};
 /// The camera: behind the player's edge, looking down across the table.
-inline const Vec3 kCameraPosition{0, 27.5f, -24.5f};
-inline const Vec3 kCameraEuler{47, 0, 0};
-inline constexpr float kCameraFov = 47;
+inline const Vec3 kCameraPosition{0, 31, -16};
+inline const Vec3 kCameraEuler{64, 0, 0};
+inline constexpr float kCameraFov = 42;
 /// The sun: high, from the player's left, shadows falling away across the table.
 inline const Vec3 kSunEuler{58, 28, 0};
 /// Where the bowl's effects and sounds are placed: the plate's rim.

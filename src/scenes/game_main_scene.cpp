@@ -97,7 +97,7 @@ void BuildCameraAndLight(Engine& e) {
 void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
   // The table top at S::kTableTop, a darker frame round it.
   auto wood = Lit(a.wood, 0.45f, 0.2f);
-  wood->mainTextureScale = Vec2(3, 2);
+  wood->mainTextureScale = Vec2(4.5f, 3.2f);
   const float h = 2;
   GameObject* table = Shape(e, "Table", Mesh::Box(Vec3(L::kTableWidth, h, L::kTableDepth)), {wood});
   table->transform().SetPosition(Vec3(0, S::kTableTop - h / 2, 0));
@@ -206,21 +206,25 @@ void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
   }
 }
 
+/// The held note leans back towards the camera so its value reads from above.
+const Vec3 kNoteTilt(52, 0, 0);
+
 // The hand's clips write its whole pose, so switching clips never leaves a stale one.
-void AddRestPose(AnimationClip& c, Vec3 pos, Vec3 euler, bool withNote = true) {
+void AddRestPose(AnimationClip& c, Vec3 euler, float scale) {
   c.AddVec3("", "localEulerAngles", {{0, euler}});
-  c.AddVec3("", "localScale", {{0, Vec3(1)}});
-  if (withNote) c.AddVec3("Note", "localEulerAngles", {{0, Vec3(-18, 0, 0)}});
-  (void)pos;
+  c.AddVec3("", "localScale", {{0, Vec3(scale)}});
+  c.AddVec3("Note", "localEulerAngles", {{0, kNoteTilt}});
 }
 
 void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
   const Vec3 rest = L::kHandPosition;
   const Vec3 restEuler(0, 28, 0);
+  constexpr float kHandScale = 1.45f;
   GameObject* hand = e.CreateObject("HandBet");
   Touchable(hand, "HandBet");
   hand->transform().SetPosition(rest);
   hand->transform().SetEulerAngles(restEuler);
+  hand->transform().SetLocalScale(Vec3(kHandScale));
   hand->AddComponent<BoxCollider>(Vec3(3.4f, 2.6f, 4.2f), Vec3(0, 1.2f, 0.9f));
 
   // A hand palm down, the fingers reaching forward and pinching a note that stands up.
@@ -254,25 +258,26 @@ void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
   game._ImageBet->smoothness = 0.25f;
   GameObject* note = Shape(e, "Note", a.heldNoteMesh, {game._ImageBet}, &hand->transform());
   note->transform().SetLocalPosition(Vec3(0, 1.25f, 1.85f));
-  note->transform().SetLocalEulerAngles(Vec3(-18, 0, 0));
+  note->transform().SetLocalEulerAngles(kNoteTilt);
   note->transform().SetLocalScale(Vec3(1.05f));
 
   auto idle = std::make_shared<AnimationClip>("HandIdle", 2.4f, WrapMode::Loop);
   idle->AddVec3("", "localPosition", {{0, rest, Ease::Smooth}, {1.2f, rest + Vec3(0, 0.12f, 0), Ease::Smooth}, {2.4f, rest}});
-  AddRestPose(*idle, rest, restEuler);
+  AddRestPose(*idle, restEuler, kHandScale);
   auto change = std::make_shared<AnimationClip>("HandChangeBet", 0.5f, WrapMode::Once);
   change->AddVec3("", "localPosition", {{0, rest}, {0.12f, rest + Vec3(0, -0.15f, 0)}, {0.3f, rest + Vec3(0, 0.35f, 0)}, {0.5f, rest}});
   change->AddVec3("", "localEulerAngles", {{0, restEuler}});
-  change->AddVec3("", "localScale", {{0, Vec3(1)}, {0.12f, Vec3(0.9f)}, {0.3f, Vec3(1.08f)}, {0.5f, Vec3(1)}});
-  change->AddVec3("Note", "localEulerAngles", {{0, Vec3(-18, 0, 0), Ease::Smooth}, {0.5f, Vec3(-18, 360, 0)}});
+  change->AddVec3("", "localScale", {{0, Vec3(kHandScale)}, {0.12f, Vec3(0.9f * kHandScale)},
+                                     {0.3f, Vec3(1.08f * kHandScale)}, {0.5f, Vec3(kHandScale)}});
+  change->AddVec3("Note", "localEulerAngles", {{0, kNoteTilt, Ease::Smooth}, {0.5f, kNoteTilt + Vec3(0, 360, 0)}});
   auto wave = std::make_shared<AnimationClip>("HandVay", 0.8f, WrapMode::Loop);
-  const Vec3 up = rest + Vec3(0, 0.6f, 0);
+  const Vec3 up = rest + Vec3(0, 0.8f, 0);
   wave->AddVec3("", "localPosition", {{0, up}});
   wave->AddVec3("", "localEulerAngles",
                 {{0, restEuler + Vec3(0, 0, -16), Ease::Smooth}, {0.4f, restEuler + Vec3(0, 0, 16), Ease::Smooth},
                  {0.8f, restEuler + Vec3(0, 0, -16)}});
-  wave->AddVec3("", "localScale", {{0, Vec3(1)}});
-  wave->AddVec3("Note", "localEulerAngles", {{0, Vec3(-18, 0, 0)}});
+  wave->AddVec3("", "localScale", {{0, Vec3(kHandScale)}});
+  wave->AddVec3("Note", "localEulerAngles", {{0, kNoteTilt}});
   auto* anim = hand->AddComponent<Animation>();
   anim->AddClip(idle);
   anim->AddClip(change);

@@ -218,7 +218,8 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   cr->sizeDelta = Vec2(150, 58);
   container->transform().SetLocalScale(Vec3(1, 0, 1));
   GameObject* reward = ui.Node("BetButton", container, Vec2(0.5f), Vec2(0, 0), Vec2(150, 52));
-  ui.Panel(reward, Color(0.55f, 0.1f, 0.1f, 0.95f), 14, true);
+  // Not sliced: the drop-down folds it to zero height, and slice corners would keep theirs.
+  ui.Panel(reward, Color(0.55f, 0.1f, 0.1f, 0.95f), 14, true)->type = ImageType::Simple;
   auto* rb = reward->AddComponent<Button>();
   rb->command = "ClickShowRewardAd";
   rb->onClick = [&game](const std::string&) { game.ClickShowRewardAd(); };

@@ -1,0 +1,109 @@
+#pragma once
+// The table scene loaded the way the game runs it: input from a script, physics, animation,
+// silent audio, the screen UI, 3D text and a renderer (null, or GL offscreen for pictures), with
+// an in-memory preference store.
+#include <memory>
+#include <string>
+
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/input/script.h"
+#include "platform/input/script_source.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/memory_pref_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/services/random.h"
+#include "platform/text/text_mesh.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/scenes.h"
+#include "storage/modules.h"
+#include "storage/save_load_data.h"
+#include "table/game_main.h"
+
+namespace tv::testing {
+
+/// Stands in for the player's drag: while the pointer is held after its press, it keeps the bowl
+/// at `to` (the table's drag follows the finger across the table the same way).
+class CarryBowl : public Component {
+  TV_COMPONENT(CarryBowl)
+ public:
+  GameObject* bowl = nullptr;
+  Vec3 to{0};
+  void Update() override {
+    const InputState* in = engine().Get<InputState>();
+    if (!in || !in->pointerHeld) {
+      carrying_ = false;
+      return;
+    }
+    if (!in->pointerDown) carrying_ = true;
+    if (carrying_) bowl->transform().SetPosition(to);
+  }
+
+ private:
+  bool carrying_ = false;
+};
+
+struct TableFixture {
+  Engine engine;
+  MemoryPrefStore prefs;
+  Renderer* renderer = nullptr;
+  GameMain* game = nullptr;
+  std::string error;
+
+  /// Loads "GameMain"; `script` is timed input in the command line's script language.
+  bool Load(const std::string& script = "", bool gl = false, bool againstComputer = true) {
+    Random::Seed(7);
+    SaveLoadData::SetStore(&prefs);
+    Modules::SetEngine(&engine);
+    engine.Provide<PrefStore>(&prefs);
+    ScriptParseResult parsed = ParseScript(script);
+    if (!parsed.ok()) {
+      error = parsed.error;
+      return false;
+    }
+    InstallInput(engine, std::make_unique<ScriptSource>(parsed.script));
+    InstallPhysics(engine);
+    InstallAnimation(engine);
+    InstallAudio(engine, AudioBackendKind::Silent);
+    InstallUI(engine);
+    engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
+    if (gl) {
+      RenderOptions o;
+      o.headless = true;
+      renderer = InstallGLRenderer(engine, o);
+    }
+    if (!renderer) renderer = InstallNullRenderer(engine);
+    GameMain::isPlayWithCom = againstComputer;
+    RegisterScenes(engine);
+    if (!engine.LoadSceneNow("GameMain")) {
+      error = "GameMain did not load";
+      return false;
+    }
+    game = engine.FindComponent<GameMain>();
+    return game != nullptr;
+  }
+
+  void Run(float seconds) {
+    const int frames = static_cast<int>(seconds * 60 + 0.5f);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0f / 60);
+  }
+
+  /// Carries the bowl to `to` between the script's press and release.
+  CarryBowl* Carry(Vec3 to) {
+    auto* c = engine.CreateObject("StageHand")->AddComponent<CarryBowl>();
+    c->bowl = game->bowlObject;
+    c->to = to;
+    engine.Awaken();
+    return c;
+  }
+
+  /// Where a world point shows on the 800 x 480 screen.
+  Vec2 ScreenOf(Vec3 world) const { return Vec2(Camera::main()->WorldToScreenPoint(world)); }
+};
+
+}  // namespace tv::testing
