@@ -1,13 +1,34 @@
 #include "app/game_app.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "app/headless_env.h"
 #include "app/state_dump.h"
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/input/script.h"
+#include "platform/input/script_source.h"
+#include "platform/input/sdl_input_source.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/prefs_command.h"
+#include "platform/prefs/sqlite_pref_store.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/services/random.h"
+#include "platform/text/text_mesh.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/scenes.h"
+#include "storage/modules.h"
+#include "storage/save_load_data.h"
+#include "table/game_main.h"
 
 namespace tv {
 
@@ -15,8 +36,16 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-// Until the real first scene exists: an empty scene that proves the loop.
-void BuildPlaceholderScene(Engine& engine) { engine.CreateObject("Placeholder"); }
+std::string DataDir(const AppOptions& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  // The per-user preference folder of this platform.
+  if (char* p = SDL_GetPrefPath("Orvik", "Tarvona")) {
+    std::string dir(p);
+    SDL_free(p);
+    return dir;
+  }
+  return ".";
+}
 
 bool ShouldStop(const Engine& engine, const AppOptions& o) {
   if (engine.quitRequested()) return true;
@@ -25,20 +54,112 @@ bool ShouldStop(const Engine& engine, const AppOptions& o) {
   return false;
 }
 
+/// Game second of the screenshot: as asked, else the run's last frame.
+float ScreenshotTime(const AppOptions& o) {
+  if (o.screenshotAt >= 0) return static_cast<float>(o.screenshotAt);
+  if (o.frames > 0) return static_cast<float>(o.frames - 1) * kHeadlessFrame;
+  if (o.seconds > 0) return std::max(0.0f, static_cast<float>(o.seconds) - kHeadlessFrame);
+  return 0;
+}
+
+int RunPrefsTool(const AppOptions& o) {
+  const std::string dir = DataDir(o);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string error;
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3", &error);
+  if (!store) {
+    std::cerr << "tarvona prefs: cannot open the store in " << dir << ": " << error << "\n";
+    return 2;
+  }
+  return RunPrefsCommand(*store, *o.prefsArgs, std::cout, std::cerr);
+}
+
 }  // namespace
+
+std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<InputSource> input, std::string& error) {
+  auto rt = std::make_unique<Runtime>();
+  if (o.seedGiven)
+    Random::Seed(o.seed);
+  else
+    Log::Info("random seed " + std::to_string(Random::SeedRandomly()));
+
+  rt->store = OpenPrefStore(DataDir(o));
+  SaveLoadData::SetStore(rt->store.get());
+
+  rt->engine = std::make_unique<Engine>();
+  Engine& engine = *rt->engine;
+  Modules::SetEngine(&engine);
+  engine.Provide<PrefStore>(rt->store.get());
+  InstallInput(engine, std::move(input));
+  InstallPhysics(engine);
+  InstallAnimation(engine);
+  InstallAudio(engine, o.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto, o.trace);
+  InstallUI(engine);
+  engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
+
+  if (!o.headless || !o.screenshot.empty()) {
+    RenderOptions ro;
+    ro.headless = o.headless;
+    ro.drawUnseenFrames = !o.headless;  // headless, only the screenshot frame is drawn
+    rt->renderer = InstallGLRenderer(engine, ro);
+  }
+  if (!rt->renderer) rt->renderer = InstallNullRenderer(engine);
+  if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
+    error = "no pixels to take a screenshot from (OpenGL could not start)";
+    return nullptr;
+  }
+
+  RegisterScenes(engine);
+  if (o.mode == "friends") GameMain::isPlayWithCom = false;
+  if (o.mode == "computer") GameMain::isPlayWithCom = true;
+  // Until the start-up chain exists the game opens at the table.
+  const std::string first = o.scene.empty() ? "GameMain" : o.scene;
+  if (!engine.LoadSceneNow(first)) {
+    error = "no scene named \"" + first + "\"";
+    return nullptr;
+  }
+  return rt;
+}
+
+Runtime::~Runtime() {
+  engine.reset();
+  if (store) store->Save();
+  Modules::SetEngine(nullptr);
+  SaveLoadData::SetStore(nullptr);
+}
+
+std::unique_ptr<InputSource> MakeInputSource(const AppOptions& o, std::string& error) {
+  // The script is read in full before anything starts: a bad line stops the run here.
+  if (!o.script.empty()) {
+    ScriptParseResult parsed = LoadScriptFile(o.script);
+    if (!parsed.ok()) {
+      error = o.script + ": " + parsed.error;
+      return nullptr;
+    }
+    return std::make_unique<ScriptSource>(std::move(parsed.script));
+  }
+  if (!o.headless) return std::make_unique<SdlInputSource>();
+  return std::make_unique<ScriptSource>(Script{});
+}
 
 int RunApp(const AppOptions& o) {
   Log::SetTracing(o.trace);
   PrepareHeadlessEnvironment(o.headless);
+  if (o.prefsArgs) return RunPrefsTool(o);
 
-  Engine engine;
-  engine.RegisterScene("Placeholder", BuildPlaceholderScene);
-
-  const std::string first = o.scene.empty() ? "Placeholder" : o.scene;
-  if (!engine.LoadSceneNow(first)) {
-    std::cerr << "tarvona: no scene named \"" << first << "\"\n";
+  std::string error;
+  std::unique_ptr<InputSource> input = MakeInputSource(o, error);
+  if (!input) {
+    std::cerr << "tarvona: " << error << "\n";
     return 2;
   }
+  std::unique_ptr<Runtime> rt = CreateRuntime(o, std::move(input), error);
+  if (!rt) {
+    std::cerr << "tarvona: " << error << "\n";
+    return 2;
+  }
+  Engine& engine = *rt->engine;
 
   if (o.headless) {
     // A run is a pure function of its seed and script: fixed frames, no clock.
@@ -52,13 +173,21 @@ int RunApp(const AppOptions& o) {
       last = now;
       engine.RunFrame(dt);
       const int fps = engine.screen().targetFrameRate > 0 ? engine.screen().targetFrameRate : 60;
-      const auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
-      if (!engine.screen().vSync) std::this_thread::sleep_until(frameEnd);
+      if (!engine.screen().vSync) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
   }
 
-  if (o.dumpState) std::cout << DumpState(engine).dump(2) << std::endl;
-  return 0;
+  int code = 0;
+  if (!o.screenshot.empty() && !rt->renderer->screenshotWritten()) {
+    std::cerr << "tarvona: the screenshot " << o.screenshot << " was not written\n";
+    code = 1;
+  }
+  if (o.dumpState) {
+    nlohmann::json state = DumpState(engine);
+    if (UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(state["buttons"]);
+    std::cout << state.dump(2) << std::endl;
+  }
+  return code;
 }
 
 }  // namespace tv

@@ -164,6 +164,13 @@ class GameMain : public Component {
   int countSeed() const { return _countSeed; }
   int notesEven() const;
   int notesOdd() const;
+  /// The result shown for this turn: "EVEN", "ODD", or empty until the seeds have been read.
+  const std::string& result() const { return shownResult; }
+  bool resultShown() const { return isShowResuilt && !shownResult.empty(); }
+  bool waitingForResult() const { return isWatingResuilt; }
+  bool shakenSincePrepared() const { return isResetPos; }
+  bool bowlHeld() const { return isBowl; }
+  bool turnSettled() const { return wasChangeValue; }
 
  private:
   // Per-frame phases (game_main.cpp).

@@ -58,7 +58,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
     if (!box || !box->activeInHierarchy()) continue;
     const Animator* ani = box->GetComponent<Animator>();
     const std::string state = ani ? ani->GetCurrentStateName() : "";
-    if (IsBoxOpen(state) || state == "MessageBoxOpen") boxes.push_back(box->name());
+    if (!IsBoxClosed(state)) boxes.push_back(box->name());  // open, opening or closing
   }
   out["openBoxes"] = boxes;
   nlohmann::json objects;

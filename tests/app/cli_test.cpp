@@ -1,0 +1,106 @@
+// The tarvona program from the outside: its command line, the state dump, scripts that stop the
+// run before it starts, and the prefs tool on a real data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // stdout, with stderr after it when asked
+};
+
+// Runs tarvona with these arguments (already shell-quoted where needed).
+Outcome Tarvona(const std::string& args, bool withStderr = false) {
+  const std::string cmd = std::string(TARVONA_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tarvona-cli-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+TEST(Cli, HeadlessFramesDumpValidJsonWithSceneAndFrames) {
+  const fs::path data = TempDir("dump");
+  Outcome r = Tarvona("--headless --frames 10 --dump-state --data-dir " + data.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["frames"], 10);
+  EXPECT_TRUE(j["scene"].is_string());
+  EXPECT_FALSE(j["scene"].get<std::string>().empty());
+}
+
+TEST(Cli, AMalformedScriptStopsBeforeTheFirstFrameNamingItsLine) {
+  const fs::path dir = TempDir("script");
+  struct Case {
+    const char* second;
+  } cases[] = {{"at 1 jump 3 4"}, {"at 1 pointer down 10"}, {"at 0.5 back"}, {"at 2 accel 0 0 x"}};
+  for (const Case& c : cases) {
+    const fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "at 1 pointer down 10 10\n" << c.second << "\n";
+    Outcome r = Tarvona("--headless --frames 5 --dump-state --data-dir " + dir.string() + " --script " + script.string(),
+                    true);
+    EXPECT_NE(r.code, 0) << c.second;
+    EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "a frame ran: " << r.out;
+  }
+}
+
+TEST(Cli, PrefsRoundTripTypesAndKeepSqlInKeysPlain) {
+  const fs::path data = TempDir("prefs");
+  const std::string d = "--data-dir " + data.string() + " prefs ";
+  ASSERT_EQ(Tarvona(d + "set name 'Chẵn Lẻ ĐƯỢC HỦY Kỷ lục'").code, 0);
+  ASSERT_EQ(Tarvona(d + "set count -42 --type int").code, 0);
+  ASSERT_EQ(Tarvona(d + "set volume 0.75 --type float").code, 0);
+  ASSERT_EQ(Tarvona(d + "set \"x'); DROP TABLE prefs;--\" sly").code, 0);
+  EXPECT_EQ(Tarvona(d + "get name").out, "Chẵn Lẻ ĐƯỢC HỦY Kỷ lục\n");
+  EXPECT_EQ(Tarvona(d + "get count").out, "-42\n");
+  EXPECT_EQ(Tarvona(d + "get volume").out, "0.75\n");
+  EXPECT_EQ(Tarvona(d + "get \"x'); DROP TABLE prefs;--\"").out, "sly\n");
+  const std::string list = Tarvona(d + "list").out;
+  EXPECT_NE(list.find("count\tint\t-42"), std::string::npos) << list;
+  EXPECT_NE(list.find("volume\tfloat\t0.75"), std::string::npos) << list;
+  EXPECT_EQ(Tarvona(d + "delete count").code, 0);
+  EXPECT_EQ(Tarvona(d + "get count").code, 1);
+  EXPECT_EQ(Tarvona(d + "set v abc --type int").code, 2);
+}
+
+TEST(Cli, AStoreOfRandomBytesIsKeptAsideAndTheGameStarts) {
+  const fs::path data = TempDir("damaged");
+  std::string junk(8192, '\0');
+  std::mt19937 rng(3);
+  for (char& c : junk) c = static_cast<char>(rng());
+  std::ofstream(data / "prefs.sqlite3", std::ios::binary) << junk;
+  Outcome r = Tarvona("--headless --frames 3 --dump-state --data-dir " + data.string());
+  EXPECT_EQ(r.code, 0);
+  bool keptAside = false;
+  for (auto& e : fs::directory_iterator(data))
+    if (e.path().filename().string().rfind("prefs.sqlite3.damaged", 0) == 0) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string kept((std::istreambuf_iterator<char>(in)), {});
+      keptAside = kept == junk;
+    }
+  EXPECT_TRUE(keptAside);
+}
+
+}  // namespace

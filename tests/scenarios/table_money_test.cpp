@@ -1,0 +1,292 @@
+// Money against the computer at the real table scene: stakes, payouts, clearing, the note value,
+// the two boxes, and the wallet across visits.
+#include <gtest/gtest.h>
+
+#include "app/state_dump.h"
+#include "platform/prefs/sqlite_pref_store.h"
+#include "storage/save_load_data.h"
+#include "table_harness.h"
+
+namespace tv {
+namespace {
+
+using testing_support::FreshDataDir;
+using testing_support::Table;
+
+/// A data folder whose store holds this wallet (with its check copy) and note value.
+std::string StoreWith(const std::string& name, int wallet, float noteValue) {
+  const std::string dir = FreshDataDir(name);
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  SaveLoadData::SetStore(store.get());
+  SaveLoadData::SaveData("moneyTotal", std::to_string(wallet), true);
+  store->SetFloat("moneyBet", noteValue);
+  SaveLoadData::SetStore(nullptr);
+  return dir;
+}
+
+struct Stored {
+  std::string wallet, high;
+  float noteValue;
+};
+
+Stored ReadStore(const std::string& dir) {
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  SaveLoadData::SetStore(store.get());
+  Stored s{SaveLoadData::LoadData("moneyTotal", true), SaveLoadData::LoadData("highMoney", true),
+           store->GetFloat("moneyBet", -1)};
+  SaveLoadData::SetStore(nullptr);
+  return s;
+}
+
+/// Points on the two halves of the mat, clear of the plate and the bowl.
+Vec2 EvenSpot(Table& t) { return t.Screen(Vec3(-9, 0, -4)); }
+Vec2 OddSpot(Table& t) { return t.Screen(Vec3(9, 0, -4)); }
+
+/// The first release of a visit enables staking; a tap on an empty corner does it.
+void EnableStaking(Table& t) { t.Tap(Vec2(2, 478)); }
+
+/// One note laid on a side: press and release at once.
+void Stake(Table& t, Vec2 where) { t.Tap(where); }
+
+/// Plays turns with this seed until the wanted result comes (the seeds decide, not the test).
+template <class Body>
+void WithResult(const std::string& wanted, int wallet, float noteValue, Body body) {
+  for (uint64_t seed = 1; seed < 40; ++seed) {
+    const std::string dir = StoreWith("result" + wanted + std::to_string(seed), wallet, noteValue);
+    Table t(true, seed, dir);
+    EnableStaking(t);
+    if (!body(t, dir, /*beforeResult=*/true)) return;
+    t.ShakeAndSettle();
+    t.OpenBowl();
+    if (!t.WaitForResult()) continue;
+    if (t.game()->result() != wanted) continue;
+    body(t, dir, /*beforeResult=*/false);
+    return;
+  }
+  ADD_FAILURE() << "no seed gave " << wanted;
+}
+
+TEST(TableMoney, AStakeOfTenOnOddIsPaidEvenMoneyOrLost) {
+  // ODD wins: the wallet shows 90 while the note lies on the mat, 100 after the result with the
+  // stake still there (saved 100), 110 once the note is taken back.
+  WithResult("ODD", 100, 10, [](Table& t, const std::string& dir, bool before) {
+    GameMain* g = t.game();
+    if (before) {
+      Stake(t, OddSpot(t));
+      EXPECT_EQ(g->moneyTotalValue(), 90);
+      EXPECT_EQ(g->stakeOdd(), 10);
+      EXPECT_EQ(g->notesOdd(), 1);
+      return true;
+    }
+    EXPECT_EQ(g->moneyTotalValue(), 100);
+    EXPECT_EQ(g->stakeOdd(), 10);
+    EXPECT_EQ(ReadStore(dir).wallet, "100");
+    t.Seconds(2);
+    t.input().Click("CleanBet");
+    t.Frames(2);
+    EXPECT_EQ(g->moneyTotalValue(), 110);
+    EXPECT_EQ(g->stakeOdd(), 0);
+    return true;
+  });
+  // EVEN wins: 90 stays, saved 90, the note flies into the centre.
+  WithResult("EVEN", 100, 10, [](Table& t, const std::string& dir, bool before) {
+    GameMain* g = t.game();
+    if (before) {
+      Stake(t, OddSpot(t));
+      return true;
+    }
+    EXPECT_EQ(g->moneyTotalValue(), 90);
+    EXPECT_EQ(g->stakeOdd(), 0);
+    EXPECT_EQ(g->notesOdd(), 0);
+    EXPECT_EQ(ReadStore(dir).wallet, "90");
+    return true;
+  });
+}
+
+TEST(TableMoney, AllInWithTheWalletSmallerThanTheNoteLaysTwelveNotesWorthNinetyNine) {
+  Table t(true, 3, StoreWith("allin", 99, 100));
+  EnableStaking(t);
+  Stake(t, EvenSpot(t));
+  GameMain* g = t.game();
+  EXPECT_EQ(g->notesEven(), 12);
+  EXPECT_EQ(g->stakeEven(), 99);
+  EXPECT_EQ(g->moneyTotalValue(), 0);
+}
+
+TEST(TableMoney, AHoldOnEvenMovesTheOddStackAcrossOnTheFirstTick) {
+  Table t(true, 3, StoreWith("move", 100, 10));
+  EnableStaking(t);
+  for (int i = 0; i < 3; ++i) Stake(t, OddSpot(t));
+  GameMain* g = t.game();
+  ASSERT_EQ(g->stakeOdd(), 30);
+  t.input().Down(EvenSpot(t));
+  t.Frames(1);
+  EXPECT_EQ(g->stakeEven(), 30);
+  EXPECT_EQ(g->stakeOdd(), 0);
+  EXPECT_EQ(g->notesEven(), 3);
+  EXPECT_EQ(g->moneyTotalValue(), 70);
+  t.Seconds(0.27f);  // the hold timer wraps: one more note
+  EXPECT_EQ(g->stakeEven(), 40);
+  t.input().Up(EvenSpot(t));
+  t.Frames(1);
+}
+
+TEST(TableMoney, ClearBetsOnceTakesOneNotePerSideTwiceQuicklyTakesTheRest) {
+  struct Case {
+    float apart;
+    int notesLeft;
+  } cases[] = {{0.3f, 0}, {0.8f, 2}};
+  for (const Case& c : cases) {
+    Table t(true, 3, StoreWith("clear" + std::to_string(c.notesLeft), 100, 5));
+    EnableStaking(t);
+    for (int i = 0; i < 4; ++i) Stake(t, EvenSpot(t));
+    GameMain* g = t.game();
+    t.input().Click("CleanBet");
+    t.Frames(1);
+    EXPECT_EQ(g->notesEven(), 3) << c.apart;
+    t.Seconds(c.apart);
+    t.input().Click("CleanBet");
+    t.Frames(1);
+    EXPECT_EQ(g->notesEven(), c.notesLeft) << c.apart;
+    EXPECT_EQ(g->stakeEven(), 5.0f * c.notesLeft);
+    EXPECT_EQ(g->moneyTotalValue() + g->stakeEven(), 100);
+  }
+}
+
+TEST(TableMoney, TheNoteValueStepsOncePerHandTapCycle) {
+  Table t(true, 3, StoreWith("notevalue", 100, 100));
+  GameMain* g = t.game();
+  EXPECT_EQ(g->noteValue(), 100);
+  GameObject* hand = t.engine().FindWithTag("HandBet");
+  ASSERT_NE(hand, nullptr);
+  const Vec2 at = t.Screen(hand->transform().position());
+  t.Tap(at);
+  EXPECT_EQ(g->noteValue(), 1);  // 100 steps round to 1
+  t.Seconds(0.3f);
+  t.Tap(at);  // within 0.75 s: ignored
+  EXPECT_EQ(g->noteValue(), 1);
+  t.Seconds(0.8f);
+  t.Tap(at);
+  EXPECT_EQ(g->noteValue(), 2);
+}
+
+TEST(TableMoney, TheGrantFromAnEmptyWalletGivesTwentyFiveSavesAndClosesTheBox) {
+  Table t(true, 3, StoreWith("grant", 100, 1));
+  GameMain* g = t.game();
+  g->AddValue(-static_cast<int>(g->moneyTotalValue()));  // spent to the last dollar
+  g->ShowMessageBox();
+  t.Seconds(1);
+  t.input().Click("ShowADS");
+  t.Frames(2);
+  EXPECT_EQ(g->moneyTotalValue(), 25);
+  EXPECT_EQ(ReadStore(t.dataDir()).wallet, "25");
+  t.Seconds(3);
+  nlohmann::json d = DumpState(t.engine());
+  EXPECT_TRUE(d["openBoxes"].empty()) << d["openBoxes"];
+}
+
+TEST(TableMoney, TheHundredAndFirstNoteOpensTheBetLimitBoxOnce) {
+  Table t(true, 3, StoreWith("limit", 1000, 1));
+  EnableStaking(t);
+  GameMain* g = t.game();
+  t.input().Down(EvenSpot(t));
+  // One note on the press frame, then one each time the 0.25 s hold timer wraps (every 16th frame
+  // at 60 frames a second: the frame that wraps it, the next that stakes).
+  t.Frames(16 * 100 + 8);
+  EXPECT_EQ(g->notesEven(), 100);
+  EXPECT_EQ(g->stakeEven(), 100);
+  t.Seconds(1);
+  nlohmann::json d = DumpState(t.engine());
+  ASSERT_EQ(d["openBoxes"].size(), 1u);
+  const std::string box = d["openBoxes"][0];
+  t.Seconds(1);  // further ticks leave the open box alone
+  EXPECT_EQ(g->notesEven(), 100);
+  EXPECT_EQ(DumpState(t.engine())["openBoxes"].size(), 1u);
+  t.input().Up(EvenSpot(t));
+  t.Frames(1);
+  EXPECT_EQ(g->moneyTotalValue(), 900);
+}
+
+TEST(TableMoney, LeavingWithFriendsTouchesNoStoredMoney) {
+  const std::string dir = StoreWith("friends", 77, 5);
+  {
+    Table t(false, 3, dir);
+    t.Seconds(1.5f);
+    t.input().Back();
+    t.Seconds(0.5f);
+    EXPECT_EQ(t.engine().activeScene(), "GameMenu");
+  }
+  Stored s = ReadStore(dir);
+  EXPECT_EQ(s.wallet, "77");
+  EXPECT_EQ(s.noteValue, 5);
+}
+
+TEST(TableMoney, LeavingBeforeTheResultRefundsTheStakesAndPaysNothingMore) {
+  const std::string dir = StoreWith("leave", 100, 10);
+  {
+    Table t(true, 3, dir);
+    t.Seconds(1.5f);
+    EnableStaking(t);
+    Stake(t, EvenSpot(t));
+    t.ShakeAndSettle();  // shaken, not opened: the turn is not settled
+    t.input().Back();
+    t.Seconds(0.5f);
+  }
+  EXPECT_EQ(ReadStore(dir).wallet, "100");
+}
+
+TEST(TableMoney, PausingBeforeTheResultPaysNothingAndTheResultStillSettlesOnce) {
+  Table t(true, 5, StoreWith("pause", 100, 10));
+  EnableStaking(t);
+  GameMain* g = t.game();
+  Stake(t, EvenSpot(t));
+  t.ShakeAndSettle();
+  t.engine().SetPaused(true);
+  t.engine().SetPaused(false);
+  EXPECT_EQ(g->moneyTotalValue(), 90);
+  EXPECT_FALSE(g->turnSettled());
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  const float expected = g->result() == "EVEN" ? 100 : 90;
+  EXPECT_EQ(g->moneyTotalValue(), expected);
+  t.engine().SetPaused(true);
+  t.engine().SetPaused(false);
+  EXPECT_EQ(g->moneyTotalValue(), expected);
+}
+
+TEST(TableMoney, DamagedOrOddStoredValuesStartFromSoundDefaults) {
+  struct Case {
+    const char* wallet;
+    float noteValue;
+    float expectWallet, expectNote;
+  } cases[] = {{"abc", 3, 25, 1}, {"12.5", 7, 25, 1}, {"0", 100, 25, 100}, {"-5", 10, 25, 10}, {"40", 2, 40, 2}};
+  for (const Case& c : cases) {
+    const std::string dir = FreshDataDir(std::string("odd") + c.wallet);
+    {
+      auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+      SaveLoadData::SetStore(store.get());
+      SaveLoadData::SaveData("moneyTotal", c.wallet, true);
+      store->SetFloat("moneyBet", c.noteValue);
+      SaveLoadData::SetStore(nullptr);
+    }
+    Table t(true, 3, dir);
+    EXPECT_EQ(t.game()->moneyTotalValue(), c.expectWallet) << c.wallet;
+    EXPECT_EQ(t.game()->noteValue(), c.expectNote) << c.wallet;
+  }
+}
+
+TEST(TableMoney, ARewardAfterTheTableWasLeftGoesToTheStoredWallet) {
+  const std::string dir = StoreWith("reward", 40, 1);
+  {
+    Table t(true, 3, dir);
+    t.Seconds(1.5f);
+    t.input().Back();
+    t.Seconds(0.5f);
+    ASSERT_EQ(GameMain::instance.get(), nullptr);
+    GameMain::RewardAdStored(100);
+  }
+  EXPECT_EQ(ReadStore(dir).wallet, "140");
+}
+
+}  // namespace
+}  // namespace tv

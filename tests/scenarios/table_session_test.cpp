@@ -1,0 +1,120 @@
+// Long sessions against the computer: money is never created or lost, the wallet never goes below
+// zero, and a session killed at any moment leaves a stored wallet that reads back and passes its
+// check.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+
+#include "platform/core/log.h"
+#include "platform/prefs/sqlite_pref_store.h"
+#include "storage/save_load_data.h"
+#include "table_harness.h"
+
+namespace tv {
+namespace {
+
+using testing_support::FreshDataDir;
+using testing_support::Table;
+
+struct Ledger {
+  double start = 0, grants = 0, net = 0;  // net: sum over settled turns of won - lost
+};
+
+/// One random turn: stakes by taps on either half (moving stacks across), sometimes a new note
+/// value or a clear-bets press, then shake, open and read. Returns false when no result came.
+bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger) {
+  GameMain* g = t.game();
+  const Vec2 even = t.Screen(Vec3(-9, 0, -4)), odd = t.Screen(Vec3(9, 0, -4));
+  const int taps = static_cast<int>(rng() % 4);
+  for (int i = 0; i < taps; ++i) t.Tap(rng() % 2 ? even : odd);
+  if (rng() % 5 == 0) {
+    g->OnButtonClick("MoneyBet");
+    t.Seconds(0.8f);
+  }
+  if (rng() % 6 == 0) {
+    t.input().Click("CleanBet");
+    t.Frames(2);
+  }
+  const float stakeEven = g->stakeEven(), stakeOdd = g->stakeOdd();
+  t.ShakeAndSettle(1.5f);
+  t.OpenBowl();
+  if (!t.WaitForResult()) return false;
+  const bool odd_ = g->result() == "ODD";
+  ledger.net += odd_ ? (stakeOdd - stakeEven) : (stakeEven - stakeOdd);
+  t.CloseBowl();
+  if (g->moneyTotalValue() + g->stakeEven() + g->stakeOdd() == 0) {
+    g->OnButtonClick("ShowADS");  // the out-of-money grant
+    ledger.grants += 25;
+  }
+  return true;
+}
+
+TEST(TableSession, AThousandTurnsKeepEveryDollar) {
+  Table t(true, 21);
+  GameMain* g = t.game();
+  Ledger ledger;
+  ledger.start = g->moneyTotalValue();
+  std::mt19937 rng(5);
+  int turns = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (PlayRandomTurn(t, rng, ledger)) ++turns;
+    const double held = g->moneyTotalValue() + g->stakeEven() + g->stakeOdd();
+    ASSERT_EQ(held, ledger.start + ledger.grants + ledger.net) << "turn " << i;
+    ASSERT_GE(g->moneyTotalValue(), 0) << "turn " << i;
+  }
+  EXPECT_GT(turns, 950);
+}
+
+TEST(TableSession, KilledAtAnyMomentTheStoredWalletStillReadsBack) {
+  std::mt19937 rng(9);
+  const std::string dir = FreshDataDir("killed");
+  std::set<std::string> everSaved = {"", "25"};  // nothing stored yet, or the starting wallet
+  for (int round = 0; round < 50; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      // Report every wallet the session is about to store, then play on until killed.
+      const int out = fds[1];
+      Log::SetSink([out](LogLevel, std::string_view m) {
+        constexpr std::string_view kSave = "save moneyTotal ";
+        if (m.substr(0, kSave.size()) != kSave) return;
+        const std::string w = std::string(m.substr(kSave.size())) + "\n";
+        if (write(out, w.data(), w.size()) < 0) _exit(1);
+      });
+      Table t(true, 100 + static_cast<uint64_t>(round), dir);
+      std::mt19937 r(static_cast<unsigned>(round));
+      Ledger ledger;
+      for (;;) PlayRandomTurn(t, r, ledger);
+    }
+    close(fds[1]);
+    usleep(200000 + static_cast<useconds_t>(rng() % 1500000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string reported;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    for (size_t a = 0, b; (b = reported.find('\n', a)) != std::string::npos; a = b + 1)
+      everSaved.insert(reported.substr(a, b - a));
+
+    auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+    ASSERT_NE(store, nullptr) << "round " << round;
+    SaveLoadData::SetStore(store.get());
+    const std::string plain = store->GetString("moneyTotal", "");
+    const std::string loaded = SaveLoadData::LoadData("moneyTotal", true);
+    SaveLoadData::SetStore(nullptr);
+    EXPECT_EQ(loaded, plain) << "round " << round << ": the check copy disagrees";
+    EXPECT_TRUE(everSaved.count(loaded)) << "round " << round << ": " << loaded << " was never a wallet";
+  }
+}
+
+}  // namespace
+}  // namespace tv

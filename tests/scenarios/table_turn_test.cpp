@@ -1,0 +1,144 @@
+// Whole turns at the real table scene, headless: shaking, lifting, reading the seeds, the release
+// rule, the twist and leaving the table.
+#include <gtest/gtest.h>
+
+#include "app/state_dump.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/recording_audio_backend.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/physics/rigidbody.h"
+#include "table/seed_faces.h"
+#include "table_harness.h"
+
+namespace tv {
+namespace {
+
+using testing_support::Table;
+
+int TurnedOverSeeds(GameMain* g) {
+  int n = 0;
+  for (GameObject* s : {g->m1Object, g->m2Object, g->m3Object, g->m4Object})
+    n += IsTurnedOver(s->transform().eulerAngles()) ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> ClipNames(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+  std::vector<std::string> names;
+  for (auto& c : clips) names.push_back(c->name());
+  return names;
+}
+
+int PlaysOf(Engine& e, const std::vector<std::string>& names) {
+  int n = 0;
+  for (const PlayRecord& p : e.Get<AudioSystem>()->recording()->plays())
+    n += std::count(names.begin(), names.end(), p.clip) > 0 ? 1 : 0;
+  return n;
+}
+
+TEST(TableTurn, WithFriendsAShakeAndALiftShowTheParityOfTheTurnedOverSeeds) {
+  Table t(/*withComputer=*/false);
+  GameMain* g = t.game();
+  ASSERT_NE(g, nullptr);
+  std::vector<std::string> resultSounds = ClipNames(g->_winSound);
+  for (auto& n : ClipNames(g->_loseSound)) resultSounds.push_back(n);
+
+  t.ShakeAndSettle();
+  EXPECT_TRUE(g->shakenSincePrepared());
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  const int turned = TurnedOverSeeds(g);
+  EXPECT_EQ(g->countSeed(), turned);
+  EXPECT_EQ(g->result(), turned % 2 == 1 ? "ODD" : "EVEN");
+  // With friends: no money, no panel, no result sound.
+  EXPECT_EQ(g->moneyTotalValue(), 0);
+  EXPECT_EQ(g->stakeEven() + g->stakeOdd(), 0);
+  EXPECT_FALSE(g->PanelResuilt->activeSelf());
+  EXPECT_EQ(PlaysOf(t.engine(), resultSounds), 0);
+  const std::string firstText = DumpState(t.engine())["resultText"];
+
+  // Put back and opened again without a shake: nothing new is read or shown.
+  t.CloseBowl();
+  EXPECT_TRUE(GameMain::isAvailibleShock);
+  t.OpenBowl();
+  t.Seconds(1);
+  EXPECT_EQ(DumpState(t.engine())["resultText"], firstText);
+  EXPECT_FALSE(g->waitingForResult());
+
+  // A second shake and lift read a second turn.
+  t.CloseBowl();
+  ASSERT_TRUE(GameMain::isAvailibleShock) << DumpState(t.engine())["objects"]["bowl"];
+  t.ShakeAndSettle();
+  EXPECT_FALSE(g->resultShown());
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  EXPECT_EQ(g->result(), TurnedOverSeeds(g) % 2 == 1 ? "ODD" : "EVEN");
+}
+
+TEST(TableTurn, TheSameSeedAndInputGiveTheSameTable) {
+  auto play = [](uint64_t seed) {
+    Table t(false, seed);
+    t.ShakeAndSettle();
+    t.OpenBowl();
+    t.WaitForResult();
+    t.Seconds(0.5f);
+    nlohmann::json d = DumpState(t.engine());
+    d.erase("time");
+    return d.dump();
+  };
+  EXPECT_EQ(play(11), play(11));
+}
+
+TEST(TableRelease, ExactlyTwoPointFiveUnitsAwayClosesTheBowl) {
+  struct Case {
+    float x;
+    bool closed;
+  } cases[] = {{2.5f, true}, {2.4f, true}, {2.51f, false}};
+  for (const Case& c : cases) {
+    Table t(false);
+    GameMain* g = t.game();
+    g->bowlObject->transform().SetPosition(Vec3(c.x, 0, 0));
+    t.Tap(Vec2(2, 478));  // a release anywhere runs the decision
+    EXPECT_EQ(GameMain::isAvailibleShock, c.closed) << c.x;
+    if (c.closed) EXPECT_EQ(g->bowlObject->transform().position(), Vec3(0)) << c.x;
+  }
+}
+
+TEST(TableTwist, OnlyTheCoveredBowlTurnsAndTheFirstTouchsHalfSetsTheWay) {
+  struct Case {
+    Vec3 bowlAt;
+    float touchWorldX;  // where the first finger rests on the covered bowl
+    float expectedTurn; // degrees about the vertical for a 30 px upward move
+  } cases[] = {{{0, 0, 0}, -3.0f, 30}, {{0, 0, 0}, 3.0f, -30}, {{0.001f, 0, 0}, -3.0f, 0}};
+  for (const Case& c : cases) {
+    Table t(false);
+    GameMain* g = t.game();
+    g->bowlObject->transform().SetPosition(c.bowlAt);
+    const Vec2 first = t.Screen(Vec3(c.touchWorldX, 3, 0));
+    ASSERT_EQ(first.x <= 400, c.touchWorldX < 0) << "the test expects the plate to straddle the screen centre";
+    const Vec2 second = t.Screen(Vec3(0, 0, 6));
+    t.input().Down(first, 0);
+    t.input().Down(second, 1);
+    t.Frames(1);
+    t.input().Move(first + Vec2(0, 30), 0);
+    t.Frames(1);
+    const float yaw = glm::degrees(glm::eulerAngles(g->bowlObject->transform().rotation()).y);
+    const Quat expected = glm::angleAxis(glm::radians(c.expectedTurn), Vec3(0, 1, 0));
+    const Vec3 fwd = g->bowlObject->transform().rotation() * Vec3(0, 0, 1);
+    const Vec3 want = expected * Vec3(0, 0, 1);
+    EXPECT_NEAR(fwd.x, want.x, 1e-3f) << c.touchWorldX << " yaw " << yaw;
+    EXPECT_NEAR(fwd.z, want.z, 1e-3f) << c.touchWorldX;
+  }
+}
+
+TEST(TableBackKey, WithNoBoxOpenLeavesThroughTheOverlayToTheMenu) {
+  Table t(false);
+  t.Seconds(1.5f);  // the page has opened
+  t.input().Back();
+  t.Frames(1);
+  EXPECT_EQ(t.engine().activeScene(), "GameMain");
+  t.Seconds(0.3f);
+  EXPECT_EQ(t.engine().activeScene(), "GameMenu");
+}
+
+}  // namespace
+}  // namespace tv
