@@ -37,7 +37,7 @@ struct TableShapes {
 /// The plate: floor, inner wall, rounded rim, outer body and foot. Planar texture coordinates over
 /// its radius (for MakePlateTexture).
 MeshPtr MakePlateMesh();
-/// The upturned bowl: sub-mesh 0 the outer glaze and foot ring (u around, v from the top down),
+/// The upturned bowl: sub-mesh 0 the outer glaze and foot ring (u around, v from the rim up),
 /// sub-mesh 1 the rim and the inside. Its rim lies at kBowlRimY above the origin.
 MeshPtr MakeBowlMesh();
 /// The bowl's outer surface as a collider (what the finger presses).

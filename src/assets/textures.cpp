@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/banknotes.h"
 #include "assets/noise.h"
 
 namespace tv {
@@ -38,23 +39,24 @@ float RoundedBoxDistance(Vec2 p, Vec2 halfSize, float radius) {
 
 TexturePtr MakeWoodTexture(int size) {
   auto t = NewTexture(size, size, "TableWood");
-  const Color light = Rgb(196, 136, 80), dark = Rgb(112, 62, 30);
-  const int planks = 5;
+  const Color light = Rgb(186, 122, 70), dark = Rgb(110, 60, 30);
+  const int planks = 6;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
       const int plank = static_cast<int>(v * planks);
       const float pv = v * planks - plank;
-      // Grain runs along u; periodic in u so the texture tiles (noise sampled on a circle).
+      // Grain runs along u and drifts gently; noise sampled on a circle in u so the texture tiles.
       const float cu = std::cos(u * 2 * kPi), su = std::sin(u * 2 * kPi);
-      const float warp = Fbm(cu * 1.3f + plank * 5.1f, su * 1.3f + pv * 2.5f, 3) * 2.2f;
-      const float ring = 0.5f + 0.5f * std::sin((pv * 9 + warp + plank * 1.9f) * 2 * kPi);
-      const float pores = Noise(cu * 3 + plank, v * 420, 9) * 0.6f + Noise(u * 180, v * 30, 11) * 0.4f;
-      float k = 0.15f + 0.55f * std::pow(ring, 3.0f) + 0.3f * pores;
+      const float drift = (Fbm(cu * 0.8f + plank * 5.1f, su * 0.8f, 3) - 0.5f) * 0.9f;
+      const float lines = 0.5f + 0.5f * std::sin((pv * 7 + drift + plank * 0.37f) * 2 * kPi);
+      const float streak = Fbm(cu * 0.6f + plank * 3, pv * 60 + su * 0.6f, 9);
+      const float pores = Hash(x, y, 17) * 0.5f + Noise(u * 300, v * 12, 11) * 0.5f;
+      float k = 0.2f + 0.4f * std::pow(lines, 6.0f) + 0.3f * streak + 0.12f * pores;
       Color c = glm::mix(light, dark, std::clamp(k, 0.0f, 1.0f));
-      c *= 0.88f + 0.2f * Hash(plank, 7);                          // each plank its own shade
+      c *= 0.9f + 0.18f * Hash(plank, 7);                          // each plank its own shade
       const float joint = std::min(pv, 1 - pv);
-      c *= 0.55f + 0.45f * Smoothstep(0.0f, 0.02f, joint);         // the dark seam between planks
+      c *= 0.5f + 0.5f * Smoothstep(0.0f, 0.015f, joint);          // the dark seam between planks
       t->SetPixel(x, y, Opaque(c));
     }
   t->Apply();
@@ -113,7 +115,7 @@ TexturePtr MakeFeltMatTexture(int w, int h) {
 
 TexturePtr MakePlateTexture(int size) {
   auto t = NewTexture(size, size, "PlatePorcelain");
-  const Color white = Rgb(246, 244, 236), cobalt = Rgb(28, 64, 150), pale = Rgb(120, 150, 205);
+  const Color white = Rgb(236, 241, 248), cobalt = Rgb(28, 64, 150), pale = Rgb(120, 150, 205);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const Vec2 p(2.0f * x / size - 1, 2.0f * y / size - 1);  // -1..1 over the plate's radius
@@ -151,7 +153,7 @@ TexturePtr MakeBowlOuterTexture(int w, int h) {
   const Color white = Rgb(240, 242, 246), cobalt = Rgb(26, 58, 140), sky = Rgb(196, 212, 236);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float u = static_cast<float>(x) / w, v = 1 - static_cast<float>(y) / h;  // v: 0 rim, 1 top (the lathe runs top first)
+      const float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;  // v: 0 rim, 1 top
       Color c = glm::mix(white, sky, 0.25f + 0.15f * Fbm(std::cos(u * 2 * kPi) * 2, std::sin(u * 2 * kPi) * 2 + v * 3, 7));
       float ink = 0;
       // Two lines hugging the rim, a band of rolling waves, one line above it.
@@ -159,12 +161,14 @@ TexturePtr MakeBowlOuterTexture(int w, int h) {
       ink = std::max(ink, 1 - Smoothstep(0.004f, 0.01f, std::abs(v - 0.08f)));
       ink = std::max(ink, 1 - Smoothstep(0.004f, 0.01f, std::abs(v - 0.36f)));
       if (v > 0.1f && v < 0.34f) {
+        // Rolling waves: a filled cobalt sea under curling crests.
         const float k = (v - 0.1f) / 0.24f;
-        const float phase = u * 18;
+        const float phase = u * 20;
         const float f = phase - std::floor(phase);
-        const float crest = 0.25f + 0.5f * std::pow(std::sin(f * kPi), 0.6f);
-        ink = std::max(ink, 0.9f * (1 - Smoothstep(0.04f, 0.1f, std::abs(k - crest))));
-        ink = std::max(ink, 0.55f * (1 - Smoothstep(0.03f, 0.07f, std::abs(k - crest + 0.22f))));
+        const float crest = 0.3f + 0.45f * std::pow(std::sin(f * kPi), 0.7f);
+        ink = std::max(ink, 0.95f * (1 - Smoothstep(0.0f, 0.04f, k - crest)));
+        ink = std::min(ink, 0.35f + 0.65f * Smoothstep(0.02f, 0.06f, std::abs(k - crest + 0.14f)));
+        ink = std::max(ink, 0.9f * (1 - Smoothstep(0.02f, 0.05f, std::abs(k - crest - 0.08f))));
       }
       // Sparse cloud scrolls over the upper body.
       if (v > 0.45f && v < 0.8f) {
@@ -196,9 +200,10 @@ TexturePtr MakeBowlInnerTexture(int size) {
 
 TexturePtr MakeSeedFaceTexture(bool red, int size) {
   auto t = NewTexture(size, size, red ? "SeedRed" : "SeedWhite");
-  const Color face = red ? Rgb(196, 26, 30) : Rgb(246, 238, 220);
-  const Color edge = red ? Rgb(120, 10, 16) : Rgb(206, 192, 166);
-  const Color mark = red ? Rgb(236, 180, 70) : Rgb(190, 170, 140);
+  // The white face is a warm ivory with a darker rim, so it stands apart from the white plate.
+  const Color face = red ? Rgb(196, 26, 30) : Rgb(244, 230, 196);
+  const Color edge = red ? Rgb(120, 10, 16) : Rgb(150, 124, 90);
+  const Color mark = red ? Rgb(236, 180, 70) : Rgb(168, 140, 100);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const Vec2 p(2.0f * x / size - 1, 2.0f * y / size - 1);
@@ -272,6 +277,28 @@ TexturePtr MakeSparkleTexture(int size) {
       const float a = std::clamp(rays * 0.9f + core, 0.0f, 1.0f) * (1 - Smoothstep(0.8f, 1.0f, r));
       t->SetPixel(x, y, Color(1, 1, 1, a));
     }
+  t->Apply();
+  return t;
+}
+
+}  // namespace tv
+
+namespace tv {
+
+TexturePtr MakeCaptionTexture(const std::string& caption, Color fill, int w, int h) {
+  auto t = NewTexture(w, h, "Caption");
+  t->wrapMode = TextureWrapMode::Clamp;
+  const float radius = h * 0.27f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Vec2 p(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+      const float d = RoundedBoxDistance(p, Vec2(w * 0.5f - 1, h * 0.5f - 1), radius);
+      const float shade = 0.9f + 0.15f * (static_cast<float>(y) / h);
+      Color c = fill * shade;
+      c.a = std::clamp(0.5f - d, 0.0f, 1.0f) * fill.a;
+      t->SetPixel(x, y, c);
+    }
+  StampText(*t, caption, Vec2(w * 0.5f, h * 0.5f), static_cast<int>(h * 0.34f), Color(0.98f, 0.95f, 0.88f, 1));
   t->Apply();
   return t;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures of the table made by code at start-up: wood, the felt betting mat, porcelain glazes,
 // the two faces of a seed, the hand's skin, panels and a soft glow for particles.
+#include <string>
+
 #include "platform/render/texture.h"
 
 namespace tv {
@@ -29,4 +31,10 @@ TexturePtr MakeRadialTexture(int size = 64);
 /// A four-pointed sparkle star with a soft core (result effects).
 TexturePtr MakeSparkleTexture(int size = 64);
 
+}  // namespace tv
+
+namespace tv {
+/// A rounded button face of `fill` with `caption` printed in the game font, `width` x `height`
+/// pixels (for buttons whose label must fold away with them).
+TexturePtr MakeCaptionTexture(const std::string& caption, Color fill, int width = 300, int height = 104);
 }  // namespace tv

@@ -25,7 +25,7 @@ inline const Vec3 kCameraPosition{0, 31, -16};
 inline const Vec3 kCameraEuler{64, 0, 0};
 inline constexpr float kCameraFov = 42;
 /// The sun: high, from the player's left, shadows falling away across the table.
-inline const Vec3 kSunEuler{58, 28, 0};
+inline const Vec3 kSunEuler{46, 32, 0};
 /// Where the bowl's effects and sounds are placed: the plate's rim.
 inline const Vec3 kEffectPoint{0, 1.5f, 0};
 

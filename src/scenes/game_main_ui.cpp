@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/table_assets.h"
+#include "assets/textures.h"
 #include "flow/change_effect.h"
 #include "menu/drop_down.h"
 #include "platform/animation/animator.h"
@@ -71,7 +72,7 @@ struct UiBuilder {
     auto* b = o->AddComponent<Button>();
     b->command = command;
     b->onClick = [&game](const std::string& c) { game.OnButtonClick(c); };
-    Text* t = Label(o, "Label", text, 20, kCream);
+    Text* t = Label(o, "Label", text, 19, kCream);
     if (label) *label = t;
     return o;
   }
@@ -197,12 +198,12 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
 
   // Reset and clear-bets buttons on the right.
   const Color wood(0.46f, 0.24f, 0.1f, 0.92f), teal(0.06f, 0.36f, 0.4f, 0.92f), gold(0.72f, 0.5f, 0.12f, 0.95f);
-  GameObject* reset = ui.CommandButton(game, "ResetButton", "ResetPosition", canvas, Vec2(1, 0), Vec2(-72, 150),
-                                       Vec2(120, 52), wood, vi ? "XÓC LẠI" : "RESET");
+  GameObject* reset = ui.CommandButton(game, "ResetButton", "ResetPosition", canvas, Vec2(1, 0), Vec2(-80, 124),
+                                       Vec2(140, 52), wood, vi ? "XÓC LẠI" : "RESET");
   game._ButtonResetAni = reset->AddComponent<Animator>(MakeButtonController());
   game.ResetButton = reset;
-  GameObject* clear = ui.CommandButton(game, "TotalButton", "CleanBet", canvas, Vec2(1, 0), Vec2(-72, 88),
-                                       Vec2(120, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
+  GameObject* clear = ui.CommandButton(game, "TotalButton", "CleanBet", canvas, Vec2(1, 0), Vec2(-80, 62),
+                                       Vec2(140, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
   game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonController());
   game.TotalButton = clear;
 
@@ -218,12 +219,13 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   cr->sizeDelta = Vec2(150, 58);
   container->transform().SetLocalScale(Vec3(1, 0, 1));
   GameObject* reward = ui.Node("BetButton", container, Vec2(0.5f), Vec2(0, 0), Vec2(150, 52));
-  // Not sliced: the drop-down folds it to zero height, and slice corners would keep theirs.
-  ui.Panel(reward, Color(0.55f, 0.1f, 0.1f, 0.95f), 14, true)->type = ImageType::Simple;
+  // One picture with its caption printed in: the drop-down folds it to zero height, and a
+  // separate label would keep a sliver of itself.
+  auto* face = reward->AddComponent<Image>();
+  face->sprite = MakeCaptionTexture(vi ? "+$100 QUẢNG CÁO" : "+$100 VIDEO", Color(0.6f, 0.1f, 0.1f, 0.96f));
   auto* rb = reward->AddComponent<Button>();
   rb->command = "ClickShowRewardAd";
   rb->onClick = [&game](const std::string&) { game.ClickShowRewardAd(); };
-  ui.Label(reward, "Label", vi ? "+$100 QUẢNG CÁO" : "+$100 VIDEO", 16, kCream);
   game.BetButton = reward;
 
   // The dim backdrop behind open boxes.

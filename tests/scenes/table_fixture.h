@@ -54,10 +54,12 @@ struct TableFixture {
   Renderer* renderer = nullptr;
   GameMain* game = nullptr;
   std::string error;
+  /// Seed of the game's random numbers (the seeds' deal, the notes' places).
+  uint64_t randomSeed = 7;
 
   /// Loads "GameMain"; `script` is timed input in the command line's script language.
   bool Load(const std::string& script = "", bool gl = false, bool againstComputer = true) {
-    Random::Seed(7);
+    Random::Seed(randomSeed);
     SaveLoadData::SetStore(&prefs);
     Modules::SetEngine(&engine);
     engine.Provide<PrefStore>(&prefs);

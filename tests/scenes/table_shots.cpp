@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "menu/drop_down.h"
 #include "table_fixture.h"
 
 namespace tv::testing {
@@ -21,6 +22,32 @@ bool Shoot(TableFixture& t, const std::string& path, float at) {
   return t.renderer->screenshotWritten();
 }
 
+// Stakes lying on both halves, in English, with the drop-down open.
+bool ShootBets(const std::string& path) {
+  TableFixture t;
+  Modules::SetLanguage(0);
+  if (!t.Load("", true)) return false;
+  t.Run(1.0f);
+  const char* even[] = {"5Before", "10After", "1Before", "2After", "5After", "10Before", "2Before"};
+  const char* odd[] = {"100Before", "10After", "100After", "1After"};
+  int i = 0;
+  for (const char* name : even) {
+    const Vec3 at(-9.5f + 1.3f * (i % 3) + 0.4f * i, 0.5f, -1.5f + 1.1f * (i % 4) - 0.3f * i);
+    t.engine.Instantiate(t.engine.FindTemplate(name), at, Quat(1, 0, 0, 0))->SetActive(true);
+    ++i;
+  }
+  for (const char* name : odd) {
+    const Vec3 at(8.5f + 1.4f * (i % 3), 0.5f, -2.5f + 1.2f * (i % 4));
+    t.engine.Instantiate(t.engine.FindTemplate(name), at, Quat(1, 0, 0, 0))->SetActive(true);
+    ++i;
+  }
+  t.game->OnButtonClick("DropButton");
+  const bool ok = Shoot(t, path, 3.0f);
+  DropDown::isOpen = false;
+  Modules::SetLanguage(1);
+  return ok;
+}
+
 }  // namespace
 }  // namespace tv::testing
 
@@ -30,6 +57,7 @@ int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   TableFixture t;
+  t.randomSeed = 1;  // a deal that lands three seeds turned over: ODD
   // Press the bowl at 2.0 s, let go at 2.4 s (where the bowl's screen point is, see below).
   if (!t.Load("at 2.0 pointer down 400 250\nat 2.4 pointer up 400 250\n", true)) {
     std::fprintf(stderr, "table_shots: %s\n", t.error.c_str());
@@ -39,9 +67,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "table_shots: no GL\n");
     return 1;
   }
-  t.Carry(Vec3(12.5f, 2, -1.5f));
+  t.Carry(Vec3(12.5f, 2, 3));
   bool ok = Shoot(t, dir + "/table-covered.png", 1.6f);
   ok = Shoot(t, dir + "/table-result.png", 2.75f) && ok;
   ok = Shoot(t, dir + "/table-open.png", 5.0f) && ok;
+  ok = ShootBets(dir + "/table-bets.png") && ok;
   return ok ? 0 : 1;
 }
