@@ -48,6 +48,15 @@ bool ShootBets(const std::string& path) {
   return ok;
 }
 
+// The out-of-money box over the dimmed table.
+bool ShootBox(const std::string& path) {
+  TableFixture t;
+  if (!t.Load("", true)) return false;
+  t.Run(1.0f);
+  t.game->ShowMessageBox();
+  return Shoot(t, path, 2.0f);
+}
+
 }  // namespace
 }  // namespace tv::testing
 
@@ -72,5 +81,6 @@ int main(int argc, char** argv) {
   ok = Shoot(t, dir + "/table-result.png", 2.75f) && ok;
   ok = Shoot(t, dir + "/table-open.png", 5.0f) && ok;
   ok = ShootBets(dir + "/table-bets.png") && ok;
+  ok = ShootBox(dir + "/table-box.png") && ok;
   return ok ? 0 : 1;
 }
