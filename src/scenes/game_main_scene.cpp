@@ -90,7 +90,7 @@ void BuildCameraAndLight(Engine& e) {
   auto* light = sun->AddComponent<Light>();
   light->color = Color(1.0f, 0.92f, 0.8f, 1);
   light->intensity = 1.08f;
-  light->shadows = LightShadows::Soft;
+  light->shadows = LightShadows::Hard;
   light->shadowStrength = 0.7f;
 }
 
@@ -102,9 +102,12 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
   GameObject* table = Shape(e, "Table", Mesh::Box(Vec3(L::kTableWidth, h, L::kTableDepth)), {wood});
   table->transform().SetPosition(Vec3(0, S::kTableTop - h / 2, 0));
   table->AddComponent<BoxCollider>(Vec3(L::kTableWidth, h, L::kTableDepth));
+  // Flat surfaces only receive shadows: casting them would fill the whole shadow map for nothing.
+  table->GetComponent<MeshRenderer>()->castShadows = false;
   auto frameWood = Lit(a.wood, 0.55f, 0.3f, Color(0.55f, 0.38f, 0.28f, 1));
   GameObject* frame = Shape(e, "TableFrame", Mesh::Box(Vec3(L::kTableWidth + 1.6f, h, L::kTableDepth + 1.6f)), {frameWood});
   frame->transform().SetPosition(Vec3(0, S::kTableTop - h / 2 - 0.12f, 0));
+  frame->GetComponent<MeshRenderer>()->castShadows = false;
 
   // The felt mat: the whole of it is pressable; the half of the screen decides the side.
   auto felt = Lit(a.felt, 0.08f, 0.04f);
@@ -112,6 +115,7 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
   Touchable(mat, "VNMat");
   mat->transform().SetPosition(Vec3(0, L::kMatTop, 0));
   mat->AddComponent<BoxCollider>(Vec3(L::kMatWidth, 0.6f, L::kMatDepth), Vec3(0, -0.3f, 0));
+  mat->GetComponent<MeshRenderer>()->castShadows = false;
 
   // The mat labels, lying on the felt and read from the player's side.
   auto label = [&](const std::string& name, Vec3 at) {
