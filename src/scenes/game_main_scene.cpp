@@ -296,7 +296,7 @@ void BuildEffects(Engine& e, GameMain& game, const TableAssets& a) {
   game.effectParticle = &e.CreateObject("EffectParticle")->transform();
   game.effectPoint = L::kEffectPoint;
 
-  BurstSpec dust;
+  BurstLook dust;
   dust.texture = a.glow;
   dust.facing = facing;
   dust.count = 16;
@@ -318,7 +318,7 @@ void BuildEffects(Engine& e, GameMain& game, const TableAssets& a) {
   dust.seed = 4;
   game.effectClose = MakeBurstTemplate(e, dust);
 
-  BurstSpec burst;
+  BurstLook burst;
   burst.texture = a.sparkle;
   burst.facing = facing;
   burst.count = 22;

@@ -38,7 +38,7 @@ void RegisterIfAbsent(const std::string& name, AnimationProperties::Setter sette
 
 }  // namespace
 
-GameObject* MakeBurstTemplate(Engine& engine, const BurstSpec& s) {
+GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& s) {
   EnsureSceneAnimationProperties();
   GameObject* root = engine.CreateObject(s.name);
   auto clip = std::make_shared<AnimationClip>(s.name, s.duration, WrapMode::ClampForever);

@@ -25,7 +25,7 @@ class DestroyAfter : public Component {
 
 /// How an effect template looks: `count` quads of `texture` starting on a ring of `radius` at
 /// `height`, flying `spread` outwards and `rise` upwards while growing and fading over `duration`.
-struct BurstSpec {
+struct BurstLook {
   std::string name;
   TexturePtr texture;
   Color color{1, 1, 1, 1};
@@ -44,7 +44,7 @@ struct BurstSpec {
 };
 
 /// An inactive template object: the burst plays when a copy starts and the copy removes itself.
-GameObject* MakeBurstTemplate(Engine& engine, const BurstSpec& spec);
+GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& spec);
 
 /// Registers the setters of "MeshRenderer.material.color.a", "MeshRenderer.enabled",
 /// "Image.color.a", "Image.enabled" and "Text.color.a" when nobody has registered them yet.
