@@ -101,7 +101,8 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
   const float h = 2;
   GameObject* table = Shape(e, "Table", Mesh::Box(Vec3(L::kTableWidth, h, L::kTableDepth)), {wood});
   table->transform().SetPosition(Vec3(0, S::kTableTop - h / 2, 0));
-  table->AddComponent<BoxCollider>(Vec3(L::kTableWidth, h, L::kTableDepth));
+  // Its collider is level with the felt, so a bowl set aside half on the mat rests flat.
+  table->AddComponent<BoxCollider>(Vec3(L::kTableWidth, h, L::kTableDepth), Vec3(0, L::kMatTop - S::kTableTop, 0));
   // Flat surfaces only receive shadows: casting them would fill the whole shadow map for nothing.
   table->GetComponent<MeshRenderer>()->castShadows = false;
   auto frameWood = Lit(a.wood, 0.55f, 0.3f, Color(0.55f, 0.38f, 0.28f, 1));

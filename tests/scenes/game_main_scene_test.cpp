@@ -303,15 +303,17 @@ TEST(GameMainAssets, BanknotesDifferByValueAndSide) {
 
 TEST(GameMainTurn, PressingTheCoveredBowlAndSettingItAsideShowsAResult) {
   TableFixture t;
-  ASSERT_TRUE(t.Load("at 1.0 pointer down 400 250\nat 1.4 pointer up 400 250\n")) << t.error;
-  t.Carry(Vec3(12.5f, 2, -1.5f));
+  // Press the bowl, drag it to the right of the plate, let go.
+  ASSERT_TRUE(t.Load("at 1.0 pointer down 400 250\nat 1.1 pointer move 500 252\nat 1.2 pointer move 600 255\n"
+                     "at 1.3 pointer move 660 256\nat 1.5 pointer up 660 256\n"))
+      << t.error;
   t.Run(0.9f);
   EXPECT_EQ(t.game->textResuilt->text, "");
   EXPECT_FALSE(t.game->m1Object->GetComponent<MeshRenderer>()->enabled());
   t.Run(0.3f);  // pressed: lifted from the plate, the seeds are dealt and show
   EXPECT_TRUE(t.game->m1Object->GetComponent<MeshRenderer>()->enabled());
   EXPECT_FALSE(t.game->_meshBolw->gameObject()->activeSelf());
-  t.Run(1.0f);  // released beside the plate: the seeds rest on it and are read
+  t.Run(1.1f);  // released beside the plate: the seeds rest on it and are read
   const std::string shown = t.game->textResuilt->text;
   EXPECT_TRUE(shown == "Even" || shown == "Odd" || shown == "Leû" || shown == "Chaün") << shown;
   EXPECT_TRUE(t.game->PanelResuilt->activeSelf());

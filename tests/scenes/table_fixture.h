@@ -27,27 +27,6 @@
 
 namespace tv::testing {
 
-/// Stands in for the player's drag: while the pointer is held after its press, it keeps the bowl
-/// at `to` (the table's drag follows the finger across the table the same way).
-class CarryBowl : public Component {
-  TV_COMPONENT(CarryBowl)
- public:
-  GameObject* bowl = nullptr;
-  Vec3 to{0};
-  void Update() override {
-    const InputState* in = engine().Get<InputState>();
-    if (!in || !in->pointerHeld) {
-      carrying_ = false;
-      return;
-    }
-    if (!in->pointerDown) carrying_ = true;
-    if (carrying_) bowl->transform().SetPosition(to);
-  }
-
- private:
-  bool carrying_ = false;
-};
-
 struct TableFixture {
   Engine engine;
   MemoryPrefStore prefs;
@@ -93,15 +72,6 @@ struct TableFixture {
   void Run(float seconds) {
     const int frames = static_cast<int>(seconds * 60 + 0.5f);
     for (int i = 0; i < frames; ++i) engine.RunFrame(1.0f / 60);
-  }
-
-  /// Carries the bowl to `to` between the script's press and release.
-  CarryBowl* Carry(Vec3 to) {
-    auto* c = engine.CreateObject("StageHand")->AddComponent<CarryBowl>();
-    c->bowl = game->bowlObject;
-    c->to = to;
-    engine.Awaken();
-    return c;
   }
 
   /// Where a world point shows on the 800 x 480 screen.

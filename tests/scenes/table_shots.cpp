@@ -1,8 +1,7 @@
 // Pictures of the table for the documentation: the covered table, the bowl set aside with the four
 // seeds showing, and a result. Run: table_shots OUTPUT_DIR
 //
-// The press and release on the bowl come from the input script; between them a stage hand carries
-// the bowl to its place beside the plate, as the player's drag does.
+// The press, drag and release of the bowl come from an input script, as a player's finger would.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,8 +66,9 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   TableFixture t;
   t.randomSeed = 1;  // a deal that lands three seeds turned over: ODD
-  // Press the bowl at 2.0 s, let go at 2.4 s (where the bowl's screen point is, see below).
-  if (!t.Load("at 2.0 pointer down 400 250\nat 2.4 pointer up 400 250\n", true)) {
+  // Press the bowl at 2.0 s, drag it to the right of the plate and let go at 2.5 s.
+  if (!t.Load("at 2.0 pointer down 400 250\nat 2.1 pointer move 500 262\nat 2.2 pointer move 600 275\n"
+              "at 2.3 pointer move 655 285\nat 2.5 pointer up 655 285\n", true)) {
     std::fprintf(stderr, "table_shots: %s\n", t.error.c_str());
     return 1;
   }
@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "table_shots: no GL\n");
     return 1;
   }
-  t.Carry(Vec3(12.5f, 2, 3));
   bool ok = Shoot(t, dir + "/table-covered.png", 1.6f);
-  ok = Shoot(t, dir + "/table-result.png", 2.75f) && ok;
+  ok = Shoot(t, dir + "/table-result.png", 2.85f) && ok;
   ok = Shoot(t, dir + "/table-open.png", 5.0f) && ok;
   ok = ShootBets(dir + "/table-bets.png") && ok;
   ok = ShootBox(dir + "/table-box.png") && ok;
