@@ -39,7 +39,7 @@ Color BanknoteColor(int value) {
     case 1: return Rgb(92, 138, 84);     // sage green
     case 2: return Rgb(176, 112, 52);    // ochre
     case 5: return Rgb(48, 100, 170);    // blue
-    case 10: return Rgb(150, 52, 110);   // magenta
+    case 10: return Rgb(112, 72, 170);   // violet
     case 100: return Rgb(196, 150, 40);  // gold
   }
   return Rgb(128, 128, 128);
@@ -81,7 +81,7 @@ TexturePtr MakeBanknoteTexture(int value, bool back, int width) {
   auto t = std::make_shared<Texture2D>(w, h, label + (back ? "After" : "Before"));
   t->wrapMode = TextureWrapMode::Clamp;
   const Color base = BanknoteColor(value);
-  const Color paper = glm::mix(Rgb(244, 238, 220), base, 0.25f);
+  const Color paper = glm::mix(Rgb(250, 246, 232), base, 0.18f);
   const Color ink = base * 0.45f;
   const Color deep = base * 0.7f;
   const float sx = static_cast<float>(w) / 512;  // drawing sizes are given for a 512-pixel note
@@ -93,7 +93,7 @@ TexturePtr MakeBanknoteTexture(int value, bool back, int width) {
       const float alpha = std::clamp(0.5f - edge, 0.0f, 1.0f);
       // Paper with a soft colour wash and fine guilloche waves.
       const Vec2 n = p / static_cast<float>(h);
-      Color c = glm::mix(paper, base, 0.35f + 0.25f * std::sin(n.x * 3 + n.y * 2));
+      Color c = glm::mix(paper, base, 0.22f + 0.15f * std::sin(n.x * 3 + n.y * 2));
       const float g1 = std::abs(std::sin(n.x * 40 + 3 * std::sin(n.y * 9)));
       const float g2 = std::abs(std::sin(n.y * 44 + 3 * std::sin(n.x * 7)));
       c = glm::mix(c, deep, 0.18f * (1 - Smoothstep(0.0f, 0.25f, g1)) + 0.12f * (1 - Smoothstep(0.0f, 0.25f, g2)));

@@ -323,6 +323,29 @@ TEST(GameMainTurn, PressingTheCoveredBowlAndSettingItAsideShowsAResult) {
   EXPECT_GT(bowl.y, -3.0f);
 }
 
+TEST(GameMainTurn, HoldingAFingerOnTheLeftHalfLaysNotesOnTheEvenHalfOfTheMat) {
+  TableFixture t;
+  // A tap anywhere enables staking; then the finger rests on the left half for a second.
+  ASSERT_TRUE(t.Load("at 0.5 pointer down 255 260\nat 0.55 pointer up 255 260\n"
+                     "at 1.0 pointer down 255 260\nat 2.05 pointer up 255 260\n"))
+      << t.error;
+  t.Run(3.0f);  // the notes have glided to their places
+  const int notes = t.game->notesEven();
+  EXPECT_GE(notes, 3);
+  EXPECT_EQ(t.game->notesOdd(), 0);
+  EXPECT_FLOAT_EQ(t.game->stakeEven(), static_cast<float>(notes));
+  int onMat = 0;
+  for (auto& o : t.engine.objects()) {
+    if (o->destroyRequested() || !o->activeInHierarchy() || o->tag() != "$1") continue;
+    const Vec3 p = o->transform().position();
+    EXPECT_LT(p.x, 0) << "a note on the ODD half";
+    EXPECT_LT(std::abs(p.z), table_layout::kMatDepth / 2) << "a note off the mat";
+    EXPECT_GT(p.x, -table_layout::kMatWidth / 2) << "a note off the mat";
+    ++onMat;
+  }
+  EXPECT_EQ(onMat, notes);
+}
+
 TEST(GameScenes, LeavingTheTableLandsOnTheMenuStandIn) {
   TableFixture t;
   ASSERT_TRUE(t.Load()) << t.error;

@@ -21,27 +21,22 @@ bool Shoot(TableFixture& t, const std::string& path, float at) {
   return t.renderer->screenshotWritten();
 }
 
-// Stakes lying on both halves, in English, with the drop-down open.
+// A stake of $10 notes on EVEN, in English, with the drop-down open: three taps on the hand step
+// the note value 1 -> 2 -> 5 -> 10, then a finger held on the left half lays the notes.
 bool ShootBets(const std::string& path) {
   TableFixture t;
   Modules::SetLanguage(0);
-  if (!t.Load("", true)) return false;
-  t.Run(1.0f);
-  const char* even[] = {"5Before", "10After", "1Before", "2After", "5After", "10Before", "2Before"};
-  const char* odd[] = {"100Before", "10After", "100After", "1After"};
-  int i = 0;
-  for (const char* name : even) {
-    const Vec3 at(-9.5f + 1.3f * (i % 3) + 0.4f * i, 0.5f, -1.5f + 1.1f * (i % 4) - 0.3f * i);
-    t.engine.Instantiate(t.engine.FindTemplate(name), at, Quat(1, 0, 0, 0))->SetActive(true);
-    ++i;
-  }
-  for (const char* name : odd) {
-    const Vec3 at(8.5f + 1.4f * (i % 3), 0.5f, -2.5f + 1.2f * (i % 4));
-    t.engine.Instantiate(t.engine.FindTemplate(name), at, Quat(1, 0, 0, 0))->SetActive(true);
-    ++i;
-  }
+  SaveLoadData::SetStore(&t.prefs);
+  SaveLoadData::SaveData("moneyTotal", "480", true);
+  const char* script =
+      "at 1.0 pointer down 162 362\nat 1.05 pointer up 162 362\n"
+      "at 1.9 pointer down 162 362\nat 1.95 pointer up 162 362\n"
+      "at 2.8 pointer down 162 362\nat 2.85 pointer up 162 362\n"
+      "at 3.8 pointer down 255 260\nat 5.0 pointer up 255 260\n";
+  if (!t.Load(script, true)) return false;
+  t.Run(5.1f);
   t.game->OnButtonClick("DropButton");
-  const bool ok = Shoot(t, path, 3.0f);
+  const bool ok = Shoot(t, path, 7.0f);
   DropDown::isOpen = false;
   Modules::SetLanguage(1);
   return ok;
