@@ -253,6 +253,10 @@ class GameMain : public Component {
 
   // --- Observability: the result shown for the current turn ("EVEN", "ODD"; empty after a shake).
   std::string shownResult;
+  /// Shakes so far, and the shake whose turn the result panel shows: hiding the panel must not
+  /// mark a newer turn, shaken while the panel was up, as shown.
+  int shakeCount = 0;
+  int panelShake = -1;
 };
 
 }  // namespace tv

@@ -79,7 +79,8 @@ void GameMain::CloseBackdrop() {
 
 void GameMain::HidePanelResuilt() {
   if (PanelResuilt) PanelResuilt->SetActive(false);
-  isShowResuilt = true;
+  // A shake since this result started a new turn: its result is still to come.
+  if (panelShake == shakeCount) isShowResuilt = true;
   if (isPlayWithCom && _moneyTotal == 0) Invoke("ShowMessageBox", 0.5f);
 }
 

@@ -57,6 +57,7 @@ void GameMain::ShowResult() {
         fx->transform().SetParent(&PanelResuilt->transform(), true);
       }
     }
+    panelShake = shakeCount;
     Invoke("HidePanelResuilt", 1.5f);
   }
   isCountSeed = false;

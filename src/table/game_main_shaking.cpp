@@ -50,6 +50,7 @@ void GameMain::ShockUP(float _hs) {
   _countSeed = 0;
   wasChangeValue = false;
   shownResult.clear();
+  ++shakeCount;
   for (int i = 1; i <= 4; ++i)
     if (Rigidbody* rb = SeedBody(i)) rb->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
   Invoke("ShockAdd", 0.1f);

@@ -110,10 +110,10 @@ class Table {
     Frames(1);
   }
   /// Shakes and waits for the seeds to settle under the bowl.
-  void ShakeAndSettle(float strength = 2) {
+  void ShakeAndSettle(float strength = 2, float settle = 1.5f) {
     input().Shake(strength);
     Frames(12);
-    Seconds(2.5f);
+    Seconds(settle);
   }
   /// Lifts the covered bowl and drags it aside (well past 2.5 units), then lets go.
   void OpenBowl() {

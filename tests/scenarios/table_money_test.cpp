@@ -254,6 +254,22 @@ TEST(TableMoney, PausingBeforeTheResultPaysNothingAndTheResultStillSettlesOnce) 
   EXPECT_EQ(g->moneyTotalValue(), expected);
 }
 
+TEST(TableMoney, AShakeWhileTheResultPanelIsUpStillGetsItsOwnResult) {
+  Table t(true, 21, StoreWith("quickshake", 100, 1));
+  GameMain* g = t.game();
+  t.ShakeAndSettle();
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  ASSERT_TRUE(g->PanelResuilt->activeSelf());
+  t.input().Click("ResetPosition");  // bowl back at once, and shaken again before the panel hides
+  t.Frames(2);
+  t.ShakeAndSettle(2, 0.3f);
+  t.Seconds(1.5f);  // the panel of the previous turn hides meanwhile
+  EXPECT_FALSE(g->PanelResuilt->activeSelf());
+  t.OpenBowl();
+  EXPECT_TRUE(t.WaitForResult());
+}
+
 TEST(TableMoney, DamagedOrOddStoredValuesStartFromSoundDefaults) {
   struct Case {
     const char* wallet;

@@ -9,6 +9,8 @@
 #include <random>
 #include <set>
 
+#include "app/state_dump.h"
+#include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "storage/save_load_data.h"
@@ -26,8 +28,11 @@ struct Ledger {
 
 /// One random turn: stakes by taps on either half (moving stacks across), sometimes a new note
 /// value or a clear-bets press, then shake, open and read. Returns false when no result came.
+void AnswerBoxes(Table& t, std::mt19937& rng, Ledger& ledger);
+
 bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger) {
   GameMain* g = t.game();
+  AnswerBoxes(t, rng, ledger);
   const Vec2 even = t.Screen(Vec3(-9, 0, -4)), odd = t.Screen(Vec3(9, 0, -4));
   const int taps = static_cast<int>(rng() % 4);
   for (int i = 0; i < taps; ++i) t.Tap(rng() % 2 ? even : odd);
@@ -40,17 +45,41 @@ bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger) {
     t.Frames(2);
   }
   const float stakeEven = g->stakeEven(), stakeOdd = g->stakeOdd();
-  t.ShakeAndSettle(1.5f);
+  t.ShakeAndSettle();
   t.OpenBowl();
-  if (!t.WaitForResult()) return false;
+  if (!t.WaitForResult()) {
+    if (std::getenv("TARVONA_DEBUG")) {
+      auto d = DumpState(t.engine());
+      d.erase("buttons");
+      std::printf("no result: %s\n", d.dump().c_str());
+    }
+    return false;
+  }
   const bool odd_ = g->result() == "ODD";
   ledger.net += odd_ ? (stakeOdd - stakeEven) : (stakeEven - stakeOdd);
-  t.CloseBowl();
-  if (g->moneyTotalValue() + g->stakeEven() + g->stakeOdd() == 0) {
-    g->OnButtonClick("ShowADS");  // the out-of-money grant
-    ledger.grants += 25;
-  }
+  t.input().Click("ResetPosition");  // the reset button puts the bowl back over fresh seeds
+  t.Frames(2);
+  if (g->moneyTotalValue() == 0) t.Seconds(2.1f);  // an empty wallet brings up its box
   return true;
+}
+
+/// Answers an open box as a player would: the grant (or not) in the out-of-money box, OK in the
+/// bet-limit box.
+void AnswerBoxes(Table& t, std::mt19937& rng, Ledger& ledger) {
+  GameMain* g = t.game();
+  if (g->_messageBoxAni->gameObject()->activeInHierarchy() &&
+      g->_messageBoxAni->GetCurrentStateName() == "MessageBoxShow") {
+    const float before = g->moneyTotalValue();
+    t.input().Click(rng() % 4 ? "ShowADS" : "Cancel");
+    t.Frames(2);
+    ledger.grants += g->moneyTotalValue() - before;
+    t.Seconds(1.1f);
+  }
+  if (g->_messageboxMoneyAni->gameObject()->activeInHierarchy() &&
+      g->_messageboxMoneyAni->GetCurrentStateName() == "MessageBoxShow") {
+    t.input().Click("OK");
+    t.Seconds(1.1f);
+  }
 }
 
 TEST(TableSession, AThousandTurnsKeepEveryDollar) {
@@ -60,13 +89,14 @@ TEST(TableSession, AThousandTurnsKeepEveryDollar) {
   ledger.start = g->moneyTotalValue();
   std::mt19937 rng(5);
   int turns = 0;
-  for (int i = 0; i < 1000; ++i) {
+  const int kTurns = std::getenv("TARVONA_TURNS") ? std::atoi(std::getenv("TARVONA_TURNS")) : 1000;
+  for (int i = 0; i < kTurns; ++i) {
     if (PlayRandomTurn(t, rng, ledger)) ++turns;
     const double held = g->moneyTotalValue() + g->stakeEven() + g->stakeOdd();
     ASSERT_EQ(held, ledger.start + ledger.grants + ledger.net) << "turn " << i;
     ASSERT_GE(g->moneyTotalValue(), 0) << "turn " << i;
   }
-  EXPECT_GT(turns, 950);
+  EXPECT_GT(turns, kTurns * 95 / 100);
 }
 
 TEST(TableSession, KilledAtAnyMomentTheStoredWalletStillReadsBack) {
