@@ -12,6 +12,7 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene("GameMain", BuildGameMainScene);
   // Temporary: replaced by the real menu scene when it is built.
   engine.RegisterScene("GameMenu", BuildGameMenuPlaceholderScene);
+  engine.RegisterScene("RenderDemo", BuildRenderDemoWithText);
 }
 
 void BuildGameMenuPlaceholderScene(Engine& e) {

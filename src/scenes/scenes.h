@@ -11,6 +11,10 @@ void RegisterScenes(Engine& engine);
 /// GameMain controller with every scene field set.
 void BuildGameMainScene(Engine& engine);
 
+/// The renderer's demonstration table with a 3D title and outlined screen labels in Vietnamese
+/// (one written in VNI), registered as "RenderDemo".
+void BuildRenderDemoWithText(Engine& engine);
+
 /// Temporary stand-in for the menu until the menu scene is built: a label "GameMenu" only, so
 /// leaving the table lands somewhere.
 void BuildGameMenuPlaceholderScene(Engine& engine);
