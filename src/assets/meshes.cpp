@@ -155,8 +155,8 @@ MeshPtr MakeBanknoteMesh() {
   return m;
 }
 
-MeshPtr MakeHeldNoteMesh() {
-  auto m = Mesh::Plane(S::kNoteWidth, S::kNoteDepth, 1);
+MeshPtr MakeStandingPlane(float width, float height) {
+  auto m = Mesh::Plane(width, height, 1);
   // The plane faces +Y; stand it up to face -Z.
   const Quat stand = EulerToQuat(Vec3(-90, 0, 0));
   std::vector<Vec3> v = m->vertices(), n = m->normals();
@@ -165,6 +165,11 @@ MeshPtr MakeHeldNoteMesh() {
   m->SetVertices(std::move(v));
   m->SetNormals(std::move(n));
   m->RecalculateBounds();
+  return m;
+}
+
+MeshPtr MakeHeldNoteMesh() {
+  auto m = MakeStandingPlane(S::kNoteWidth, S::kNoteDepth);
   m->SetName("HeldNote");
   return m;
 }

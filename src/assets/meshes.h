@@ -51,6 +51,8 @@ MeshPtr MakeSeedMesh();
 MeshPtr MakeBanknoteMesh();
 /// The banknote the hand holds: a quad facing local -Z (towards a camera in front of it).
 MeshPtr MakeHeldNoteMesh();
+/// A plane of this size standing up, facing local -Z (towards a camera looking along +Z).
+MeshPtr MakeStandingPlane(float width, float height);
 /// Joins meshes into one, each becoming a sub-mesh in order.
 MeshPtr MergeAsSubMeshes(const std::vector<MeshPtr>& parts, const std::string& name);
 /// Mesh triangles as a collider's triangle list.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "assets/meshes.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animation_properties.h"
 #include "platform/core/engine.h"
@@ -18,17 +19,7 @@ namespace {
 
 // A unit quad facing local -Z.
 MeshPtr QuadFacingBack() {
-  static const MeshPtr quad = [] {
-    auto m = Mesh::Plane(1, 1, 1);
-    const Quat stand = EulerToQuat(Vec3(-90, 0, 0));
-    std::vector<Vec3> v = m->vertices(), n = m->normals();
-    for (Vec3& p : v) p = stand * p;
-    for (Vec3& d : n) d = stand * d;
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->RecalculateBounds();
-    return m;
-  }();
+  static const MeshPtr quad = MakeStandingPlane(1, 1);
   return quad;
 }
 
