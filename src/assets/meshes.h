@@ -24,7 +24,7 @@ struct TableShapes {
   static constexpr float kBowlTopY = 7.2f;         ///< top of the foot ring (inside the 12 x 6 x 12 box)
   // The seeds' inner shell: a hemisphere of this inner radius, rim sunk a little into the floor.
   static constexpr float kShellRadius = 4.95f;
-  static constexpr float kShellThickness = 0.5f;
+  static constexpr float kShellThickness = 1.0f;
   static constexpr float kShellSink = 0.05f;
   // A seed: a lentil one unit wide and a quarter thick.
   static constexpr float kSeedRadius = 0.5f;
