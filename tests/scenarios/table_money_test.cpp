@@ -271,22 +271,32 @@ TEST(TableMoney, AShakeWhileTheResultPanelIsUpStillGetsItsOwnResult) {
 }
 
 TEST(TableMoney, DamagedOrOddStoredValuesStartFromSoundDefaults) {
+  enum class Edit { None, PlainChangedByHand, CheckCopyDeleted };
   struct Case {
     const char* wallet;
+    Edit edit;
     float noteValue;
     float expectWallet, expectNote;
-  } cases[] = {{"abc", 3, 25, 1}, {"12.5", 7, 25, 1}, {"0", 100, 25, 100}, {"-5", 10, 25, 10}, {"40", 2, 40, 2}};
+  } cases[] = {
+      {"abc", Edit::None, 3, 25, 1},   {"12.5", Edit::None, 7, 25, 1},
+      {"0", Edit::None, 100, 25, 100}, {"-5", Edit::None, 10, 25, 10},
+      {"40", Edit::None, 2, 40, 2},    {"40", Edit::PlainChangedByHand, 5, 25, 5},
+      {"40", Edit::CheckCopyDeleted, 5, 25, 5},
+  };
+  int n = 0;
   for (const Case& c : cases) {
-    const std::string dir = FreshDataDir(std::string("odd") + c.wallet);
+    const std::string dir = FreshDataDir("odd" + std::to_string(n++));
     {
       auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
       SaveLoadData::SetStore(store.get());
       SaveLoadData::SaveData("moneyTotal", c.wallet, true);
+      if (c.edit == Edit::PlainChangedByHand) store->SetString("moneyTotal", "5000");
+      if (c.edit == Edit::CheckCopyDeleted) store->DeleteKey("moneyTotalmh");
       store->SetFloat("moneyBet", c.noteValue);
       SaveLoadData::SetStore(nullptr);
     }
     Table t(true, 3, dir);
-    EXPECT_EQ(t.game()->moneyTotalValue(), c.expectWallet) << c.wallet;
+    EXPECT_EQ(t.game()->moneyTotalValue(), c.expectWallet) << c.wallet << " edit " << static_cast<int>(c.edit);
     EXPECT_EQ(t.game()->noteValue(), c.expectNote) << c.wallet;
   }
 }

@@ -130,6 +130,67 @@ TEST(TableTwist, OnlyTheCoveredBowlTurnsAndTheFirstTouchsHalfSetsTheWay) {
   }
 }
 
+std::vector<GameObject*> Seeds(GameMain* g) { return {g->m1Object, g->m2Object, g->m3Object, g->m4Object}; }
+
+TEST(TableResetPos, DealsLaysFlatOrDoesNothingByType) {
+  Table t(false);
+  GameMain* g = t.game();
+  // Types 2 and 4 deal: whole x and z in -3..2 at height 1, each seed on one face or the other.
+  for (int type : {2, 4}) {
+    g->bowlObject->transform().SetPosition(Vec3(1, 0, 0));
+    g->ResetPos(type);
+    EXPECT_EQ(g->bowlObject->transform().position(), Vec3(0)) << type;
+    for (GameObject* s : Seeds(g)) {
+      const Vec3 p = s->transform().position();
+      EXPECT_EQ(p.y, 1) << type;
+      for (float c : {p.x, p.z}) {
+        EXPECT_EQ(c, std::round(c)) << type;
+        EXPECT_GE(c, -3) << type;
+        EXPECT_LE(c, 2) << type;
+      }
+      EXPECT_NEAR(std::abs((s->transform().rotation() * Vec3(0, 1, 0)).y), 1, 1e-4f) << type;  // lies flat
+    }
+  }
+  // Type 3 lays each seed flat on the face it shows, where it lies: an edge seed at X = 270 ends
+  // turned over, one at Z = 90.5 face up.
+  GameObject* a = g->m1Object;
+  GameObject* b = g->m2Object;
+  a->transform().SetPosition(Vec3(1.5f, 2.5f, -0.5f));
+  a->transform().SetEulerAngles(Vec3(270, 40, 0));
+  b->transform().SetPosition(Vec3(-1, 1.7f, 2));
+  b->transform().SetEulerAngles(Vec3(0, 10, 90.5f));
+  g->ResetPos(3);
+  EXPECT_EQ(a->transform().position(), Vec3(1.5f, 1, -0.5f));
+  EXPECT_TRUE(IsTurnedOver(a->transform().eulerAngles()));
+  EXPECT_FALSE(IsTurnedOver(b->transform().eulerAngles()));
+  EXPECT_NEAR((b->transform().rotation() * Vec3(0, 1, 0)).y, 1, 1e-4f);
+  // Any other type does nothing.
+  std::vector<Vec3> before;
+  for (GameObject* s : Seeds(g)) before.push_back(s->transform().position());
+  g->ResetPos(9);
+  g->ResetPos(0);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Seeds(g)[i]->transform().position(), before[i]);
+}
+
+TEST(TableCheckSeed, CountsTheSeedsWhoseUpFacePointsDown) {
+  Table t(false);
+  GameMain* g = t.game();
+  struct Case {
+    Vec3 eulers[4];
+    int count;
+  } cases[] = {
+      {{{0, 0, 0}, {0, 90, 0}, {0, 0, 180}, {180, 0, 0}}, 2},
+      {{{0, 0, 180}, {0, 30, 180}, {180, 10, 0}, {0, 0, 0}}, 3},
+      {{{0, 0, 90}, {90, 0, 0}, {0, 0, 270}, {270, 0, 0}}, 0},  // on edge: not counted
+      {{{0, 0, 175}, {10, 0, 185}, {180, 0, 0}, {0, 300, 180}}, 4},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 4; ++i) Seeds(g)[static_cast<size_t>(i)]->transform().SetEulerAngles(c.eulers[i]);
+    g->CheckSeed();
+    EXPECT_EQ(g->countSeed(), c.count);
+  }
+}
+
 TEST(TableBackKey, WithNoBoxOpenLeavesThroughTheOverlayToTheMenu) {
   Table t(false);
   t.Seconds(1.5f);  // the page has opened

@@ -42,6 +42,27 @@ bool ShootBets(const std::string& path) {
   return ok;
 }
 
+// Notes of $10 staked on EVEN, a shake, the bowl lifted aside and the result panel up: EVEN won,
+// so the stake stays on the mat and the wallet has been paid.
+bool ShootBetsAndResult(const std::string& path, uint64_t seed) {
+  TableFixture t;
+  t.randomSeed = seed;
+  SaveLoadData::SetStore(&t.prefs);
+  SaveLoadData::SaveData("moneyTotal", "480", true);
+  const char* script =
+      "at 1.0 pointer down 162 362\nat 1.05 pointer up 162 362\n"
+      "at 1.9 pointer down 162 362\nat 1.95 pointer up 162 362\n"
+      "at 2.8 pointer down 162 362\nat 2.85 pointer up 162 362\n"
+      "at 3.8 pointer down 255 260\nat 4.6 pointer up 255 260\n"
+      "at 5.0 shake 2\n"
+      "at 7.0 pointer down 400 250\nat 7.1 pointer move 500 262\nat 7.2 pointer move 600 275\n"
+      "at 7.3 pointer move 655 285\nat 7.5 pointer up 655 285\n";
+  if (!t.Load(script, true)) return false;
+  t.Run(7.6f);
+  if (t.game->result() != "EVEN") return false;
+  return Shoot(t, path, 8.1f);
+}
+
 // The out-of-money box over the dimmed table.
 bool ShootBox(const std::string& path) {
   TableFixture t;
@@ -76,5 +97,8 @@ int main(int argc, char** argv) {
   ok = Shoot(t, dir + "/table-open.png", 5.0f) && ok;
   ok = ShootBets(dir + "/table-bets.png") && ok;
   ok = ShootBox(dir + "/table-box.png") && ok;
+  bool paid = false;
+  for (uint64_t seed = 1; seed < 20 && !paid; ++seed) paid = ShootBetsAndResult(dir + "/table-bets-result.png", seed);
+  ok = paid && ok;
   return ok ? 0 : 1;
 }
