@@ -50,6 +50,36 @@ TEST(Cli, HeadlessFramesDumpValidJsonWithSceneAndFrames) {
   EXPECT_FALSE(j["scene"].get<std::string>().empty());
 }
 
+TEST(Cli, AScriptedTurnWithFriendsShowsTheParityOfTheSeedsAndRepeatsExactly) {
+  const fs::path dir = TempDir("turn");
+  const fs::path script = dir / "turn.txt";
+  std::ofstream(script) << "# shake, then drag the bowl off the plate and let go\n"
+                           "at 1 shake 2\n"
+                           "at 3.0 pointer down 400 250\nat 3.1 pointer move 500 262\nat 3.2 pointer move 600 275\n"
+                           "at 3.3 pointer move 655 285\nat 3.5 pointer up 655 285\n";
+  auto run = [&](const std::string& name) {
+    const fs::path data = TempDir(name);
+    Outcome r = Tarvona("--headless --seconds 6 --seed 5 --mode friends --dump-state --data-dir " + data.string() +
+                        " --script " + script.string());
+    EXPECT_EQ(r.code, 0);
+    return r.out;
+  };
+  const std::string first = run("turn-a");
+  EXPECT_EQ(first, run("turn-b"));  // the same seed and script: the same table
+  const auto j = nlohmann::json::parse(first);
+  ASSERT_FALSE(j["result"].is_null()) << j.dump(1);
+  int turned = 0;
+  for (const char* s : {"seed1", "seed2", "seed3", "seed4"}) {
+    const auto e = j["objects"][s]["euler"];
+    const float x = e[0], z = e[2];
+    turned += (z > 90 && z < 270 && (x < 90 || x > 270)) ? 1 : 0;
+  }
+  EXPECT_EQ(j["result"], turned % 2 ? "ODD" : "EVEN");
+  EXPECT_EQ(j["countSeed"], turned);
+  EXPECT_EQ(j["wallet"], 0);
+  EXPECT_EQ(j["bowl"], "aside");
+}
+
 TEST(Cli, AMalformedScriptStopsBeforeTheFirstFrameNamingItsLine) {
   const fs::path dir = TempDir("script");
   struct Case {
