@@ -59,7 +59,8 @@ class GLRenderTest : public ::testing::TestWithParam<bool> {
     engine.Awaken();
   }
   Picture Shoot(const std::string& name) {
-    const std::string path = std::string(TARVONA_BINARY_DIR) + "/" + name;
+    // One file per dialect: the two run at the same time.
+    const std::string path = std::string(TARVONA_BINARY_DIR) + "/" + (GetParam() ? "gles_" : "gl_") + name;
     std::filesystem::remove(path);
     EXPECT_TRUE(renderer->RequestScreenshot(path, 0.03f));
     for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60);

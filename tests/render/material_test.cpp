@@ -61,7 +61,9 @@ class ResourceStore : public ::testing::Test {
  protected:
   void SetUp() override {
     Resources::Clear();
-    dir = std::filesystem::path(TARVONA_BINARY_DIR) / "render_resources_test";
+    // A folder of each test's own: the tests may run at the same time.
+    dir = std::filesystem::path(TARVONA_BINARY_DIR) /
+          (std::string("render_resources_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Textures");
   }
