@@ -83,6 +83,7 @@ void BuildCameraAndLight(Engine& e) {
   c->nearClipPlane = 1;
   c->farClipPlane = 200;
   c->backgroundColor = Color(0.09f, 0.06f, 0.05f, 1);
+  c->groundPlaneY = L::kMatTop;  // what is dragged across the felt follows the finger
   cam->AddComponent<AudioListener>();
 
   GameObject* sun = e.CreateObject("Sun");

@@ -293,15 +293,12 @@ void GameMain::SetIdleHandAni() {
 // --- Shared helpers ---
 
 Vec3 GameMain::PointerWorldPoint() const {
-  // The table's camera answers, at depth 0, the point on the table plane under the finger, so
-  // that what is dragged follows the finger across the table.
+  // The table's camera answers, at depth 0, the point of the table under the finger, so that what
+  // is dragged follows the finger across the table.
   const InputState* in = engine().Get<InputState>();
   Camera* cam = Camera::main();
   if (!in || !cam) return Vec3(0);
-  const Ray ray = cam->ScreenPointToRay(in->pointerPosition);
-  if (std::abs(ray.direction.y) < 1e-6f) return Vec3(ray.origin.x, 0, ray.origin.z);
-  const float t = -ray.origin.y / ray.direction.y;
-  return ray.GetPoint(std::max(0.0f, t));
+  return cam->ScreenToWorldPoint(Vec3(in->pointerPosition, 0));
 }
 
 Rigidbody* GameMain::SeedBody(int i) const {

@@ -66,6 +66,22 @@ TEST_P(CameraMath, PixelRayMeetsTheTablePlaneWhereThePointProjectsBack) {
   }
 }
 
+TEST_P(CameraMath, WithAGroundPlaneDepthZeroIsThePlanePointUnderThePixel) {
+  cam->groundPlaneY = 0.43f;
+  for (Vec2 px : {Vec2(400, 100), Vec2(120, 60), Vec2(700, 200)}) {
+    const Vec3 p = cam->ScreenToWorldPoint(Vec3(px, 0));
+    EXPECT_NEAR(p.y, 0.43f, 1e-4f) << GetParam().name;
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    EXPECT_NEAR(s.x, px.x, 0.05f) << GetParam().name;
+    EXPECT_NEAR(s.y, px.y, 0.05f) << GetParam().name;
+  }
+  // Any other depth still measures from the camera.
+  const Vec3 far = cam->ScreenToWorldPoint(Vec3(400, 240, 10));
+  EXPECT_NEAR(glm::length(far - cam->transform().position()), 10, 1.0f);
+  cam->groundPlaneY.reset();
+  EXPECT_LT(glm::length(cam->ScreenToWorldPoint(Vec3(400, 240, 0)) - cam->transform().position()), 1e-3f);
+}
+
 TEST_P(CameraMath, RightIsRightAndUpIsUpOnScreen) {
   const Transform& t = cam->transform();
   const Vec3 ahead = t.position() + t.forward() * 5.0f;

@@ -96,10 +96,7 @@ class Table {
     return Vec2(s.x, s.y);
   }
   /// The point on the table plane under a screen point (what the table's drags follow).
-  Vec3 TablePoint(Vec2 screen) {
-    const Ray r = Camera::main()->ScreenPointToRay(screen);
-    return r.GetPoint(-r.origin.y / r.direction.y);
-  }
+  Vec3 TablePoint(Vec2 screen) { return Camera::main()->ScreenToWorldPoint(Vec3(screen, 0)); }
   Vec2 BowlOnScreen() { return Screen(game()->bowlObject->transform().position() + Vec3(0, 3, 0)); }
 
   /// A whole tap: down, a frame, up, a frame.

@@ -84,6 +84,14 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  if (groundPlaneY && screen.z == 0) {
+    const Ray r = ScreenPointToRay(Vec2(screen));
+    if (std::abs(r.direction.y) > 1e-6f) {
+      const float t = (*groundPlaneY - r.origin.y) / r.direction.y;
+      if (t > 0) return r.GetPoint(t);
+    }
+    return Vec3(r.origin.x, *groundPlaneY, r.origin.z);  // looking away from the plane
+  }
   const float nx = screen.x / pixelWidth() * 2 - 1;
   const float ny = screen.y / pixelHeight() * 2 - 1;
   Vec3 view;

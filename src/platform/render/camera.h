@@ -2,6 +2,7 @@
 // The eye of the scene. The camera looks along its transform's forward (+Z) axis with +Y up and +X
 // to the right of the picture. Screen points are in pixels with the origin at the bottom-left of
 // the screen; their z is the distance in front of the camera along its forward axis.
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -47,8 +48,12 @@ class Camera : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   /// Viewport coordinates: 0..1 across the screen, z as above.
   Vec3 WorldToViewportPoint(Vec3 world) const;
-  /// The point `screen.z` in front of the camera under the pixel (screen.x, screen.y).
+  /// The point `screen.z` in front of the camera under the pixel (screen.x, screen.y). With a
+  /// ground plane set, depth 0 answers instead the point of that plane under the pixel (what a
+  /// finger dragging things across a table follows).
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  /// Height of the horizontal plane that depth 0 lands on; unset: depth 0 is the camera itself.
+  std::optional<float> groundPlaneY;
   /// Ray from the camera through a pixel (its origin on the near plane).
   Ray ScreenPointToRay(Vec2 screen) const;
   Ray ScreenPointToRay(Vec3 screen) const { return ScreenPointToRay(Vec2(screen)); }
