@@ -363,7 +363,6 @@ void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
 }  // namespace
 
 void BuildGameMainScene(Engine& e) {
-  EnsureSceneAnimationProperties();
   const TableAssets& a = GetTableAssets();
   e.SetLayerName(kTouchLayer, "TableTouch");
 

@@ -166,7 +166,6 @@ std::shared_ptr<AnimatorController> MakeMessageBoxController() {
 }
 
 void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
-  EnsureSceneAnimationProperties();
   UiBuilder ui{e, a};
   const bool vi = Modules::GetLanguage() == 1;
 

@@ -23,14 +23,10 @@ MeshPtr QuadFacingBack() {
   return quad;
 }
 
-void RegisterIfAbsent(const std::string& name, AnimationProperties::Setter setter) {
-  if (!AnimationProperties::Find(name)) AnimationProperties::Register(name, std::move(setter));
-}
 
 }  // namespace
 
 GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& s) {
-  EnsureSceneAnimationProperties();
   GameObject* root = engine.CreateObject(s.name);
   auto clip = std::make_shared<AnimationClip>(s.name, s.duration, WrapMode::ClampForever);
   std::mt19937 rng(s.seed);
@@ -79,23 +75,5 @@ GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& s) {
   return root;
 }
 
-void EnsureSceneAnimationProperties() {
-  RegisterIfAbsent("MeshRenderer.material.color.a", [](GameObject* o, float v) {
-    if (auto* r = o->GetComponent<MeshRenderer>())
-      if (auto m = r->material()) m->color.a = v;
-  });
-  RegisterIfAbsent("MeshRenderer.enabled", [](GameObject* o, float v) {
-    if (auto* r = o->GetComponent<MeshRenderer>()) r->SetEnabled(v > 0.5f);
-  });
-  RegisterIfAbsent("Image.color.a", [](GameObject* o, float v) {
-    if (auto* i = o->GetComponent<Image>()) i->color.a = v;
-  });
-  RegisterIfAbsent("Image.enabled", [](GameObject* o, float v) {
-    if (auto* i = o->GetComponent<Image>()) i->SetEnabled(v > 0.5f);
-  });
-  RegisterIfAbsent("Text.color.a", [](GameObject* o, float v) {
-    if (auto* t = o->GetComponent<Text>()) t->color.a = v;
-  });
-}
 
 }  // namespace tv

@@ -46,8 +46,5 @@ struct BurstLook {
 /// An inactive template object: the burst plays when a copy starts and the copy removes itself.
 GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& spec);
 
-/// Registers the setters of "MeshRenderer.material.color.a", "MeshRenderer.enabled",
-/// "Image.color.a", "Image.enabled" and "Text.color.a" when nobody has registered them yet.
-void EnsureSceneAnimationProperties();
 
 }  // namespace tv

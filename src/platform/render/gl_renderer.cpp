@@ -324,6 +324,7 @@ bool GLRenderer::CreatePrograms() {
 }
 
 GLRenderer* InstallGLRenderer(Engine& engine, const RenderOptions& options) {
+  RegisterRenderAnimationProperties();
   auto r = std::make_unique<GLRenderer>();
   if (!r->Init(engine, options)) {
     Log::Error("GL renderer could not start");

@@ -21,6 +21,7 @@ bool NullRenderer::RequestScreenshot(const std::string& path, float) {
 }
 
 NullRenderer* InstallNullRenderer(Engine& engine) {
+  RegisterRenderAnimationProperties();
   auto r = std::make_unique<NullRenderer>();
   NullRenderer* raw = r.get();
   engine.AddSubsystem(std::move(r));

@@ -72,4 +72,8 @@ class GLRenderer;
 GLRenderer* InstallGLRenderer(Engine& engine, const RenderOptions& options);
 NullRenderer* InstallNullRenderer(Engine& engine);
 
+/// Makes "MeshRenderer.enabled" and "MeshRenderer.material.color.r/g/b/a" animatable (both
+/// renderers' installers do it).
+void RegisterRenderAnimationProperties();
+
 }  // namespace tv

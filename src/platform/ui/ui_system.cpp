@@ -236,6 +236,7 @@ void UISystem::Draw(ScreenDraw& draw) {
 }
 
 UISystem* InstallUI(Engine& engine) {
+  RegisterUIAnimationProperties();
   auto system = std::make_unique<UISystem>(engine);
   UISystem* raw = system.get();
   engine.AddSubsystem(std::move(system));

@@ -82,4 +82,8 @@ class UISystem : public Subsystem {
 /// of the frame, so installing it before or after the renderer makes no difference.
 UISystem* InstallUI(Engine& engine);
 
+/// Makes "Image.color.r/g/b/a", "Image.enabled", "Text.color.r/g/b/a" and "Text.enabled"
+/// animatable (InstallUI does it).
+void RegisterUIAnimationProperties();
+
 }  // namespace tv
