@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/script_source.h"
-#include "shake_detector_copy.h"
+#include "shake_reader.h"
 
 namespace tv {
 namespace {
@@ -141,7 +141,7 @@ TEST(ScriptSource, ShakeIsOneSwingTheDetectorTakesAtAboutTheAskedStrength) {
     script << kTilted << "at 0.5 shake " << c.strength << "\n";
     Engine engine;
     InstallInput(engine, Source(script.str().c_str()));
-    testing::ShakeDetectorCopy detector;
+    testing::ShakeReader detector;
     const float dt = 1.0f / c.fps;
     Vec3 last{};
     for (int i = 0; i < static_cast<int>(2.0f * c.fps); ++i) {
@@ -159,7 +159,7 @@ TEST(ScriptSource, ShakeIsOneSwingTheDetectorTakesAtAboutTheAskedStrength) {
 TEST(ScriptSource, ShakesInARowAreEachTaken) {
   Engine engine;
   InstallInput(engine, Source("at 0.2 shake 2\nat 0.2 shake 0.5\nat 0.25 shake 8\n"));
-  testing::ShakeDetectorCopy detector;
+  testing::ShakeReader detector;
   for (int i = 0; i < 120; ++i) {
     engine.RunFrame(kFrame);
     detector.Frame(engine.Get<InputState>()->acceleration, kFrame);

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
-#include "shake_detector_copy.h"
+#include "shake_reader.h"
 
 namespace tv {
 namespace {
@@ -162,7 +162,7 @@ TEST_F(SdlSourceTest, ApplicationEventsReachTheEngine) {
 }
 
 TEST_F(SdlSourceTest, SpaceIsAShakeOfStrengthTwo) {
-  testing::ShakeDetectorCopy detector;
+  testing::ShakeReader detector;
   for (int i = 0; i < 60; ++i) {
     if (i == 10) Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
     Frame();
