@@ -168,18 +168,20 @@ void GameMain::CleanBet(const std::string& _styleClean) {
     float& stake;
   };
   Side sides[] = {{inLeft, _setLeft}, {inRight, _setRight}};
+  // Every note of a side flies to `target` and its whole stake goes through the wallet.
+  auto sweep = [&](Side& s, Vec3 target) {
+    for (auto& r : s.notes) SendNoteAway(r.get(), target);
+    PlayAt(soundMove, kTableCentre, Modules::volumeA);
+    s.notes.clear();
+    AddValue(static_cast<int>(s.stake));
+    s.stake = 0;
+    UpdateValue();
+  };
 
   if (_styleClean == "AllBet" && isDoubleClick) {
     // Take everything back to the wallet.
-    for (Side& s : sides) {
-      if (s.notes.empty()) continue;
-      for (auto& r : s.notes) SendNoteAway(r.get(), kWalletSpot);
-      PlayAt(soundMove, kTableCentre, Modules::volumeA);
-      s.notes.clear();
-      AddValue(static_cast<int>(s.stake));
-      s.stake = 0;
-      UpdateValue();
-    }
+    for (Side& s : sides)
+      if (!s.notes.empty()) sweep(s, kWalletSpot);
     isDoubleClick = false;
   } else if (_styleClean == "AllBet") {
     // Take the last note of each side back.
@@ -195,15 +197,9 @@ void GameMain::CleanBet(const std::string& _styleClean) {
     }
     PlayAt(soundMove, kTableCentre, Modules::volumeA);
   } else if (_styleClean == "Left" || _styleClean == "Right") {
-    // Sweep a losing side into the table centre.
+    // Sweep a losing side into the table centre (its stake was already set to 0 by the settling).
     Side& s = _styleClean == "Left" ? sides[0] : sides[1];
-    if (s.notes.empty()) return;
-    for (auto& r : s.notes) SendNoteAway(r.get(), kTableCentre);
-    PlayAt(soundMove, kTableCentre, Modules::volumeA);
-    s.notes.clear();
-    AddValue(static_cast<int>(s.stake));
-    s.stake = 0;
-    UpdateValue();
+    if (!s.notes.empty()) sweep(s, kTableCentre);
   }
 }
 
