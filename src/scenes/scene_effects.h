@@ -44,7 +44,7 @@ struct BurstLook {
 };
 
 /// An inactive template object: the burst plays when a copy starts and the copy removes itself.
-GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& spec);
+GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& look);
 
 
 }  // namespace tv

@@ -54,7 +54,7 @@ struct GLRenderer::Programs {
   Program surface, depth, quad;
   // Surface uniforms, looked up once.
   GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lit,
-      receive, lightDir, lightColor, sky, ground, camPos, smooth, spec, shadowStrength, shadowTexel, softShadows;
+      receive, lightDir, lightColor, sky, ground, camPos, smooth, specular, shadowStrength, shadowTexel, softShadows;
   GLint depthMvp, quadScreen, quadTex;
 };
 
@@ -313,7 +313,7 @@ bool GLRenderer::CreatePrograms() {
   p.ground = s.Loc("uGround");
   p.camPos = s.Loc("uCamPos");
   p.smooth = s.Loc("uSmooth");
-  p.spec = s.Loc("uSpec");
+  p.specular = s.Loc("uSpec");
   p.shadowStrength = s.Loc("uShadowStrength");
   p.shadowTexel = s.Loc("uShadowTexel");
   p.softShadows = s.Loc("uSoftShadows");
@@ -644,7 +644,7 @@ void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subM
   gl::Uniform1i(p.lit, mat.lit() ? 1 : 0);
   gl::Uniform1i(p.receive, shadowsOn_ && item.renderer->receiveShadows ? 1 : 0);
   gl::Uniform1f(p.smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
-  gl::Uniform1f(p.spec, std::max(0.0f, mat.specular));
+  gl::Uniform1f(p.specular, std::max(0.0f, mat.specular));
   gl::ActiveTexture(GL_TEXTURE0);
   Upload(mat.mainTexture);
   if (mat.doubleSided) gl::Disable(GL_CULL_FACE);

@@ -103,9 +103,9 @@ void main() {
     shadow = mix(1.0, shadow, uShadowStrength);
     vec3 H = normalize(L + V);
     float power = exp2(1.0 + 7.0 * uSmooth);
-    float spec = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
+    float specular = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
     vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
-    c = softClip(albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow);
+    c = softClip(albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow);
   }
   // Unlit colours (text, decals) come out exactly as given.
   c += uEmission;
