@@ -1,7 +1,5 @@
 // tarvona: the game program. Parses the command line, builds the engine with its subsystems
 // (window or headless), registers the scenes and runs the frame loop.
-#include <iostream>
-
 #include "app/app_options.h"
 #include "app/game_app.h"
 

@@ -3,6 +3,7 @@
 // The camera looks from the player's side (-z) across the table towards +z, so the left half of
 // the screen shows the mat's -x half (EVEN) and the right half its +x half (ODD).
 #include "platform/core/math.h"
+#include "table/table_tuning.h"
 
 namespace tv::table_layout {
 
@@ -13,8 +14,8 @@ inline constexpr float kMatTop = 0.43f;
 /// The wooden table beyond the mat.
 inline constexpr float kTableWidth = 72;
 inline constexpr float kTableDepth = 52;
-/// New banknotes grow from here and notes taken back return here.
-inline const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
+/// New banknotes grow from the table's wallet spot and notes taken back return there.
+using tv::kWalletSpot;
 /// The hand that holds the current note, beside the wallet spot.
 inline const Vec3 kHandPosition{-14.2f, 0.45f, 6.6f};
 /// The mat labels, near the player's edge of each half.

@@ -3,9 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <locale>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"

@@ -7,12 +7,9 @@
 #include "platform/core/engine.h"
 #include "platform/services/random.h"
 #include "storage/modules.h"
+#include "table/table_tuning.h"
 
 namespace tv {
-
-namespace {
-const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
-}
 
 void DolarMove::Start() {
   // Remember where and how big the note was made, then start it small at the wallet spot.

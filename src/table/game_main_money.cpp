@@ -17,16 +17,13 @@
 #include "storage/save_load_data.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
 namespace {
-/// Where new notes appear and where notes taken back return.
-const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
 /// Where lost notes go.
 const Vec3 kTableCentre{0, 0, 0};
-/// Notes lie at this height.
-constexpr float kNoteHeight = 0.5f;
 /// A note sent away is removed this long after.
 constexpr float kNoteRemoveDelay = 0.5f;
 /// A wallet that starts empty, or whose stored value cannot be trusted, starts here.

@@ -188,29 +188,27 @@ void GameMain::Twist() {
 
 void GameMain::ResetPos(int _typeReset) {
   if (_typeReset < 1 || _typeReset > 4) return;
-  auto whole = [&](int a, int b) { return Random::Range(a, b); };
-  auto real = [&](float a, float b) { return Random::Range(a, b); };
   for (int i = 1; i <= 4; ++i) {
     Rigidbody* rb = SeedBody(i);
     Transform& t = SeedObject(i)->transform();
     if (rb) rb->SetVelocity(Vec3(0));
     switch (_typeReset) {
       case 1: {
-        const int x = whole(-3, 3);
-        const float h = real(2, 4);
-        const int z = whole(-3, 3);
+        const int x = Random::Range(-3, 3);
+        const float h = Random::Range(2.0f, 4.0f);
+        const int z = Random::Range(-3, 3);
         t.SetPosition(Vec3(x, h, z));
         break;
       }
       case 2:
       case 4: {
         // Two independent half-turns: the seed lies turned over when exactly one is taken.
-        const int x = whole(-3, 3);
-        const int z = whole(-3, 3);
+        const int x = Random::Range(-3, 3);
+        const int z = Random::Range(-3, 3);
         t.SetPosition(Vec3(x, 1, z));
-        const int u = whole(0, 2);
-        const int w = whole(0, 360);
-        const int v = whole(0, 2);
+        const int u = Random::Range(0, 2);
+        const int w = Random::Range(0, 360);
+        const int v = Random::Range(0, 2);
         t.SetLocalEulerAngles(Vec3(180 * u, w, 180 * v));
         break;
       }

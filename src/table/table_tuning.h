@@ -21,6 +21,10 @@ inline constexpr float kSeedMassOpen = 100;
 inline constexpr float kSeedDragHeight = 1.025f;
 inline constexpr float kSeedDragRadius = 4.5f;
 
+/// Where new banknotes appear and where notes taken back return; notes lie at this height.
+inline const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
+inline constexpr float kNoteHeight = 0.5f;
+
 /// The bowl follows the finger at this height while lifted.
 inline constexpr float kBowlLiftHeight = 6;
 /// The bowl set aside on the table: a box collider and a falling rigid body.

@@ -99,7 +99,9 @@ TEST(TableRelease, ExactlyTwoPointFiveUnitsAwayClosesTheBowl) {
     g->bowlObject->transform().SetPosition(Vec3(c.x, 0, 0));
     t.Tap(Vec2(2, 478));  // a release anywhere runs the decision
     EXPECT_EQ(GameMain::isAvailibleShock, c.closed) << c.x;
-    if (c.closed) EXPECT_EQ(g->bowlObject->transform().position(), Vec3(0)) << c.x;
+    if (c.closed) {
+      EXPECT_EQ(g->bowlObject->transform().position(), Vec3(0)) << c.x;
+    }
   }
 }
 

@@ -129,8 +129,6 @@ class Engine {
   void StartPending();
   void RemoveDestroyed();
   void DoLoadScene(const std::string& name);
-  void CallHook(Component& c, const char* hook, const std::function<void()>& fn);
-  void DestroyNow(GameObject* obj);
   GameObject* CloneTree(const GameObject* original, Transform* parent);
 
   Time time_;
