@@ -16,6 +16,7 @@ Engine& Component::engine() const { return owner_->engine(); }
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  if (e && owner_) owner_->engine().anyStartPending_ = true;
   if (!awoken_ || destroyed_ || !owner_->activeInHierarchy()) return;
   if (e)
     OnEnable();

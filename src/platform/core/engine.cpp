@@ -184,6 +184,8 @@ void Engine::FlushAwake() {
 
 void Engine::StartPending() {
   FlushAwake();
+  if (!anyStartPending_) return;
+  anyStartPending_ = false;
   for (size_t i = 0; i < objects_.size(); ++i) {
     auto obj = objects_[i];
     if (obj->destroyRequested_ || !obj->activeInHierarchy()) continue;

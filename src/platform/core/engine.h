@@ -149,6 +149,8 @@ class Engine {
   bool paused_ = false;
   bool anyDestroyRequested_ = false;
   bool anyAwakePending_ = false;
+  /// Something may have become ready to start (a new component, an object or component enabled).
+  bool anyStartPending_ = false;
   void FlushAwake();
   double accumulator_ = 0;
 };

@@ -35,6 +35,7 @@ void GameObject::SetActive(bool active) {
   std::vector<std::pair<GameObject*, bool>> before;
   CollectStates(this, before);
   active_ = active;
+  if (active) engine_->anyStartPending_ = true;
   for (auto& [obj, was] : before) {
     const bool now = obj->activeInHierarchy();
     if (now == was) continue;
@@ -53,6 +54,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   components_.push_back(std::move(c));
   engine_->anyAwakePending_ = true;
+  engine_->anyStartPending_ = true;
 }
 
 bool GameObject::IsRemoved(const Component* c) const { return c->destroyed_; }
