@@ -1,11 +1,38 @@
 #include "app/app_options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/version.h"
 
 namespace tv {
+
+namespace {
+
+/// A number of seconds: finite and not negative ("nan" and "inf" would never end a run).
+const CLI::Validator kFiniteSeconds(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < 0)
+        return "expected a finite number of seconds, 0 or more, got \"" + text + "\"";
+      return {};
+    },
+    "SECONDS");
+
+}  // namespace
+
+std::optional<uint64_t> ParseSeed(std::string_view text) {
+  // Decimal digits only: no sign, no spaces, no empty text, nothing beyond 64 bits.
+  if (text.empty()) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  uint64_t v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
+}
 
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   CLI::App app{"Tarvona: the xoc dia table game.", "tarvona"};
@@ -13,17 +40,23 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   app.add_option("--data-dir", out.dataDir, "Folder of the preference store (prefs.sqlite3)");
   app.add_option("--scene", out.scene, "Start at this scene instead of the first one");
   app.add_option("--mode", out.mode, "Table mode: computer or friends")->check(CLI::IsMember({"computer", "friends"}));
-  app.add_option("--seed", out.seed, "Seed of the random generator");
+  std::string seedText;
+  app.add_option("--seed", seedText, "Seed of the random generator (a whole number, 0 to 2^64-1)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return ParseSeed(text) ? std::string() : "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+          },
+          "N"));
   app.add_flag("--headless", out.headless, "No window and no sound device; fixed 1/60 s frames");
   auto* frames = app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", out.seconds, "Stop after this many game seconds")
-      ->check(CLI::NonNegativeNumber)
+      ->check(kFiniteSeconds)
       ->excludes(frames);
   app.add_option("--script", out.script, "Timed input, one event a line")->check(CLI::ExistingFile);
   auto* shot = app.add_option("--screenshot", out.screenshot, "Write what the player sees to this PNG");
   app.add_option("--screenshot-at", out.screenshotAt, "Game second of the screenshot (default: the last frame)")
       ->needs(shot)
-      ->check(CLI::NonNegativeNumber);
+      ->check(kFiniteSeconds);
   app.add_flag("--dump-state", out.dumpState, "Print the game state as one JSON object at exit");
   app.add_flag("--trace", out.trace, "One line per observable event on stderr");
 
@@ -37,7 +70,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (out.seed != 0 || app.count("--seed")) out.seedGiven = true;
+  if (app.count("--seed")) {
+    out.seed = *ParseSeed(seedText);
+    out.seedGiven = true;
+  }
   if (*prefs) out.prefsArgs = prefs->remaining();
   return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of the tarvona program.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -23,6 +25,10 @@ struct AppOptions {
   /// `prefs ...` words when the prefs tool was asked for.
   std::optional<std::vector<std::string>> prefsArgs;
 };
+
+/// A --seed value: decimal digits only, within 64 bits; anything else (a sign, an empty text, a
+/// number too large) is refused.
+std::optional<uint64_t> ParseSeed(std::string_view text);
 
 /// Parses argv. Returns an exit code to stop with (0 after --help or --version), or nullopt to run.
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out);

@@ -82,7 +82,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   if (o.seedGiven)
     Random::Seed(o.seed);
   else
-    Log::Info("random seed " + std::to_string(Random::SeedRandomly()));
+    Log::Trace("random seed " + std::to_string(Random::SeedRandomly()));  // replays every deal: trace only
 
   rt->store = OpenPrefStore(DataDir(o));
   SaveLoadData::SetStore(rt->store.get());

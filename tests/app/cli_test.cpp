@@ -96,6 +96,30 @@ TEST(Cli, AMalformedScriptStopsBeforeTheFirstFrameNamingItsLine) {
   }
 }
 
+TEST(Cli, NumbersThatCouldNeverEndARunOrAreNoSeedAreRefused) {
+  const fs::path data = TempDir("numbers");
+  const std::string d = "--headless --data-dir " + data.string() + " ";
+  const char* bad[] = {"--seconds nan",   "--seconds inf",          "--seconds -1",
+                       "--screenshot x.png --screenshot-at nan",    "--seed -1",
+                       "--seed 18446744073709551616",              "--seed ''",
+                       "--seed 12abc",    "--seed ' 5'",            "--seed +5"};
+  for (const char* args : bad) {
+    Outcome r = Tarvona(d + args + " --frames 1", true);
+    if (std::string(args).rfind("--seconds", 0) == 0) r = Tarvona(d + args, true);
+    EXPECT_NE(r.code, 0) << args << ": " << r.out;
+    EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << args;
+  }
+  Outcome ok = Tarvona(d + "--seed 18446744073709551615 --frames 2 --dump-state");
+  EXPECT_EQ(ok.code, 0) << ok.out;
+}
+
+TEST(Cli, TheRandomSeedIsLoggedOnlyWhenTracing) {
+  const fs::path data = TempDir("seedlog");
+  const std::string d = "--headless --frames 2 --data-dir " + data.string();
+  EXPECT_EQ(Tarvona(d, true).out.find("random seed"), std::string::npos);
+  EXPECT_NE(Tarvona(d + " --trace", true).out.find("random seed"), std::string::npos);
+}
+
 TEST(Cli, PrefsRoundTripTypesAndKeepSqlInKeysPlain) {
   const fs::path data = TempDir("prefs");
   const std::string d = "--data-dir " + data.string() + " prefs ";

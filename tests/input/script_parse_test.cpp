@@ -120,6 +120,10 @@ TEST(ParseScript, BadLinesNameTheirLine) {
       {"at 1 pointer down 1 1\nat 2 touch 0 down 1 1", 2, "touch 0 is already down"},
       {"at 1 touch 4 move 1 1", 1, "touch 4 is not down"},
       {"At 1 back", 1, "expected \"at\""},
+      {"at +-1 back", 1, "time is not a number"},
+      {"at 1 pointer down ++5 1", 1, "X is not a number"},
+      {"at 1 accel 0 0 +-1", 1, "Z is not a number"},
+      {"at 1 shake +", 1, "strength is not a number"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -129,6 +133,13 @@ TEST(ParseScript, BadLinesNameTheirLine) {
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     EXPECT_TRUE(r.script.events.empty());
   }
+}
+
+TEST(ParseScript, AFileThatNeverEndsIsRefusedAtTheCap) {
+  // /dev/zero would grow without bound if read whole; it must stop at the cap with a message.
+  ScriptParseResult r = LoadScriptFile("/dev/zero");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("larger than 16 MB"), std::string::npos) << r.error;
 }
 
 TEST(ParseScript, MissingFileIsNamed) {

@@ -74,9 +74,15 @@ TEST(PrefsCommand, UsageErrorsChangeNothing) {
       {{"set", "countRate", "1e99", "--type", "float"}, 2, ""},
       {{"set", "countRate", "nan", "--type", "float"}, 2, ""},
       {{"set", "countRate", "", "--type", "float"}, 2, ""},
+      {{"set", "countRate", "+-5", "--type", "int"}, 2, ""},
+      {{"set", "countRate", "++5", "--type", "int"}, 2, ""},
+      {{"set", "countRate", "+-5", "--type", "float"}, 2, ""},
+      {{"set", "countRate", "+", "--type", "int"}, 2, ""},
       {{"get", "countRate"}, 0, "3\n"},
       {{"set", "countRate", "-1", "--type", "int"}, 0, ""},
       {{"get", "countRate"}, 0, "-1\n"},
+      {{"set", "countRate", "+5", "--type", "int"}, 0, ""},
+      {{"get", "countRate"}, 0, "5\n"},
   });
 }
 

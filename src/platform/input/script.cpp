@@ -32,7 +32,11 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 
 bool ParseNumber(std::string_view word, double& out) {
   if (word.empty()) return false;
-  if (word.front() == '+') word.remove_prefix(1);  // from_chars takes no plus sign
+  // from_chars takes no plus sign; one is allowed, but never before another sign ("+-5").
+  if (word.front() == '+') {
+    word.remove_prefix(1);
+    if (word.empty() || word.front() == '+' || word.front() == '-') return false;
+  }
   double v = 0;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return false;
@@ -200,15 +204,29 @@ ScriptParseResult ParseScript(std::string_view text) {
 }
 
 ScriptParseResult LoadScriptFile(const std::string& path) {
+  ScriptParseResult r;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ScriptParseResult r;
     r.error = "cannot read script " + path;
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str());
+  // Read piece by piece and stop at the cap: a device or a pipe that never ends (/dev/zero) is
+  // refused after kMaxScriptBytes, never read into memory whole.
+  std::string text;
+  char buf[64 * 1024];
+  while (in) {
+    in.read(buf, sizeof buf);
+    text.append(buf, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      r.error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MB";
+      return r;
+    }
+  }
+  if (in.bad()) {
+    r.error = "cannot read script " + path;
+    return r;
+  }
+  return ParseScript(text);
 }
 
 }  // namespace tv

@@ -13,6 +13,7 @@
 // Pixels have their origin at the bottom-left. `#` starts a comment; blank lines are skipped.
 // Parsing is strict: an unknown word, a missing or malformed number, extra words, times that go
 // backwards, or a finger pressed twice or lifted without a press, is an error naming the line.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,13 @@ struct ScriptParseResult {
   bool ok() const { return error.empty(); }
 };
 
+/// Largest script file read: 16 MB, far more than any hand-written or recorded session.
+constexpr size_t kMaxScriptBytes = 16u * 1024 * 1024;
+
 /// Parses a whole script.
 ScriptParseResult ParseScript(std::string_view text);
-/// Reads and parses a script file; a file that cannot be read is an error naming it.
+/// Reads and parses a script file; a file that cannot be read, or one larger than
+/// kMaxScriptBytes, is an error naming it.
 ScriptParseResult LoadScriptFile(const std::string& path);
 
 }  // namespace tv

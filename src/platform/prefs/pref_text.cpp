@@ -5,6 +5,18 @@
 
 namespace tv {
 
+namespace {
+
+// from_chars takes no plus sign: one leading plus is dropped, but a second sign after it ("+-5",
+// "++5") makes the text no number.
+bool StripPlus(std::string_view& text) {
+  if (text.empty() || text.front() != '+') return true;
+  text.remove_prefix(1);
+  return text.empty() || (text.front() != '+' && text.front() != '-');
+}
+
+}  // namespace
+
 const char* PrefTypeName(PrefType type) {
   switch (type) {
     case PrefType::String: return "string";
@@ -32,7 +44,7 @@ std::string FormatPrefFloat(float value) {
 std::string FormatPrefInt(int32_t value) { return std::to_string(value); }
 
 std::optional<int32_t> ParsePrefInt(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!StripPlus(text)) return std::nullopt;
   int32_t v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
@@ -40,7 +52,7 @@ std::optional<int32_t> ParsePrefInt(std::string_view text) {
 }
 
 std::optional<float> ParsePrefFloat(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!StripPlus(text)) return std::nullopt;
   float v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
