@@ -161,6 +161,55 @@ TEST_F(SdlSourceTest, ApplicationEventsReachTheEngine) {
   EXPECT_TRUE(engine.quitRequested());
 }
 
+TEST_F(SdlSourceTest, FocusLossHidingMinimisingAndTheBackgroundLetGoOfEveryPress) {
+  // A press held when the window stops seeing the pointer gets no release from SDL: it must lift
+  // at once, and the next press must be seen as a press.
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    SDL_Event back;
+  };
+  auto window = [](Uint8 ev) {
+    SDL_Event e = Blank(SDL_WINDOWEVENT);
+    e.window.event = ev;
+    return e;
+  };
+  const Case cases[] = {
+      {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"hidden", window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN)},
+      {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+      {"background", Blank(SDL_APP_WILLENTERBACKGROUND), Blank(SDL_APP_DIDENTERFOREGROUND)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Finger(SDL_FINGERDOWN, 7, 42, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(state->touchCount(), 2);
+    ASSERT_TRUE(state->pointerHeld);
+    Push(c.event);
+    Frame();
+    EXPECT_TRUE(state->pointerUp);
+    EXPECT_FALSE(state->pointerHeld);
+    for (int i = 0; i < state->touchCount(); ++i) EXPECT_EQ(state->GetTouch(i).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(state->touchCount(), 0);
+    Push(c.back);
+    Frame();
+    EXPECT_FALSE(engine.paused());
+    // The next press is a press, and its release a release.
+    Mouse(SDL_MOUSEBUTTONDOWN, 30, 40);
+    Frame();
+    EXPECT_TRUE(state->pointerDown);
+    EXPECT_EQ(state->touchCount(), 1);
+    Mouse(SDL_MOUSEBUTTONUP, 30, 40);
+    Frame();
+    EXPECT_TRUE(state->pointerUp);
+    Frame();
+    EXPECT_EQ(state->touchCount(), 0);
+  }
+}
+
 TEST_F(SdlSourceTest, SpaceIsAShakeOfStrengthTwo) {
   testing::ShakeReader detector;
   for (int i = 0; i < 60; ++i) {

@@ -31,10 +31,14 @@ class InputSource {
   void ContactDown(int fingerId, Vec2 position) { contacts_.push_back({fingerId, ContactAction::Down, position}); }
   void ContactMove(int fingerId, Vec2 position) { contacts_.push_back({fingerId, ContactAction::Move, position}); }
   void ContactUp(int fingerId, Vec2 position) { contacts_.push_back({fingerId, ContactAction::Up, position}); }
+  /// Every finger that is down lifts where it last was (the window lost focus, was hidden or
+  /// minimised, or the application went to the background: no release will ever come for them).
+  void ContactCancelAll() { cancelAll_ = true; }
 
  private:
   friend class InputSystem;
   std::vector<ContactEvent> contacts_;
+  bool cancelAll_ = false;
 };
 
 }  // namespace tv

@@ -41,6 +41,12 @@ void InputSystem::BeginFrame(Engine& engine) {
   events.insert(events.end(), source_->contacts_.begin(), source_->contacts_.end());
   source_->contacts_.clear();
   ApplyContacts(std::move(events));
+  // A pause (or a source that lost its contacts) lifts every finger now: a press held across it
+  // would otherwise stay down for good, its release never arriving.
+  const bool pausedNow = engine.paused() && !wasPaused_;
+  wasPaused_ = engine.paused();
+  if (pausedNow || source_->cancelAll_) ReleaseAll();
+  source_->cancelAll_ = false;
 
   // Movement of the fingers that were already down.
   const size_t kept = previous_.size();
@@ -67,6 +73,12 @@ void InputSystem::BeginFrame(Engine& engine) {
     else
       state_.pointerHeld = true;
   }
+}
+
+void InputSystem::ReleaseAll() {
+  deferred_.clear();
+  for (Touch& t : state_.touches)
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) t.phase = TouchPhase::Ended;
 }
 
 void InputSystem::ApplyContacts(std::vector<ContactEvent> events) {

@@ -9,6 +9,9 @@
 //   - the frame it lifts it is still listed, phase Ended; the next frame it is gone;
 //   - a finger changes edge at most once a frame: an up that arrives on the same frame as its down
 //     (a quick tap) is held over to the next frame, so the press and the release are each seen.
+//   - when the application pauses (or the source says every contact is gone: focus lost, window
+//     hidden or minimised) every finger lifts that frame where it was, and contact events still
+//     waiting are dropped, so no press outlives the pause and the next press starts afresh.
 // The primary pointer is the first finger that goes down while no pointer is held; it stays the
 // pointer until it lifts. Later fingers add touches but do not press the pointer.
 #include <memory>
@@ -35,6 +38,7 @@ class InputSystem : public Subsystem {
  private:
   using ContactEvent = InputSource::ContactEvent;
   void ApplyContacts(std::vector<ContactEvent> events);
+  void ReleaseAll();
   Touch* FindTouch(int fingerId);
 
   std::unique_ptr<InputSource> source_;
@@ -42,6 +46,7 @@ class InputSystem : public Subsystem {
   std::vector<Vec2> previous_;          ///< touch positions at the start of the frame, by index
   std::vector<ContactEvent> deferred_;  ///< contact events held over to the next frame
   int pointerFinger_ = -1;              ///< finger acting as the primary pointer, -1 for none
+  bool wasPaused_ = false;              ///< the engine was paused at the end of the last frame
 };
 
 /// Adds the input subsystem (it must be the first subsystem, so input is ready before anything

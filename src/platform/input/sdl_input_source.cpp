@@ -77,6 +77,15 @@ struct SdlInputSource::Impl {
     if (engine.paused() != paused) engine.SetPaused(paused);
   }
 
+  // The window stopped seeing the pointer and the fingers (focus lost, hidden, minimised, the
+  // application in the background): SDL will send no release for what is held, so every held
+  // contact lifts now and the next press is a fresh one.
+  void LetGoOfEverything(SdlInputSource& self) {
+    fingers.clear();
+    mouseFinger = -1;
+    self.ContactCancelAll();
+  }
+
   void Handle(SdlInputSource& self, const SDL_Event& e, Engine& engine, InputState& state) {
     switch (e.type) {
       case SDL_QUIT:
@@ -84,6 +93,7 @@ struct SdlInputSource::Impl {
         engine.Quit();
         break;
       case SDL_APP_WILLENTERBACKGROUND:
+        LetGoOfEverything(self);
         Pause(engine, true);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
@@ -102,10 +112,13 @@ struct SdlInputSource::Impl {
           }
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_HIDDEN:
+            LetGoOfEverything(self);
             Pause(engine, true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
             Pause(engine, false);
             break;
           default:
