@@ -31,6 +31,7 @@ function(tarvona_add_test name)
   cmake_parse_arguments(T "GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TARVONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TARVONA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(TARVONA_SANITIZE AND T_GL)

@@ -26,8 +26,7 @@
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
-#include "storage/modules.h"
-#include "storage/save_load_data.h"
+#include "storage/process_globals.h"
 #include "table/game_main.h"
 
 namespace tv {
@@ -77,45 +76,53 @@ int RunPrefsTool(const AppOptions& o) {
 
 }  // namespace
 
-std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<InputSource> input, std::string& error) {
+Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<InputSource> input,
+                         const RuntimeOptions& o) {
+  BindProcessGlobals(&engine, &store);
+  InstallInput(engine, std::move(input));
+  InstallPhysics(engine);
+  InstallAnimation(engine);
+  InstallAudio(engine, o.window ? AudioBackendKind::Auto : AudioBackendKind::Silent, o.recordSounds);
+  InstallUI(engine);
+  engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
+  Renderer* renderer = nullptr;
+  if (o.window || o.offscreenPixels) {
+    RenderOptions ro;
+    ro.headless = !o.window;
+    ro.drawUnseenFrames = o.window;  // offscreen, only the frames asked for are drawn
+    renderer = InstallGLRenderer(engine, ro);
+  }
+  if (!renderer) renderer = InstallNullRenderer(engine);
+  RegisterScenes(engine);
+  return renderer;
+}
+
+std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<InputSource> input, std::string& error,
+                                       RuntimeExtras extras) {
   auto rt = std::make_unique<Runtime>();
   if (o.seedGiven)
     Random::Seed(o.seed);
   else
     Log::Trace("random seed " + std::to_string(Random::SeedRandomly()));  // replays every deal: trace only
 
-  rt->store = OpenPrefStore(DataDir(o));
-  SaveLoadData::SetStore(rt->store.get());
-
+  rt->store = extras.store ? std::move(extras.store) : OpenPrefStore(DataDir(o));
   rt->engine = std::make_unique<Engine>();
   Engine& engine = *rt->engine;
-  Modules::SetEngine(&engine);
-  engine.Provide<PrefStore>(rt->store.get());
-  InstallInput(engine, std::move(input));
-  InstallPhysics(engine);
-  InstallAnimation(engine);
-  InstallAudio(engine, o.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto, o.trace);
-  InstallUI(engine);
-  engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
-
-  if (!o.headless || !o.screenshot.empty()) {
-    RenderOptions ro;
-    ro.headless = o.headless;
-    ro.drawUnseenFrames = !o.headless;  // headless, only the screenshot frame is drawn
-    rt->renderer = InstallGLRenderer(engine, ro);
-  }
-  if (!rt->renderer) rt->renderer = InstallNullRenderer(engine);
+  RuntimeOptions ro;
+  ro.window = !o.headless;
+  ro.offscreenPixels = !o.screenshot.empty() || extras.offscreenPixels;
+  ro.recordSounds = o.trace;
+  rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro);
   if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
     error = "no pixels to take a screenshot from (OpenGL could not start)";
     return nullptr;
   }
 
-  RegisterScenes(engine);
   if (o.mode == "friends") GameMain::isPlayWithCom = false;
   if (o.mode == "computer") GameMain::isPlayWithCom = true;
   // Until the start-up chain exists the game opens at the table.
   const std::string first = o.scene.empty() ? "GameMain" : o.scene;
-  if (!engine.LoadSceneNow(first)) {
+  if (!engine.HasScene(first) || !engine.LoadSceneNow(first)) {
     error = "no scene named \"" + first + "\"";
     return nullptr;
   }
@@ -125,8 +132,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
 Runtime::~Runtime() {
   engine.reset();
   if (store) store->Save();
-  Modules::SetEngine(nullptr);
-  SaveLoadData::SetStore(nullptr);
+  BindProcessGlobals(nullptr, nullptr);
 }
 
 std::unique_ptr<InputSource> MakeInputSource(const AppOptions& o, std::string& error) {

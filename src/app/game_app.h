@@ -1,11 +1,12 @@
 #pragma once
-// The game program's set-up, shared by main() and the scenario tests: the preference store, the
-// engine with its subsystems in frame order (input, physics, animation, audio, UI, 3D text,
-// renderer), the scenes, and the first scene loaded.
+// The game program's set-up, shared by main() and every test that runs the game: the preference
+// store, the engine with its subsystems in frame order (input, physics, animation, audio, UI, 3D
+// text, renderer), the scenes, and the first scene loaded.
 #include <memory>
 #include <string>
 
 #include "app/app_options.h"
+#include "platform/prefs/pref_store.h"
 
 namespace tv {
 
@@ -27,9 +28,30 @@ struct Runtime {
 /// when the script cannot be read or has a bad line.
 std::unique_ptr<InputSource> MakeInputSource(const AppOptions& options, std::string& error);
 
+/// How the runtime meets the outside world; everything else is the same for the app and every test.
+struct RuntimeOptions {
+  bool window = false;           ///< a real window and sound card; otherwise silent, and no window
+  bool offscreenPixels = false;  ///< without a window: GL offscreen (pictures) instead of no pixels
+  bool recordSounds = false;     ///< every sound played leaves a trace line
+};
+
+/// THE set-up of the game's runtime, used by the app and by every test fixture: binds the
+/// process-wide settings to `engine` and `store` (Modules, SaveLoadData, the engine's store), adds
+/// the subsystems in frame order (input from `input`, physics, animation, audio, UI, 3D text,
+/// renderer) and registers the scenes. Returns the renderer: GL when asked for and it starts,
+/// else the null one. Unbind with BindProcessGlobals(nullptr, nullptr) before `engine` goes.
+Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<InputSource> input,
+                         const RuntimeOptions& options);
+
+/// What a test may put in place of the program's own.
+struct RuntimeExtras {
+  std::unique_ptr<PrefStore> store;  ///< empty: the store in the options' data folder
+  bool offscreenPixels = false;      ///< GL offscreen even without a --screenshot
+};
+
 /// Everything ready to run frames, with the first scene loaded; nullptr with `error` set.
 std::unique_ptr<Runtime> CreateRuntime(const AppOptions& options, std::unique_ptr<InputSource> input,
-                                       std::string& error);
+                                       std::string& error, RuntimeExtras extras = {});
 
 /// Runs the game (or the prefs tool) as the options say; returns the process exit code.
 int RunApp(const AppOptions& options);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "support/expect_assert.h"
 
 namespace tv {
 namespace {
@@ -247,10 +248,43 @@ TEST(Scenes, LoadReplacesEverythingButSurvivors) {
   EXPECT_NE(e.Find("b1"), nullptr);
   EXPECT_NE(e.Find("keeper"), nullptr);
   EXPECT_NE(e.Find("keeperChild"), nullptr);
-  e.LoadScene("Nowhere");  // unknown: logged and ignored
+  EXPECT_EQ(built, 1);
+}
+
+// Programmer errors are checked loudly: a debug build stops, a release build logs the check and
+// leaves the engine as it was.
+TEST(Misuse, AFailedCheckNamesItsConditionAndPlaceAndAnswersFalse) {
+  EXPECT_TRUE(TV_ASSERT(1 + 1 == 2, "never shown"));
+  testing::ExpectAssert([] { EXPECT_FALSE(TV_ASSERT(1 + 1 == 3, "arithmetic")); },
+                        "arithmetic (1 + 1 == 3) at engine_test.cpp:");
+}
+
+TEST(Misuse, LoadingAnUnknownSceneIsCheckedAndChangesNothing) {
+  Engine e;
+  e.RegisterScene("B", [](Engine& en) { en.CreateObject("b1"); });
+  ASSERT_TRUE(e.LoadSceneNow("B"));
+  testing::ExpectAssert([&] { e.LoadScene("Nowhere"); }, "no scene named \"Nowhere\" to load");
+  testing::ExpectAssert([&] { EXPECT_FALSE(e.LoadSceneNow("Elsewhere")); }, "no scene named \"Elsewhere\"");
   e.RunFrame(kFrame);
   EXPECT_EQ(e.activeScene(), "B");
-  EXPECT_EQ(built, 1);
+  EXPECT_NE(e.Find("b1"), nullptr);
+}
+
+TEST(Misuse, DestroyingTwiceIsCheckedAndDestroysOnce) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
+  Engine e;
+  Probe* p = MakeProbe(e, log);
+  Probe* q = MakeProbe(e, log, "q");
+  e.RunFrame(kFrame);
+  e.Destroy(p->gameObject());
+  testing::ExpectAssert([&] { e.Destroy(p->gameObject()); }, "object \"p\" destroyed twice");
+  e.Destroy(q);
+  testing::ExpectAssert([&] { e.Destroy(q); }, "a component of \"q\" destroyed twice");
+  e.RunFrame(kFrame);
+  EXPECT_EQ(Count(log, "p:destroy"), 1);
+  EXPECT_EQ(Count(log, "q:destroy"), 1);
+  EXPECT_EQ(e.Find("p"), nullptr);
+  EXPECT_NE(e.Find("q"), nullptr);  // only its component went
 }
 
 TEST(Transforms, WorldAndLocalThroughParents) {

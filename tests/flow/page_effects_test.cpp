@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "storage/modules.h"
+#include "support/process_globals_scope.h"
 
 namespace tv {
 namespace {
@@ -19,15 +20,14 @@ void Steps(Engine& e, int n) {
   for (int i = 0; i < n; ++i) e.RunFrame(kStep);
 }
 
-struct FadeFixture : testing::Test {
+struct FadeFixture : ::testing::Test {
   Engine engine;
+  tv::testing::ProcessGlobalsScope globals{&engine, nullptr};
   GameObject* obj = nullptr;
   void SetUp() override {
-    Modules::SetEngine(&engine);
     obj = engine.CreateObject("fade");
     engine.RunFrame(0);
   }
-  void TearDown() override { Modules::SetEngine(nullptr); }
   ChangePageEffect* fade() { return obj->GetComponent<ChangePageEffect>(); }
 };
 
@@ -105,7 +105,7 @@ Overlay MakeOverlay(Engine& engine) {
   return out;
 }
 
-struct OverlayFixture : testing::Test {
+struct OverlayFixture : ::testing::Test {
   Engine engine;
   ChangeEffect* overlay = nullptr;
   Image* image = nullptr;

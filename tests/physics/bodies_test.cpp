@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
-#include "table_rig.h"
+#include "physics_table.h"
 
 namespace tv::testing {
 namespace {

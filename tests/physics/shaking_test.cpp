@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "table_rig.h"
+#include "physics_table.h"
 
 namespace tv::testing {
 namespace {
@@ -14,7 +14,7 @@ constexpr int kSettleSteps = 200;  // then 4 s to come to rest
 class ShakenTable : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(ShakenTable, DiscsStayOnThePlateUnderTheBowl) {
-  TableRig rig(GetParam(), kShakeSteps);
+  PhysicsTable rig(GetParam(), kShakeSteps);
   rig.Run(kShakeSteps + kSettleSteps);
   for (GameObject* s : rig.seeds) {
     SCOPED_TRACE(s->name());
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShakenTable, ::testing::Range(1u, 17u));
 
 TEST(ShakenTableDeterminism, SameSeedGivesIdenticalTransforms) {
   auto finalPoses = [](unsigned seed) {
-    TableRig rig(seed, 150);
+    PhysicsTable rig(seed, 150);
     rig.Run(250);
     std::vector<std::pair<Vec3, Quat>> poses;
     for (GameObject* s : rig.seeds) poses.emplace_back(s->transform().position(), s->transform().rotation());

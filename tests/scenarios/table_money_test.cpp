@@ -5,22 +5,22 @@
 #include "app/state_dump.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "storage/save_load_data.h"
-#include "table_harness.h"
+#include "support/table_rig.h"
+#include "support/process_globals_scope.h"
 
 namespace tv {
 namespace {
 
-using testing_support::FreshDataDir;
-using testing_support::Table;
+using testing::FreshDataDir;
+using Table = testing::TableRig;
 
 /// A data folder whose store holds this wallet (with its check copy) and note value.
 std::string StoreWith(const std::string& name, int wallet, float noteValue) {
   const std::string dir = FreshDataDir(name);
   auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
-  SaveLoadData::SetStore(store.get());
+  testing::ProcessGlobalsScope globals(nullptr, store.get());
   SaveLoadData::SaveData("moneyTotal", std::to_string(wallet), true);
   store->SetFloat("moneyBet", noteValue);
-  SaveLoadData::SetStore(nullptr);
   return dir;
 }
 
@@ -31,11 +31,9 @@ struct Stored {
 
 Stored ReadStore(const std::string& dir) {
   auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
-  SaveLoadData::SetStore(store.get());
-  Stored s{SaveLoadData::LoadData("moneyTotal", true), SaveLoadData::LoadData("highMoney", true),
-           store->GetFloat("moneyBet", -1)};
-  SaveLoadData::SetStore(nullptr);
-  return s;
+  testing::ProcessGlobalsScope globals(nullptr, store.get());
+  return Stored{SaveLoadData::LoadData("moneyTotal", true), SaveLoadData::LoadData("highMoney", true),
+                store->GetFloat("moneyBet", -1)};
 }
 
 /// Points on the two halves of the mat, clear of the plate and the bowl.
@@ -288,12 +286,11 @@ TEST(TableMoney, DamagedOrOddStoredValuesStartFromSoundDefaults) {
     const std::string dir = FreshDataDir("odd" + std::to_string(n++));
     {
       auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
-      SaveLoadData::SetStore(store.get());
+      testing::ProcessGlobalsScope globals(nullptr, store.get());
       SaveLoadData::SaveData("moneyTotal", c.wallet, true);
       if (c.edit == Edit::PlainChangedByHand) store->SetString("moneyTotal", "5000");
       if (c.edit == Edit::CheckCopyDeleted) store->DeleteKey("moneyTotalmh");
       store->SetFloat("moneyBet", c.noteValue);
-      SaveLoadData::SetStore(nullptr);
     }
     Table t(true, 3, dir);
     EXPECT_EQ(t.game()->moneyTotalValue(), c.expectWallet) << c.wallet << " edit " << static_cast<int>(c.edit);

@@ -14,13 +14,14 @@
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "storage/save_load_data.h"
-#include "table_harness.h"
+#include "support/table_rig.h"
+#include "support/process_globals_scope.h"
 
 namespace tv {
 namespace {
 
-using testing_support::FreshDataDir;
-using testing_support::Table;
+using testing::FreshDataDir;
+using Table = testing::TableRig;
 
 struct Ledger {
   double start = 0, grants = 0, net = 0;  // net: sum over settled turns of won - lost
@@ -137,10 +138,12 @@ TEST(TableSession, KilledAtAnyMomentTheStoredWalletStillReadsBack) {
 
     auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
     ASSERT_NE(store, nullptr) << "round " << round;
-    SaveLoadData::SetStore(store.get());
-    const std::string plain = store->GetString("moneyTotal", "");
-    const std::string loaded = SaveLoadData::LoadData("moneyTotal", true);
-    SaveLoadData::SetStore(nullptr);
+    std::string plain, loaded;
+    {
+      testing::ProcessGlobalsScope globals(nullptr, store.get());
+      plain = store->GetString("moneyTotal", "");
+      loaded = SaveLoadData::LoadData("moneyTotal", true);
+    }
     EXPECT_EQ(loaded, plain) << "round " << round << ": the check copy disagrees";
     EXPECT_TRUE(everSaved.count(loaded)) << "round " << round << ": " << loaded << " was never a wallet";
   }

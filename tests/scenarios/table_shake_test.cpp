@@ -6,12 +6,12 @@
 #include <random>
 
 #include "assets/meshes.h"
-#include "table_harness.h"
+#include "support/table_rig.h"
 
 namespace tv {
 namespace {
 
-using testing_support::Table;
+using Table = testing::TableRig;
 using S = TableShapes;
 
 // Where a seed lies: on the plate's floor, inside the bowl, not in the air.

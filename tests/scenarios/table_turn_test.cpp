@@ -8,12 +8,12 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/physics/rigidbody.h"
 #include "table/seed_faces.h"
-#include "table_harness.h"
+#include "support/table_rig.h"
 
 namespace tv {
 namespace {
 
-using testing_support::Table;
+using Table = testing::TableRig;
 
 int TurnedOverSeeds(GameMain* g) {
   int n = 0;

@@ -23,7 +23,8 @@
 #include "scenes/game_main_layout.h"
 #include "table/dolar_move.h"
 #include "table/melon_seed.h"
-#include "table_fixture.h"
+#include "platform/physics/physics_world.h"
+#include "support/table_rig.h"
 
 namespace tv::testing {
 namespace {
@@ -34,11 +35,11 @@ constexpr int kTouchMask = 1 << kTouchLayer;
 class GameMainScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(t.Load()) << t.error;
-    t.Run(0.1f);  // start-up done, colliders in the world
+    ASSERT_TRUE(t.Load()) << t.error();
+    t.Seconds(0.1f);  // start-up done, colliders in the world
   }
-  TableFixture t;
-  GameMain& g() { return *t.game; }
+  TableRig t;
+  GameMain& g() { return *t.game(); }
 };
 
 TEST_F(GameMainScene, EverySceneReferenceIsSet) {
@@ -90,9 +91,9 @@ TEST_F(GameMainScene, EverySceneReferenceIsSet) {
 }
 
 TEST_F(GameMainScene, TagsAndLayersOfWhatThePlayerPresses) {
-  GameObject* mat = t.engine.FindWithTag("VNMat");
-  GameObject* hand = t.engine.FindWithTag("HandBet");
-  GameObject* plate = t.engine.FindWithTag("Plate");
+  GameObject* mat = t.engine().FindWithTag("VNMat");
+  GameObject* hand = t.engine().FindWithTag("HandBet");
+  GameObject* plate = t.engine().FindWithTag("Plate");
   ASSERT_NE(mat, nullptr);
   ASSERT_NE(hand, nullptr);
   ASSERT_NE(plate, nullptr);
@@ -121,7 +122,7 @@ TEST_F(GameMainScene, TagsAndLayersOfWhatThePlayerPresses) {
 
 TEST_F(GameMainScene, CameraRaysReachWhatThePlayerSees) {
   namespace L = table_layout;
-  PhysicsWorld* physics = t.engine.Get<PhysicsWorld>();
+  PhysicsWorld* physics = t.engine().Get<PhysicsWorld>();
   ASSERT_NE(physics, nullptr);
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
@@ -160,7 +161,7 @@ TEST_F(GameMainScene, BanknoteTemplatesAndPictures) {
     EXPECT_NE(Resources::LoadTexture("Before" + std::to_string(v)), nullptr) << v;
     for (const char* side : {"Before", "After"}) {
       const std::string name = std::to_string(v) + side;
-      GameObject* note = t.engine.FindTemplate(name);
+      GameObject* note = t.engine().FindTemplate(name);
       ASSERT_NE(note, nullptr) << name;
       EXPECT_FALSE(note->activeSelf()) << name;
       // A value is read back by dropping the tag's first character.
@@ -186,7 +187,7 @@ TEST_F(GameMainScene, StateMachinesAnswerToTheControllersNames) {
     float after;
     const char* state;
   };
-  t.Run(1.0f);  // the page overlay has opened
+  t.Seconds(1.0f);  // the page overlay has opened
   EXPECT_TRUE(g()._effectPage->IsDone());
   g().BackgroundBlur->SetActive(true);
   g()._messageBoxAni->gameObject()->SetActive(true);
@@ -200,18 +201,18 @@ TEST_F(GameMainScene, StateMachinesAnswerToTheControllersNames) {
   };
   for (const Case& c : cases) {
     if (c.trigger) c.ani->SetTrigger(c.trigger);
-    t.Run(c.after);
+    t.Seconds(c.after);
     EXPECT_EQ(c.ani->GetCurrentStateName(), c.state) << c.what;
   }
   // The page overlay leaves through its closing animation and is no longer at rest.
   g()._effectPage->ClosePage(false);
-  t.Run(0.1f);
+  t.Seconds(0.1f);
   EXPECT_FALSE(g()._effectPage->IsDone());
   // The hand's three clips and the two buttons' press.
   for (const char* clip : {"HandIdle", "HandChangeBet", "HandVay"}) EXPECT_TRUE(g().HandBetAni->Play(clip)) << clip;
   for (Animator* b : {g()._ButtonResetAni, g()._ButtonTotalAni}) {
     b->SetTrigger("ButtonClick");
-    t.Run(0.05f);
+    t.Seconds(0.05f);
     EXPECT_NE(b->GetCurrentStateName(), "ButtonIdle");
   }
 }
@@ -302,40 +303,40 @@ TEST(GameMainAssets, BanknotesDifferByValueAndSide) {
 }
 
 TEST(GameMainTurn, PressingTheCoveredBowlAndSettingItAsideShowsAResult) {
-  TableFixture t;
+  TableRig t;
   // Press the bowl, drag it to the right of the plate, let go.
   ASSERT_TRUE(t.Load("at 1.0 pointer down 400 250\nat 1.1 pointer move 500 252\nat 1.2 pointer move 600 255\n"
                      "at 1.3 pointer move 660 256\nat 1.5 pointer up 660 256\n"))
-      << t.error;
-  t.Run(0.9f);
-  EXPECT_EQ(t.game->textResuilt->text, "");
-  EXPECT_FALSE(t.game->m1Object->GetComponent<MeshRenderer>()->enabled());
-  t.Run(0.3f);  // pressed: lifted from the plate, the seeds are dealt and show
-  EXPECT_TRUE(t.game->m1Object->GetComponent<MeshRenderer>()->enabled());
-  EXPECT_FALSE(t.game->_meshBolw->gameObject()->activeSelf());
-  t.Run(1.1f);  // released beside the plate: the seeds rest on it and are read
-  const std::string shown = t.game->textResuilt->text;
+      << t.error();
+  t.Seconds(0.9f);
+  EXPECT_EQ(t.game()->textResuilt->text, "");
+  EXPECT_FALSE(t.game()->m1Object->GetComponent<MeshRenderer>()->enabled());
+  t.Seconds(0.3f);  // pressed: lifted from the plate, the seeds are dealt and show
+  EXPECT_TRUE(t.game()->m1Object->GetComponent<MeshRenderer>()->enabled());
+  EXPECT_FALSE(t.game()->_meshBolw->gameObject()->activeSelf());
+  t.Seconds(1.1f);  // released beside the plate: the seeds rest on it and are read
+  const std::string shown = t.game()->textResuilt->text;
   EXPECT_TRUE(shown == "Even" || shown == "Odd" || shown == "Leû" || shown == "Chaün") << shown;
-  EXPECT_TRUE(t.game->PanelResuilt->activeSelf());
+  EXPECT_TRUE(t.game()->PanelResuilt->activeSelf());
   // The bowl came to rest on the table beside the plate, not under it.
-  const Vec3 bowl = t.game->bowlObject->transform().position();
+  const Vec3 bowl = t.game()->bowlObject->transform().position();
   EXPECT_GT(bowl.x * bowl.x + bowl.z * bowl.z, 6.25f);
   EXPECT_GT(bowl.y, -3.0f);
 }
 
 TEST(GameMainTurn, HoldingAFingerOnTheLeftHalfLaysNotesOnTheEvenHalfOfTheMat) {
-  TableFixture t;
+  TableRig t;
   // A tap anywhere enables staking; then the finger rests on the left half for a second.
   ASSERT_TRUE(t.Load("at 0.5 pointer down 255 260\nat 0.55 pointer up 255 260\n"
                      "at 1.0 pointer down 255 260\nat 2.05 pointer up 255 260\n"))
-      << t.error;
-  t.Run(3.0f);  // the notes have glided to their places
-  const int notes = t.game->notesEven();
+      << t.error();
+  t.Seconds(3.0f);  // the notes have glided to their places
+  const int notes = t.game()->notesEven();
   EXPECT_GE(notes, 3);
-  EXPECT_EQ(t.game->notesOdd(), 0);
-  EXPECT_FLOAT_EQ(t.game->stakeEven(), static_cast<float>(notes));
+  EXPECT_EQ(t.game()->notesOdd(), 0);
+  EXPECT_FLOAT_EQ(t.game()->stakeEven(), static_cast<float>(notes));
   int onMat = 0;
-  for (auto& o : t.engine.objects()) {
+  for (auto& o : t.engine().objects()) {
     if (o->destroyRequested() || !o->activeInHierarchy() || o->tag() != "$1") continue;
     const Vec3 p = o->transform().position();
     EXPECT_LT(p.x, 0) << "a note on the ODD half";
@@ -347,13 +348,13 @@ TEST(GameMainTurn, HoldingAFingerOnTheLeftHalfLaysNotesOnTheEvenHalfOfTheMat) {
 }
 
 TEST(GameScenes, LeavingTheTableLandsOnTheMenuStandIn) {
-  TableFixture t;
-  ASSERT_TRUE(t.Load()) << t.error;
-  EXPECT_TRUE(t.engine.HasScene("GameMenu"));
-  t.engine.LoadScene("GameMenu");
-  t.Run(0.05f);
-  EXPECT_EQ(t.engine.activeScene(), "GameMenu");
-  const Text* label = t.engine.FindComponent<Text>();
+  TableRig t;
+  ASSERT_TRUE(t.Load()) << t.error();
+  EXPECT_TRUE(t.engine().HasScene("GameMenu"));
+  t.engine().LoadScene("GameMenu");
+  t.Seconds(0.05f);
+  EXPECT_EQ(t.engine().activeScene(), "GameMenu");
+  const Text* label = t.engine().FindComponent<Text>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text, "GameMenu");
 }

@@ -9,24 +9,24 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "menu/drop_down.h"
-#include "table_fixture.h"
+#include "storage/modules.h"
+#include "storage/save_load_data.h"
+#include "support/table_rig.h"
 
 namespace tv::testing {
 namespace {
 
-bool Shoot(TableFixture& t, const std::string& path, float at) {
-  t.renderer->RequestScreenshot(path, at);
-  while (!t.renderer->screenshotWritten() && t.engine.time().time < at + 1) t.engine.RunFrame(1.0f / 60);
-  std::printf("%s %s\n", t.renderer->screenshotWritten() ? "wrote" : "FAILED", path.c_str());
-  return t.renderer->screenshotWritten();
+bool Shoot(TableRig& t, const std::string& path, float at) {
+  const bool wrote = t.Shoot(path, at);
+  std::printf("%s %s\n", wrote ? "wrote" : "FAILED", path.c_str());
+  return wrote;
 }
 
 // A stake of $10 notes on EVEN, in English, with the drop-down open: three taps on the hand step
 // the note value 1 -> 2 -> 5 -> 10, then a finger held on the left half lays the notes.
 bool ShootBets(const std::string& path) {
-  TableFixture t;
+  TableRig t;
   Modules::SetLanguage(0);
-  SaveLoadData::SetStore(&t.prefs);
   SaveLoadData::SaveData("moneyTotal", "480", true);
   const char* script =
       "at 1.0 pointer down 162 362\nat 1.05 pointer up 162 362\n"
@@ -34,8 +34,8 @@ bool ShootBets(const std::string& path) {
       "at 2.8 pointer down 162 362\nat 2.85 pointer up 162 362\n"
       "at 3.8 pointer down 255 260\nat 5.0 pointer up 255 260\n";
   if (!t.Load(script, true)) return false;
-  t.Run(5.1f);
-  t.game->OnButtonClick("DropButton");
+  t.Seconds(5.1f);
+  t.game()->OnButtonClick("DropButton");
   const bool ok = Shoot(t, path, 7.0f);
   DropDown::isOpen = false;
   Modules::SetLanguage(1);
@@ -45,9 +45,8 @@ bool ShootBets(const std::string& path) {
 // Notes of $10 staked on EVEN, a shake, the bowl lifted aside and the result panel up: EVEN won,
 // so the stake stays on the mat and the wallet has been paid.
 bool ShootBetsAndResult(const std::string& path, uint64_t seed) {
-  TableFixture t;
+  TableRig t;
   t.randomSeed = seed;
-  SaveLoadData::SetStore(&t.prefs);
   SaveLoadData::SaveData("moneyTotal", "480", true);
   const char* script =
       "at 1.0 pointer down 162 362\nat 1.05 pointer up 162 362\n"
@@ -58,17 +57,17 @@ bool ShootBetsAndResult(const std::string& path, uint64_t seed) {
       "at 7.0 pointer down 400 250\nat 7.1 pointer move 500 262\nat 7.2 pointer move 600 275\n"
       "at 7.3 pointer move 655 285\nat 7.5 pointer up 655 285\n";
   if (!t.Load(script, true)) return false;
-  t.Run(7.6f);
-  if (t.game->result() != "EVEN") return false;
+  t.Seconds(7.6f);
+  if (t.game()->result() != "EVEN") return false;
   return Shoot(t, path, 8.1f);
 }
 
 // The out-of-money box over the dimmed table.
 bool ShootBox(const std::string& path) {
-  TableFixture t;
+  TableRig t;
   if (!t.Load("", true)) return false;
-  t.Run(1.0f);
-  t.game->ShowMessageBox();
+  t.Seconds(1.0f);
+  t.game()->ShowMessageBox();
   return Shoot(t, path, 2.0f);
 }
 
@@ -80,21 +79,24 @@ int main(int argc, char** argv) {
   using namespace tv::testing;
   const std::string dir = argc > 1 ? argv[1] : ".";
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  TableFixture t;
-  t.randomSeed = 1;  // a deal that lands three seeds turned over: ODD
-  // Press the bowl at 2.0 s, drag it to the right of the plate and let go at 2.5 s.
-  if (!t.Load("at 2.0 pointer down 400 250\nat 2.1 pointer move 500 262\nat 2.2 pointer move 600 275\n"
-              "at 2.3 pointer move 655 285\nat 2.5 pointer up 655 285\n", true)) {
-    std::fprintf(stderr, "table_shots: %s\n", t.error.c_str());
-    return 1;
+  bool ok = true;
+  {
+    TableRig t;
+    t.randomSeed = 1;  // a deal that lands three seeds turned over: ODD
+    // Press the bowl at 2.0 s, drag it to the right of the plate and let go at 2.5 s.
+    if (!t.Load("at 2.0 pointer down 400 250\nat 2.1 pointer move 500 262\nat 2.2 pointer move 600 275\n"
+                "at 2.3 pointer move 655 285\nat 2.5 pointer up 655 285\n", true)) {
+      std::fprintf(stderr, "table_shots: %s\n", t.error().c_str());
+      return 1;
+    }
+    if (!t.renderer()->hasPixels()) {
+      std::fprintf(stderr, "table_shots: no GL\n");
+      return 1;
+    }
+    ok = Shoot(t, dir + "/table-covered.png", 1.6f) && ok;
+    ok = Shoot(t, dir + "/table-result.png", 2.85f) && ok;
+    ok = Shoot(t, dir + "/table-open.png", 5.0f) && ok;
   }
-  if (!t.renderer->hasPixels()) {
-    std::fprintf(stderr, "table_shots: no GL\n");
-    return 1;
-  }
-  bool ok = Shoot(t, dir + "/table-covered.png", 1.6f);
-  ok = Shoot(t, dir + "/table-result.png", 2.85f) && ok;
-  ok = Shoot(t, dir + "/table-open.png", 5.0f) && ok;
   ok = ShootBets(dir + "/table-bets.png") && ok;
   ok = ShootBox(dir + "/table-box.png") && ok;
   bool paid = false;

@@ -4,6 +4,7 @@
 
 #include "platform/prefs/memory_pref_store.h"
 #include "storage/save_load_data.h"
+#include "support/process_globals_scope.h"
 
 namespace tv {
 namespace {
@@ -12,12 +13,11 @@ TEST(SaveLoadDataKeySetting, AnEightDigitSettingReplacesTheBuiltInKey) {
   setenv("TARVONA_SAVE_KEY", "11111111", 1);
   EXPECT_EQ(SaveLoadData::khoaBiMat(), "11111111");
   MemoryPrefStore store;
-  SaveLoadData::SetStore(&store);
+  testing::ProcessGlobalsScope globals(nullptr, &store);
   SaveLoadData::SaveData("moneyTotal", "125", true);
   EXPECT_EQ(store.GetString("moneyTotalmh"), SaveLoadData::MaHoaVigenere("125", "11111111"));
   EXPECT_NE(store.GetString("moneyTotalmh"), SaveLoadData::MaHoaVigenere("125", std::string(SaveLoadData::kDefaultKey)));
   EXPECT_EQ(SaveLoadData::LoadData("moneyTotal", true), "125");
-  SaveLoadData::SetStore(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/gui.h"
 #include "platform/render/renderer.h"
+#include "support/process_globals_scope.h"
 
 namespace tv {
 namespace {
@@ -26,7 +27,7 @@ TEST(Modules, StartsWithItsInitialSettings) {
 
 TEST(Modules, PercentageLayoutScalesEachAxisByTheScreenNow) {
   Engine engine;
-  Modules::SetEngine(&engine);
+  testing::ProcessGlobalsScope globals(&engine, nullptr);
   const Rect r{10, 20, 100, 50};
   struct Case {
     int w, h;
@@ -42,7 +43,6 @@ TEST(Modules, PercentageLayoutScalesEachAxisByTheScreenNow) {
     EXPECT_NEAR(got.height, c.expected.height, 1e-4f) << c.w << "x" << c.h;
   }
   EXPECT_EQ(Modules::GetPercentageScenes(), Vec2(2.4f, 2.25f));
-  Modules::SetEngine(nullptr);
 }
 
 TEST(Modules, IntParseFastAddsEachCodeMinus48) {
@@ -84,7 +84,7 @@ TEST(Modules, StepsAndSeconds) {
 
 TEST(Modules, LayerMasksAndOverlappingRects) {
   Engine engine;
-  Modules::SetEngine(&engine);
+  testing::ProcessGlobalsScope globals(&engine, nullptr);
   GameObject* o = engine.CreateObject("o");
   o->SetLayer(9);
   EXPECT_TRUE(Modules::IsInLayerMask(o, LayerMask{512}));
@@ -96,7 +96,6 @@ TEST(Modules, LayerMasksAndOverlappingRects) {
   EXPECT_TRUE(Modules::CheckListRect({}));
   EXPECT_TRUE(Modules::CheckListRect({{0, 0, 10, 10}, {10, 0, 5, 5}}));  // touching edges
   EXPECT_FALSE(Modules::CheckListRect({{0, 0, 10, 10}, {20, 20, 1, 1}, {5, 5, 10, 10}}));
-  Modules::SetEngine(nullptr);
 }
 
 TEST(Modules, ChildLookupSearchesDepthFirstButNeverTheObjectItself) {

@@ -5,6 +5,7 @@
 
 #include "platform/prefs/memory_pref_store.h"
 #include "storage/save_load_data.h"
+#include "support/process_globals_scope.h"
 
 namespace tv {
 namespace {
@@ -20,9 +21,8 @@ class CountingStore : public MemoryPrefStore {
 
 class SaveLoadDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { S::SetStore(&store); }
-  void TearDown() override { S::SetStore(nullptr); }
   CountingStore store;
+  testing::ProcessGlobalsScope globals{nullptr, &store};
 };
 
 std::string AllTableCharacters() {
@@ -166,7 +166,7 @@ TEST_F(SaveLoadDataTest, DeleteVarTakesBothCopiesDeleteAllVarEverything) {
 }
 
 TEST(SaveLoadDataNoStore, SavesAreDroppedAndLoadsAnswerEmpty) {
-  S::SetStore(nullptr);
+  testing::ProcessGlobalsScope globals(nullptr, nullptr);
   S::SaveData("moneyTotal", "125", true);
   S::DeleteVar("moneyTotal");
   S::DeleteAllVar("");

@@ -1,5 +1,7 @@
 #include "platform/core/engine.h"
 
+#include "platform/core/assert.h"
+
 #include <algorithm>
 
 #include "platform/core/log.h"
@@ -78,7 +80,8 @@ void MarkTree(GameObject* obj, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Engine::Destroy(GameObject* obj, float delay) {
-  if (!obj) return;
+  if (!TV_ASSERT(obj != nullptr, "Destroy of no object")) return;
+  if (!TV_ASSERT(!obj->destroyRequested_, "object \"" + obj->name() + "\" destroyed twice")) return;
   if (delay > 0) {
     delayedDestroys_.emplace_back(obj->ref(), time_.time + delay);
     return;
@@ -90,7 +93,8 @@ void Engine::Destroy(GameObject* obj, float delay) {
 }
 
 void Engine::Destroy(Component* c) {
-  if (!c || c->destroyed_) return;
+  if (!TV_ASSERT(c != nullptr, "Destroy of no component")) return;
+  if (!TV_ASSERT(!c->destroyed_, "a component of \"" + c->gameObject()->name() + "\" destroyed twice")) return;
   componentDestroys_.push_back(c->ref<Component>());
   // It stops receiving calls at once and is no longer found; removal follows at the end of the frame.
   c->destroyed_ = true;
@@ -134,19 +138,13 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scen
 bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 
 void Engine::LoadScene(const std::string& name) {
-  if (!HasScene(name)) {
-    Log::Error("no scene named \"" + name + "\" to load");
-    return;
-  }
+  if (!TV_ASSERT(HasScene(name), "no scene named \"" + name + "\" to load")) return;
   pendingScene_ = name;
   hasPendingScene_ = true;
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-  if (!HasScene(name)) {
-    Log::Error("no scene named \"" + name + "\" to load");
-    return false;
-  }
+  if (!TV_ASSERT(HasScene(name), "no scene named \"" + name + "\" to load")) return false;
   DoLoadScene(name);
   return true;
 }
@@ -281,7 +279,7 @@ void Engine::RunFrame(float realDt) {
 
   // Delayed destruction that has come due, then timed calls and routines.
   for (auto& [obj, at] : delayedDestroys_)
-    if (at <= time_.time + 1e-6 && obj) Destroy(obj.get());
+    if (at <= time_.time + 1e-6 && obj && !obj->destroyRequested_) Destroy(obj.get());
   std::erase_if(delayedDestroys_, [&](auto& d) { return !d.first || d.first->destroyRequested_; });
   scheduler_.Run(time_.time, dt);
 

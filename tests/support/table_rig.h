@@ -1,22 +1,32 @@
 #pragma once
-// Drives the real table scene headless, frame by frame, with input pushed by the test: the same
-// set-up as the game program (preference store, subsystems, scenes), a fresh data folder each time.
+// The one table rig of the tests: the real "GameMain" scene on the game's own runtime set-up
+// (InstallRuntime, as the program), headless, driven frame by frame. Input comes from a script in
+// the command line's language, or is pushed by the test between frames (gesture verbs below). The
+// store is in memory unless a data folder is given; pictures need `pictures` (GL offscreen).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/headless_env.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_source.h"
+#include "platform/input/script.h"
+#include "platform/input/script_source.h"
 #include "platform/input/shake_swing.h"
+#include "platform/prefs/memory_pref_store.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/services/random.h"
+#include "storage/process_globals.h"
 #include "table/game_main.h"
 
-namespace tv::testing_support {
+namespace tv::testing {
 
 /// Input the test pushes between frames; applied at the start of the next frame.
 class LiveInput : public InputSource {
@@ -50,6 +60,7 @@ class LiveInput : public InputSource {
   Vec3 held_{0, 0, -1};
 };
 
+/// An empty data folder of its own for the running test.
 inline std::string FreshDataDir(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("tarvona-test-" + name + "-" + std::to_string(::getpid()));
@@ -58,32 +69,89 @@ inline std::string FreshDataDir(const std::string& name) {
   return dir.string();
 }
 
-class Table {
+class TableRig {
  public:
-  /// A table in the given mode; `dataDir` empty makes a fresh one.
-  explicit Table(bool withComputer, uint64_t seed = 7, std::string dataDir = "") {
+  struct Options {
+    bool withComputer = true;
+    uint64_t seed = 7;          ///< the game's random numbers (the seeds' deal, the notes' places)
+    std::string dataDir;        ///< the store's folder; empty: the rig's in-memory store
+    std::string script;         ///< timed input; empty: input pushed through input()
+    bool pictures = false;      ///< a GL offscreen renderer, for screenshots
+  };
+
+  /// Not yet loaded: the in-memory store may be filled first (store(), or SaveLoadData).
+  TableRig() {
     PrepareHeadlessEnvironment(true);
-    dataDir_ = dataDir.empty() ? FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                               : dataDir;
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = dataDir_;
+    BindProcessGlobals(nullptr, memory_.get());
+  }
+  /// A table in that mode, loaded at once, its store in a fresh data folder (or in `dataDir`).
+  explicit TableRig(bool withComputer, uint64_t seed = 7, std::string dataDir = "") : TableRig() {
+    Options o;
+    o.withComputer = withComputer;
     o.seed = seed;
-    o.seedGiven = true;
-    o.mode = withComputer ? "computer" : "friends";
-    o.trace = true;  // records every sound played (the log itself stays quiet)
-    auto in = std::make_unique<LiveInput>();
-    input_ = in.get();
-    std::string error;
-    rt_ = CreateRuntime(o, std::move(in), error);
-    if (!rt_) ADD_FAILURE() << error;
+    o.dataDir = dataDir.empty() ? FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                : std::move(dataDir);
+    if (!Load(o)) ADD_FAILURE() << error_;
     Frames(2);
   }
+  ~TableRig() {
+    if (!rt_) BindProcessGlobals(nullptr, nullptr);
+  }
+
+  /// Loads "GameMain"; false with error() set when the script is bad or the scene does not load.
+  bool Load(const Options& o) {
+    AppOptions app;
+    app.headless = true;
+    app.dataDir = o.dataDir;
+    app.seed = o.seed;
+    app.seedGiven = true;
+    app.mode = o.withComputer ? "computer" : "friends";
+    app.trace = true;  // records every sound played (the log itself stays quiet)
+    dataDir_ = o.dataDir;
+    std::unique_ptr<InputSource> in;
+    if (!o.script.empty()) {
+      ScriptParseResult parsed = ParseScript(o.script);
+      if (!parsed.ok()) {
+        error_ = parsed.error;
+        return false;
+      }
+      in = std::make_unique<ScriptSource>(parsed.script);
+    } else {
+      auto live = std::make_unique<LiveInput>();
+      input_ = live.get();
+      in = std::move(live);
+    }
+    RuntimeExtras extras;
+    if (o.dataDir.empty()) extras.store = std::move(memory_);
+    extras.offscreenPixels = o.pictures;
+    rt_ = CreateRuntime(app, std::move(in), error_, std::move(extras));
+    return rt_ != nullptr && game() != nullptr;
+  }
+  /// Shorthand of the scene tests: a scripted table in the given mode, with or without pictures.
+  bool Load(const std::string& script = "", bool pictures = false, bool withComputer = true) {
+    Options o;
+    o.script = script;
+    o.pictures = pictures;
+    o.withComputer = withComputer;
+    o.seed = randomSeed;
+    return Load(o);
+  }
+
+  /// Seed for Load(script, ...).
+  uint64_t randomSeed = 7;
 
   Engine& engine() { return *rt_->engine; }
-  LiveInput& input() { return *input_; }
-  GameMain* game() { return GameMain::instance.get(); }
+  PrefStore& store() { return rt_ ? *rt_->store : *memory_; }
+  Renderer* renderer() { return rt_ ? rt_->renderer : nullptr; }
+  LiveInput& input() {
+    EXPECT_NE(input_, nullptr) << "a scripted table takes no pushed input";
+    return *input_;
+  }
+  /// The table controller of the loaded scene (nullptr once the table has been left).
+  GameMain* game() { return rt_ ? engine().FindComponent<GameMain>() : nullptr; }
   const std::string& dataDir() const { return dataDir_; }
+  const std::string& error() const { return error_; }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine().RunFrame(1.0f / 60);
   }
@@ -112,7 +180,7 @@ class Table {
     Frames(12);
     Seconds(settle);
   }
-  /// Lifts the covered bowl and drags it aside (well past 2.5 units), then lets go.
+  /// Lifts the covered bowl and drags it aside (well past the open distance), then lets go.
   void OpenBowl() {
     const Vec2 from = BowlOnScreen();
     const Vec2 to = Screen(Vec3(9, 0, -3));
@@ -150,11 +218,18 @@ class Table {
     input().Up(to);
     Frames(3);
   }
+  /// Writes a picture of game second `at` (the rig must have been loaded with pictures).
+  bool Shoot(const std::string& path, float at) {
+    renderer()->RequestScreenshot(path, at);
+    while (!renderer()->screenshotWritten() && engine().time().time < at + 1) engine().RunFrame(1.0f / 60);
+    return renderer()->screenshotWritten();
+  }
 
  private:
-  std::string dataDir_;
+  std::unique_ptr<MemoryPrefStore> memory_ = std::make_unique<MemoryPrefStore>();
+  std::string dataDir_, error_;
   LiveInput* input_ = nullptr;
   std::unique_ptr<Runtime> rt_;
 };
 
-}  // namespace tv::testing_support
+}  // namespace tv::testing

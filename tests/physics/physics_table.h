@@ -1,5 +1,6 @@
 #pragma once
-// A table built in code for the physics tests and the benchmark: a thick plate, a hemispherical
+// The physics below the table, built in code for the physics tests and the physics benchmark (the
+// table scene itself runs in tests/support/table_rig.h): a thick plate, a hemispherical
 // bowl shell (open at the bottom, its rim sunk into the plate) and four thin discs, with a
 // component that shakes the discs the way the table does (an upward kick, a second push 0.1 s
 // later) and one that records the contacts each disc hears.
@@ -90,7 +91,7 @@ class Shaker : public Component {
   }
 };
 
-struct TableRig {
+struct PhysicsTable {
   Engine engine;
   PhysicsWorld* world = nullptr;
   GameObject* plate = nullptr;
@@ -98,7 +99,7 @@ struct TableRig {
   std::vector<GameObject*> seeds;
   Shaker* shaker = nullptr;
 
-  explicit TableRig(unsigned seed, int shakeSteps = 500) {
+  explicit PhysicsTable(unsigned seed, int shakeSteps = 500) {
     world = InstallPhysics(engine);
     world->SetGravity(Vec3(0, -60, 0));
     plate = engine.CreateObject("Plate");

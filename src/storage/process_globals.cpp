@@ -1,0 +1,16 @@
+#include "storage/process_globals.h"
+
+#include "platform/core/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "storage/modules.h"
+#include "storage/save_load_data.h"
+
+namespace tv {
+
+void BindProcessGlobals(Engine* engine, PrefStore* store) {
+  Modules::SetEngine(engine);
+  SaveLoadData::SetStore(store);
+  if (engine) engine->Provide<PrefStore>(store);
+}
+
+}  // namespace tv
