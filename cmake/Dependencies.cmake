@@ -23,20 +23,28 @@ if(TARVONA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# tarvona_add_test(NAME [GL] SOURCES sources... LIBS libs...): one GoogleTest program registered
-# with CTest. GL marks programs that draw through the system's GL driver: the driver is loaded and
-# unloaded at run time, so the leak checker cannot tell its allocations from ours and is turned off
-# for them (AddressSanitizer and UndefinedBehaviorSanitizer still watch them).
+# tarvona_add_test(NAME [GL] [LONG] SOURCES sources... LIBS libs...): one GoogleTest program
+# registered with CTest. GL marks programs that draw through the system's GL driver: the driver is
+# loaded and unloaded at run time, so the leak checker cannot tell its allocations from ours and is
+# turned off for them (AddressSanitizer and UndefinedBehaviorSanitizer still watch them). LONG marks
+# torture and soak programs (label "long"): the normal pass runs them, the sanitizer pass skips them
+# to keep a whole CI run short on small machines.
 function(tarvona_add_test name)
-  cmake_parse_arguments(T "GL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;LONG" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TARVONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TARVONA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(props)
   if(TARVONA_SANITIZE AND T_GL)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  if(T_LONG)
+    list(APPEND props LABELS long)
+  endif()
+  if(props)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

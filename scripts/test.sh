@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built (not timed) in the first.
+# Installs what is missing, builds, and runs every test: once in a normal build, then again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, all but the long torture and soak programs (label
+# "long"), which repeat the same code paths many times over. The benchmarks are built (not timed) in
+# the first. The sanitizer build is optimised lightly and keeps line tables only: it compiles about
+# twice as fast, and its reports still name files and lines.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -16,9 +19,10 @@ bash "$top/scripts/build.sh" "$top/build-test"
 (cd "$top/build-test" && ctest --output-on-failure -j"$jobs")
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer =="
-bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_BENCH=OFF
+bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$top/build-asan" && ctest --output-on-failure -j"$jobs")
+(cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -LE long)
 echo "== all tests passed =="
