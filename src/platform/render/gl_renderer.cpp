@@ -51,11 +51,11 @@ struct Program {
 };
 
 struct GLRenderer::Programs {
-  Program surface, depth, quad;
+  Program surface, depth, quad, fxaa;
   // Surface uniforms, looked up once.
   GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lit,
       receive, lightDir, lightColor, sky, ground, camPos, smooth, specular, shadowStrength, shadowTexel, softShadows;
-  GLint depthMvp, quadScreen, quadTex;
+  GLint depthMvp, quadScreen, quadTex, fxaaFrame, fxaaTexel;
 };
 
 struct GLRenderer::DrawItem {
@@ -64,10 +64,33 @@ struct GLRenderer::DrawItem {
   Mat4 model{1};
   glm::mat3 normalMat{1};
   Bounds bounds;  // world space
-  std::vector<MaterialPtr> materials;
+  const std::vector<MaterialPtr>* materials = nullptr;  // the renderer's own, alive through the frame
   const Material* MaterialFor(int subMesh) const {
-    if (materials.empty()) return nullptr;
-    return materials[std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
+    if (!materials || materials->empty()) return nullptr;
+    return (*materials)[std::min(static_cast<size_t>(subMesh), materials->size() - 1)].get();
+  }
+};
+
+struct GLRenderer::Blended {
+  const DrawItem* item;
+  int subMesh;
+  const Material* mat;
+  float distance;
+  int layer;
+};
+
+// A surface in the shadow map, and what it was drawn from: when any of it changes, the texels it
+// covered and now covers are drawn again.
+struct GLRenderer::ShadowCaster {
+  const MeshRenderer* renderer = nullptr;
+  const GpuMesh* mesh = nullptr;
+  uint32_t meshVersion = 0;
+  uint32_t subMeshes = 0;  // bit s: sub-mesh s is drawn
+  Mat4 model{1};
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // shadow-map texels covered, x1/y1 past the end
+  const DrawItem* item = nullptr;      // this frame's, for drawing
+  bool SameAs(const ShadowCaster& o) const {
+    return mesh == o.mesh && meshVersion == o.meshVersion && subMeshes == o.subMeshes && model == o.model;
   }
 };
 
@@ -130,6 +153,22 @@ bool HasDisplay() {
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+/// The options' choice, or the TARVONA_ANTIALIASING variable's when it names one; "auto" picks
+/// multisampling on a GPU and the post-process filter on a software rasteriser, where four
+/// samples a pixel cost about half of every frame.
+AntiAliasing ChooseAntiAliasing(AntiAliasing asked, bool software) {
+  if (const char* env = std::getenv("TARVONA_ANTIALIASING"); env && *env) {
+    const std::string v = env;
+    if (v == "auto") asked = AntiAliasing::Auto;
+    else if (v == "off" || v == "none") asked = AntiAliasing::Off;
+    else if (v == "msaa") asked = AntiAliasing::Msaa;
+    else if (v == "fxaa") asked = AntiAliasing::Fxaa;
+    else Log::Warning("TARVONA_ANTIALIASING=" + v + " is not one of auto, msaa, fxaa, off; ignored");
+  }
+  if (asked != AntiAliasing::Auto) return asked;
+  return software ? AntiAliasing::Fxaa : AntiAliasing::Msaa;
+}
+
 std::array<Vec3, 8> Corners(const Bounds& b) {
   std::array<Vec3, 8> c;
   for (int i = 0; i < 8; ++i)
@@ -170,10 +209,12 @@ GLRenderer::~GLRenderer() {
     if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
     if (quadVao_) gl::DeleteVertexArrays(1, &quadVao_);
     if (quadVbo_) gl::DeleteBuffers(1, &quadVbo_);
+    if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
     if (programs_) {
       gl::DeleteProgram(programs_->surface.id);
       gl::DeleteProgram(programs_->depth.id);
       gl::DeleteProgram(programs_->quad.id);
+      gl::DeleteProgram(programs_->fxaa.id);
     }
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   }
@@ -243,7 +284,9 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
 
   GLint maxSamples = 1;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+  aa_ = ChooseAntiAliasing(options.antiAliasing, IsSoftwareRenderer(glRenderer_));
+  samples_ = aa_ == AntiAliasing::Msaa ? std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples))) : 1;
+  if (aa_ == AntiAliasing::Msaa && samples_ <= 1) aa_ = AntiAliasing::Off;
   shadowSize_ = std::clamp(options.shadowMapSize, 0, 4096);
 
   white_ = Texture2D::Solid(Color(1, 1, 1, 1), "white");
@@ -274,6 +317,7 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
 
   gl::GenVertexArrays(1, &quadVao_);
   gl::GenBuffers(1, &quadVbo_);
+  gl::GenVertexArrays(1, &emptyVao_);
 
   if (headless_) {
     engine.screen().width = std::max(1, options.width);
@@ -281,7 +325,7 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
   }
   engine.screen().vSync = options.vSync;
   Log::Info("renderer: " + glVersion_ + " on " + glRenderer_ + (headless_ ? " (offscreen)" : "") + ", " +
-            std::to_string(samples_) + "x samples");
+            antiAliasingName() + " anti-aliasing");
   return true;
 }
 
@@ -292,7 +336,8 @@ bool GLRenderer::CreatePrograms() {
   Programs& p = *programs_;
   if (!Link(p.surface, header, shaders::kSurfaceVertex, shaders::kSurfaceFragment) ||
       !Link(p.depth, header, shaders::kDepthVertex, shaders::kDepthFragment) ||
-      !Link(p.quad, header, shaders::kQuadVertex, shaders::kQuadFragment))
+      !Link(p.quad, header, shaders::kQuadVertex, shaders::kQuadFragment) ||
+      !Link(p.fxaa, header, shaders::kFullScreenVertex, shaders::kFxaaFragment))
     return false;
   const Program& s = p.surface;
   p.model = s.Loc("uModel");
@@ -320,6 +365,8 @@ bool GLRenderer::CreatePrograms() {
   p.depthMvp = p.depth.Loc("uMVP");
   p.quadScreen = p.quad.Loc("uScreen");
   p.quadTex = p.quad.Loc("uTex");
+  p.fxaaFrame = p.fxaa.Loc("uFrame");
+  p.fxaaTexel = p.fxaa.Loc("uTexel");
   return true;
 }
 
@@ -348,7 +395,9 @@ void GLRenderer::DestroyTargets() {
   if (frameFbo_) gl::DeleteFramebuffers(1, &frameFbo_);
   if (frameColor_) gl::DeleteTextures(1, &frameColor_);
   if (frameDepth_) gl::DeleteRenderbuffers(1, &frameDepth_);
-  msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = 0;
+  if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) gl::DeleteTextures(1, &sceneColor_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = 0;
   targetW_ = targetH_ = 0;
   frameReady_ = false;
 }
@@ -374,6 +423,26 @@ void GLRenderer::EnsureTargets(int width, int height) {
   gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("frame target incomplete");
+  if (aa_ == AntiAliasing::Fxaa) {
+    // The scene is drawn here (sharing the frame's depth), then filtered into the frame.
+    gl::GenTextures(1, &sceneColor_);
+    gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenFramebuffers(1, &sceneFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("scene target incomplete; drawing without anti-aliasing");
+      gl::DeleteFramebuffers(1, &sceneFbo_);
+      sceneFbo_ = 0;
+      aa_ = AntiAliasing::Off;
+    }
+  }
   if (samples_ > 1) {
     gl::GenRenderbuffers(1, &msaaColor_);
     gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
@@ -390,6 +459,7 @@ void GLRenderer::EnsureTargets(int width, int height) {
       gl::DeleteFramebuffers(1, &msaaFbo_);
       msaaFbo_ = 0;
       samples_ = 1;
+      aa_ = AntiAliasing::Off;
     }
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -539,8 +609,8 @@ void GLRenderer::CollectDrawItems(Engine& e, std::vector<DrawItem>& items) {
     item.model = r->transform().localToWorld();
     item.normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
     item.bounds = TransformBounds(f->mesh->bounds(), item.model);
-    item.materials = r->sharedMaterials;
-    items.push_back(std::move(item));
+    item.materials = &r->sharedMaterials;
+    items.push_back(item);
   }
 }
 
@@ -594,38 +664,117 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   for (const DrawItem& it : items)  // casters between the light and the focus still cast
     if (it.renderer->castShadows)
       for (const Vec3& c : Corners(it.bounds)) hi.z = std::max(hi.z, Vec3(view * Vec4(c, 1)).z);
-  const float pad = 0.02f * std::max(hi.x - lo.x, hi.y - lo.y);
+  // The depth range goes out in whole steps, so a caster moving about (a seed in the air, the
+  // hand) keeps the projection, and with it the rest of the map, as it was.
+  const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+  const float step = std::max(1e-3f, 0.25f * extent);
+  hi.z = std::ceil(hi.z / step + 1e-4f) * step;
+  lo.z = std::floor(lo.z / step - 1e-4f) * step;
+  const float pad = 0.02f * extent;
   const Mat4 proj = glm::ortho(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -hi.z - pad, -lo.z + pad);
   lightViewProj_ = proj * view;
-  shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+  shadowTexelWorld_ = extent / static_cast<float>(shadowSize_);
+
+  // This frame's casters, each with the texels it covers.
+  casters_.clear();
+  for (const DrawItem& it : items) {
+    if (!it.renderer->castShadows) continue;
+    ShadowCaster c;
+    c.renderer = it.renderer;
+    c.mesh = it.mesh;
+    c.meshVersion = it.mesh->version;
+    c.model = it.model;
+    c.item = &it;
+    for (size_t sm = 0; sm < it.mesh->subMeshes.size() && sm < 32; ++sm) {
+      const Material* m = it.MaterialFor(static_cast<int>(sm));
+      if (m && m->shader != ShaderKind::UnlitTransparent && it.mesh->subMeshes[sm].count > 0) c.subMeshes |= 1u << sm;
+    }
+    if (!c.subMeshes) continue;
+    Vec2 a(1e30f), b(-1e30f);
+    for (const Vec3& k : Corners(it.bounds)) {
+      const Vec4 q = lightViewProj_ * Vec4(k, 1);
+      const Vec2 t = (Vec2(q) / q.w * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
+      a = glm::min(a, t);
+      b = glm::max(b, t);
+    }
+    c.x0 = std::clamp(static_cast<int>(std::floor(a.x)) - 2, 0, shadowSize_);
+    c.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, shadowSize_);
+    c.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, shadowSize_);
+    c.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, shadowSize_);
+    casters_.push_back(c);
+  }
+  std::sort(casters_.begin(), casters_.end(),
+            [](const ShadowCaster& x, const ShadowCaster& y) { return x.renderer < y.renderer; });
+
+  // What must be drawn again: everything when the projection changed, else the texels of every
+  // caster that moved, came or went (where it was and where it is).
+  const bool full = !shadowValid_ || lightViewProj_ != shadowDrawnWith_;
+  int dx0 = shadowSize_, dy0 = shadowSize_, dx1 = 0, dy1 = 0;
+  auto dirty = [&](const ShadowCaster& c) {
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    dx0 = std::min(dx0, c.x0);
+    dy0 = std::min(dy0, c.y0);
+    dx1 = std::max(dx1, c.x1);
+    dy1 = std::max(dy1, c.y1);
+  };
+  if (full) {
+    dx0 = dy0 = 0;
+    dx1 = dy1 = shadowSize_;
+  } else {
+    size_t i = 0, j = 0;
+    while (i < casters_.size() || j < drawnCasters_.size()) {
+      if (j == drawnCasters_.size() || (i < casters_.size() && casters_[i].renderer < drawnCasters_[j].renderer)) {
+        dirty(casters_[i++]);
+      } else if (i == casters_.size() || drawnCasters_[j].renderer < casters_[i].renderer) {
+        dirty(drawnCasters_[j++]);
+      } else {
+        if (!casters_[i].SameAs(drawnCasters_[j])) {
+          dirty(casters_[i]);
+          dirty(drawnCasters_[j]);
+        }
+        ++i;
+        ++j;
+      }
+    }
+  }
+  std::swap(casters_, drawnCasters_);
+  shadowTexelsDrawn_ = 0;
+  if (dx0 >= dx1 || dy0 >= dy1) return true;  // nothing that casts has moved
+  shadowValid_ = true;
+  shadowDrawnWith_ = lightViewProj_;
+  shadowTexelsDrawn_ = static_cast<long>(dx1 - dx0) * (dy1 - dy0);
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   gl::Viewport(0, 0, shadowSize_, shadowSize_);
+  if (!full) {
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
+  }
+  gl::DepthMask(GL_TRUE);
   gl::Clear(GL_DEPTH_BUFFER_BIT);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
-  gl::DepthMask(GL_TRUE);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(1.5f, 3.0f);
   gl::UseProgram(programs_->depth.id);
-  for (const DrawItem& it : items) {
-    if (!it.renderer->castShadows) continue;
+  for (const ShadowCaster& c : drawnCasters_) {
+    if (c.x1 <= dx0 || c.x0 >= dx1 || c.y1 <= dy0 || c.y0 >= dy1) continue;  // outside what is redrawn
+    const DrawItem& it = *c.item;
     const Mat4 mvp = lightViewProj_ * it.model;
     gl::UniformMatrix4fv(programs_->depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
     gl::BindVertexArray(it.mesh->vao);
-    for (size_t s = 0; s < it.mesh->subMeshes.size(); ++s) {
-      const Material* m = it.MaterialFor(static_cast<int>(s));
-      if (!m || m->shader == ShaderKind::UnlitTransparent) continue;
-      const auto& r = it.mesh->subMeshes[s];
-      if (r.count == 0) continue;
+    for (size_t sm = 0; sm < it.mesh->subMeshes.size() && sm < 32; ++sm) {
+      if (!(c.subMeshes & (1u << sm))) continue;
+      const auto& r = it.mesh->subMeshes[sm];
       gl::DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(r.offset) * sizeof(uint32_t)));
       ++drawCalls_;
     }
   }
   gl::Disable(GL_POLYGON_OFFSET_FILL);
+  gl::Disable(GL_SCISSOR_TEST);
   return true;
 }
 
@@ -657,8 +806,7 @@ void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subM
 
 void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items) {
   const Programs& p = *programs_;
-  const GLuint target = msaaFbo_ ? msaaFbo_ : frameFbo_;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
   gl::DepthMask(GL_TRUE);
   if (cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -707,22 +855,20 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   gl::CullFace(GL_BACK);
   gl::Disable(GL_BLEND);
 
-  struct Blended {
-    const DrawItem* item;
-    int subMesh;
-    const Material* mat;
-    float distance;
-    int layer;
-  };
-  // Opaque surfaces nearest first, so hidden pixels fail the depth test before they are shaded.
-  std::vector<const DrawItem*> order;
+  // Opaque surfaces nearest first, so hidden pixels fail the depth test before they are shaded
+  // (ties in the order they were found; std::sort with that tie-break needs no scratch memory).
+  std::vector<const DrawItem*>& order = order_;
+  order.clear();
   for (const DrawItem& it : items) order.push_back(&it);
   auto nearest = [&](const DrawItem* it) {
     return glm::length(glm::clamp(eye, it->bounds.min, it->bounds.max) - eye);
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](const DrawItem* a, const DrawItem* b) { return nearest(a) < nearest(b); });
-  std::vector<Blended> blended;
+  std::sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
+    const float da = nearest(a), db = nearest(b);
+    return da != db ? da < db : a < b;
+  });
+  std::vector<Blended>& blended = blended_;
+  blended.clear();
   for (const DrawItem* itp : order)
     for (size_t s = 0; s < itp->mesh->subMeshes.size(); ++s) {
       const DrawItem& it = *itp;
@@ -736,14 +882,15 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
       DrawItemLit(it, *m, static_cast<int>(s));
     }
 
-  // Transparent surfaces: by sorting layer and order, then farthest first.
-  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+  // Transparent surfaces: by sorting layer and order, then farthest first, then as found.
+  std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
     const MeshRenderer* ra = a.item->renderer;
     const MeshRenderer* rb = b.item->renderer;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (ra->sortingOrder != rb->sortingOrder) return ra->sortingOrder < rb->sortingOrder;
     if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.item != b.item ? a.item < b.item : a.subMesh < b.subMesh;
   });
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -771,7 +918,8 @@ void GLRenderer::Render(Engine& e) {
   EnsureTargets(e.screen().width, e.screen().height);
   ForgetDeadResources();
 
-  std::vector<DrawItem> items;
+  std::vector<DrawItem>& items = items_;
+  items.clear();
   CollectDrawItems(e, items);
   const Light* light = nullptr;
   for (Light* l : e.FindComponents<Light>())
@@ -785,8 +933,7 @@ void GLRenderer::Render(Engine& e) {
   if (shadowCam && &shadowCam->engine() != &e) shadowCam = nullptr;
   shadowsOn_ = RenderShadowMap(light, items, shadowCam);
 
-  const GLuint target = msaaFbo_ ? msaaFbo_ : frameFbo_;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
   bool drew = false;
   for (Camera* cam : cameras) {
@@ -803,11 +950,27 @@ void GLRenderer::Render(Engine& e) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Screen quads, resolve, screenshots, present
 
+void GLRenderer::ApplyFxaa() {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::Viewport(0, 0, targetW_, targetH_);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::UseProgram(programs_->fxaa.id);
+  gl::Uniform1i(programs_->fxaaFrame, 0);
+  gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(targetW_), 1.0f / static_cast<float>(targetH_));
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::BindVertexArray(0);
+  ++drawCalls_;
+}
+
 void GLRenderer::DrawScreenQuads(Engine& e) {
-  const std::vector<ScreenQuad> quads = quads_.Sorted();
+  const std::vector<ScreenQuad>& quads = lastFrame_;  // this frame's, in drawing order
   if (quads.empty()) return;
-  const GLuint target = msaaFbo_ ? msaaFbo_ : frameFbo_;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : frameFbo_);
   gl::Viewport(0, 0, targetW_, targetH_);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
@@ -819,8 +982,8 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
   gl::ActiveTexture(GL_TEXTURE0);
 
   // Two triangles a quad, 8 floats a vertex; consecutive quads of one texture share a draw call.
-  std::vector<float> v;
-  v.reserve(quads.size() * 48);
+  std::vector<float>& v = quadVertices_;
+  v.clear();
   for (const ScreenQuad& q : quads) {
     const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.xMax(), y1 = q.rect.yMax();
     const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.xMax(), v1 = q.uv.yMax();
@@ -872,6 +1035,26 @@ bool GLRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
   return true;
 }
 
+void GLRenderer::Finish() {
+  SDL_GL_MakeCurrent(window_, context_);
+  gl::Finish();
+}
+
+std::string GLRenderer::antiAliasingName() const {
+  if (aa_ == AntiAliasing::Msaa) return std::to_string(samples_) + "x MSAA";
+  return aa_ == AntiAliasing::Fxaa ? "FXAA" : "none";
+}
+
+bool GLRenderer::IsSoftwareRenderer(const std::string& name) {
+  std::string n = name;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+uint32_t GLRenderer::SceneTarget() const { return msaaFbo_ ? msaaFbo_ : sceneFbo_ ? sceneFbo_ : frameFbo_; }
+
 bool GLRenderer::RequestScreenshot(const std::string& path, float atSeconds) {
   if (path.empty()) return false;
   screenshotPath_ = path;
@@ -913,8 +1096,9 @@ void GLRenderer::EndFrame(Engine& e) {
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  if (sceneFbo_) ApplyFxaa();
+  FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
   DrawScreenQuads(e);
-  FinishQuads();
   if (msaaFbo_) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
@@ -938,6 +1122,10 @@ void GLRenderer::EndFrame(Engine& e) {
     }
   }
   Present(e);
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    Log::Trace("first frame shown");  // the start-up benchmark times launches to this line
+  }
 }
 
 }  // namespace tv

@@ -2,12 +2,16 @@
 // The OpenGL renderer (desktop GL 3.3 core or GL ES 3.0, one shader dialect).
 //
 // One frame:
-//   Render    size check → shadow map of the sun (depth only, from the light) → for each camera:
-//             clear, opaque surfaces, then transparent ones from back to front, into the
-//             multisampled frame
+//   Render    size check → shadow map of the sun (depth only, from the light; only the parts
+//             where a caster moved are drawn again) → for each camera: clear, opaque surfaces,
+//             then transparent ones from back to front, into the multisampled frame (MSAA) or
+//             the scene target (FXAA) or the frame itself (no anti-aliasing)
 //   BeginGui / EndGui   open and close the GUI pass (GUI::DrawTexture → screen quads)
-//   EndFrame  screen quads (UI, then GUI) → resolve the samples → screenshot if one is due →
-//             present (windowed) → keep the target frame rate when vertical sync is off
+//   EndFrame  FXAA pass (scene target → frame) → screen quads (UI, then GUI) → resolve the
+//             samples → screenshot if one is due → present (windowed) → keep the target frame
+//             rate when vertical sync is off
+//
+// Nothing is allocated per frame once the lists have grown to the scene's size.
 //
 // Colours are worked in linear light: textures are sRGB and decoded on sampling, the shaders
 // encode their output back to sRGB.
@@ -50,6 +54,16 @@ class GLRenderer : public Renderer {
   const std::string& glVersion() const { return glVersion_; }
   const std::string& glRendererName() const { return glRenderer_; }
   bool gles() const { return gles_; }
+  /// Waits until the GPU has finished every frame drawn so far.
+  void Finish();
+  /// How edges are smoothed (chosen at start from the options and what GL reports).
+  AntiAliasing antiAliasing() const { return aa_; }
+  /// "4x MSAA", "FXAA" or "none".
+  std::string antiAliasingName() const;
+  /// True for a software rasteriser (llvmpipe, softpipe, SwiftShader...).
+  static bool IsSoftwareRenderer(const std::string& rendererName);
+  /// Shadow-map texels cleared and drawn again in the last frame (0 when no caster moved).
+  long shadowTexelsDrawn() const { return shadowTexelsDrawn_; }
   /// Draw calls of the last frame (3D surfaces and quad batches).
   int drawCalls() const { return drawCalls_; }
 
@@ -61,6 +75,8 @@ class GLRenderer : public Renderer {
   struct GpuTexture;
   struct Programs;
   struct DrawItem;
+  struct Blended;
+  struct ShadowCaster;
 
   bool CreateContext(const RenderOptions& options);
   bool CreatePrograms();
@@ -73,7 +89,9 @@ class GLRenderer : public Renderer {
   bool RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam);
   void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items);
   void DrawItemLit(const DrawItem& item, const Material& mat, int subMesh);
+  void ApplyFxaa();
   void DrawScreenQuads(Engine& e);
+  uint32_t SceneTarget() const;
   void Present(Engine& e);
 
   SDL_Window* window_ = nullptr;
@@ -83,14 +101,17 @@ class GLRenderer : public Renderer {
   bool drawnThisFrame_ = false;
   bool gles_ = false;
   bool ownsVideo_ = false;
-  int samples_ = 4;
+  AntiAliasing aa_ = AntiAliasing::Off;
+  int samples_ = 1;
   int shadowSize_ = 2048;
   int swapInterval_ = -1;
   std::string glVersion_, glRenderer_;
 
-  // Render targets: the multisampled frame, its resolved copy (read by screenshots), the shadow map.
+  // Render targets: the multisampled frame or the scene before FXAA, the finished frame (read by
+  // screenshots), the shadow map.
   int targetW_ = 0, targetH_ = 0;
   uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  uint32_t sceneFbo_ = 0, sceneColor_ = 0;
   uint32_t frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   uint32_t shadowFbo_ = 0, shadowTex_ = 0;
   bool frameReady_ = false;
@@ -99,8 +120,20 @@ class GLRenderer : public Renderer {
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures_;
   std::shared_ptr<Texture2D> white_;
-  uint32_t quadVao_ = 0, quadVbo_ = 0;
+  uint32_t quadVao_ = 0, quadVbo_ = 0, emptyVao_ = 0;
   size_t quadVboBytes_ = 0;
+
+  // Per-frame lists, kept to reuse their memory.
+  std::vector<DrawItem> items_;
+  std::vector<const DrawItem*> order_;
+  std::vector<Blended> blended_;
+  std::vector<float> quadVertices_;
+
+  // The shadow map as last drawn: its projection and every caster in it (by renderer).
+  std::vector<ShadowCaster> casters_, drawnCasters_;
+  Mat4 shadowDrawnWith_{0};
+  bool shadowValid_ = false;
+  long shadowTexelsDrawn_ = 0;
 
   // This frame's sun, for the lit passes.
   Mat4 lightViewProj_{1};
@@ -113,6 +146,7 @@ class GLRenderer : public Renderer {
   float screenshotAt_ = 0;
   bool screenshotPending_ = false;
   bool screenshotWritten_ = false;
+  bool firstFrameShown_ = false;
 
   std::chrono::steady_clock::time_point nextFrame_{};
 };

@@ -73,16 +73,17 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform int uSoftShadows;
 
-// 4x4 taps of the hardware-filtered comparison: a soft, smooth penumbra.
+// Each lookup compares and filters 2x2 texels in the sampler; soft shadows take four of them a
+// texel apart, a smooth 4x4 penumbra for a quarter of the lookups of a full grid.
 float shadowAt() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   if (uSoftShadows == 0) return texture(uShadowMap, p);
-  float s = 0.0;
-  for (int y = -1; y <= 2; ++y)
-    for (int x = -1; x <= 2; ++x)
-      s += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel, p.z));
-  return s / 16.0;
+  vec2 d = uShadowTexel;
+  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
 }
 
 void main() {
@@ -146,6 +147,52 @@ uniform sampler2D uTex;
 void main() {
   vec4 t = texture(uTex, vUV);
   fragColor = vec4(toSrgb(t.rgb * toLinear(vColor.rgb)), t.a * vColor.a);
+}
+)";
+
+// One triangle over the whole screen, made from the vertex index alone (no buffers).
+inline constexpr const char* kFullScreenVertex = R"(
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing after the frame is drawn, for rasterisers where multisampling is dear (software
+// GL): where the brightness changes sharply, blend along the edge's direction. Flat areas keep
+// their pixel untouched.
+inline constexpr const char* kFxaaFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uFrame;   // the finished frame, sRGB-encoded, bilinear
+uniform vec2 uTexel;        // one pixel in texture units
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = textureLod(uFrame, vUV, 0.0).rgb;
+  float lm = luma(m);
+  float nw = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(-1, 1)).rgb);
+  float ne = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(1, 1)).rgb);
+  float sw = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(-1, -1)).rgb);
+  float se = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(1, -1)).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  // Across the edge the brightness changes most; the blend runs along it.
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (textureLod(uFrame, vUV - dir * (1.0 / 6.0), 0.0).rgb +
+                  textureLod(uFrame, vUV + dir * (1.0 / 6.0), 0.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (textureLod(uFrame, vUV - dir * 0.5, 0.0).rgb +
+                             textureLod(uFrame, vUV + dir * 0.5, 0.0).rgb);
+  float lb = luma(b);
+  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

@@ -11,7 +11,7 @@ void Renderer::BeginGui(Engine& e) { GUI::BeginPass(&quads_, e.screen().height);
 void Renderer::EndGui(Engine&) { GUI::EndPass(); }
 
 void Renderer::FinishQuads() {
-  lastFrame_ = quads_.Sorted();
+  quads_.SortInto(lastFrame_);
   quads_.Clear();
 }
 

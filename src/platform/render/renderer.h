@@ -12,6 +12,16 @@ namespace tv {
 
 class Engine;
 
+/// How the GL renderer smooths the edges of the 3D scene.
+enum class AntiAliasing {
+  /// Multisampling on a real GPU; on a software rasteriser (where samples cost most of a frame)
+  /// the post-process filter. The TARVONA_ANTIALIASING variable (auto, msaa, fxaa, off) overrides it.
+  Auto,
+  Off,
+  Msaa,  ///< msaaSamples samples a pixel
+  Fxaa,  ///< a filter over the finished frame along its sharp edges
+};
+
 struct RenderOptions {
   int width = 800;   ///< window (or offscreen picture) size in pixels
   int height = 480;
@@ -23,7 +33,8 @@ struct RenderOptions {
   /// Ask for OpenGL ES 3.0 first (phones); otherwise desktop OpenGL 3.3 core first. Either way
   /// the other is tried when the first cannot be made.
   bool preferGles = false;
-  /// Samples of the anti-aliased frame (1 = none).
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
+  /// Samples of the multisampled frame when multisampling is chosen (1 = none).
   int msaaSamples = 4;
   /// Shadow map edge in texels (0 = no shadows).
   int shadowMapSize = 2048;

@@ -1,6 +1,7 @@
 #pragma once
 // The list of screen quads of one frame, shared by both renderers: collects what the UI and the
-// GUI pass emit and hands it back in drawing order.
+// GUI pass emit and hands it back in drawing order. Its memory is kept from frame to frame.
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/screen_draw.h"
@@ -12,13 +13,14 @@ class ScreenQuadList : public ScreenDraw {
   void DrawQuad(const ScreenQuad& quad) override { quads_.push_back(quad); }
   /// Quads of the frame so far, in the order they were added.
   const std::vector<ScreenQuad>& quads() const { return quads_; }
-  /// Sorts into drawing order (first drawn first): UI before GUI, then higher depth first (lower
-  /// depth ends up in front), then the order they were added.
-  std::vector<ScreenQuad> Sorted() const;
+  /// Replaces `out` with the quads in drawing order (first drawn first): UI before GUI, then
+  /// higher depth first (lower depth ends up in front), then the order they were added.
+  void SortInto(std::vector<ScreenQuad>& out);
   void Clear() { quads_.clear(); }
 
  private:
   std::vector<ScreenQuad> quads_;
+  std::vector<uint32_t> order_;
 };
 
 }  // namespace tv
