@@ -1,0 +1,107 @@
+// Rendered frames of the real table scene at 800 x 480, offscreen, while a busy scripted player
+// stakes notes (they glide onto the mat), shakes the seeds and lifts the bowl: the whole frame,
+// logic, physics and drawing, timed until the GPU (llvmpipe here) has finished it.
+//
+//   tarvona_bench_table_render [--frames N]
+//
+// Runs itself twice, at the software rasteriser's default thread count and with LP_NUM_THREADS=2,
+// and prints both. With LP_NUM_THREADS already set it runs once, at that count.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../session/busy_script.h"
+#include "app/game_app.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/script.h"
+#include "platform/input/script_source.h"
+#include "platform/render/gl_renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Measure(int frames) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  tv::Log::SetLevel(tv::LogLevel::Error);
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("tarvona-bench-render-" + std::to_string(getpid()))).string();
+  std::filesystem::remove_all(dir);
+  tv::AppOptions o;
+  o.dataDir = dir;
+  o.seed = 1;
+  o.seedGiven = true;
+  o.mode = "computer";
+  const double warm = 2.0;  // game seconds before the timing starts
+  tv::ScriptParseResult script = tv::ParseScript(tv::bench::BusyScript(warm + frames / 60.0 + 1));
+  std::string error;
+  auto rt = tv::CreateRuntime(o, std::make_unique<tv::ScriptSource>(std::move(script.script)), error);
+  auto* gl = rt ? rt->engine->Get<tv::GLRenderer>() : nullptr;
+  if (!gl) {
+    std::fprintf(stderr, "no rendered table: %s\n", error.c_str());
+    return 1;
+  }
+  tv::Engine& e = *rt->engine;
+  for (int i = 0; i < static_cast<int>(warm * 60); ++i) e.RunFrame(1.0f / 60);
+  gl->Finish();
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    e.RunFrame(1.0f / 60);
+    gl->Finish();  // the frame is done when the rasteriser is, as a swap would wait for it
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, %d draw calls "
+              "(%s, %s)\n",
+              threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
+              gl->glRendererName().c_str(), gl->antiAliasingName().c_str());
+  rt.reset();
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
+int RunChild(char** argv, const char* threads) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("TARVONA_BENCH_CHILD", "1", 1);
+    if (threads) setenv("LP_NUM_THREADS", threads, 1);
+    execv("/proc/self/exe", argv);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 600;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
+  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames);
+  std::printf("rendered table frames, 800x480, %u hardware threads\n", std::thread::hardware_concurrency());
+  std::fflush(stdout);
+  const int a = RunChild(argv, nullptr);  // unset: llvmpipe's own choice
+  const int b = RunChild(argv, "2");
+  return a || b;
+}
