@@ -11,7 +11,7 @@ inline constexpr double kBusyTurnSeconds = 9.0;
 
 inline std::string BusyScript(double seconds) {
   std::string s = "# a busy player, one turn every 9 s\n";
-  char line[160];
+  char line[1024];
   for (double t = 1.0; t + kBusyTurnSeconds <= seconds + kBusyTurnSeconds; t += kBusyTurnSeconds) {
     std::snprintf(line, sizeof line,
                   "at %.2f pointer down 255 260\nat %.2f pointer up 255 260\n"
