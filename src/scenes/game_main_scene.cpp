@@ -35,6 +35,7 @@
 #include "table/dolar_move.h"
 #include "table/game_main.h"
 #include "table/melon_seed.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
@@ -42,9 +43,6 @@ namespace {
 
 namespace L = table_layout;
 using S = TableShapes;
-
-/// Every collider the finger can press lies on this layer.
-constexpr int kTouchLayer = 9;
 
 MaterialPtr Lit(TexturePtr tex, float smoothness, float specular, Color c = Color(1)) {
   auto m = std::make_shared<Material>(ShaderKind::Lit, c);

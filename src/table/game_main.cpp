@@ -14,8 +14,10 @@
 #include "table/melon_seed.h"
 #include "storage/modules.h"
 #include "storage/save_load_data.h"
+#include "flow/box_protocol.h"
+#include "table/table_protocol.h"
 #include "table/table_texts.h"
-#include "platform/prefs/pref_store.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
@@ -23,49 +25,44 @@ Ref<GameMain> GameMain::instance;
 bool GameMain::isAvailibleShock = true;
 bool GameMain::isPlayWithCom = true;
 
-namespace {
-// The pointer test only hits colliders on layer 9, within 50 units of the camera.
-constexpr int kTableLayerMask = 512;
-constexpr float kRayLength = 50;
-}  // namespace
-
 void GameMain::Awake() {
   // The controller of a table loaded again replaces the destroyed one of the previous visit.
   if (!instance) instance = ref<GameMain>();
-  Bind("CheckDisableBox", [this] { CheckDisableBox(); });
-  Bind("DisableBox", [this] { DisableBox(); });
-  Bind("OffBackgoundBlur", [this] { OffBackgoundBlur(); });
-  Bind("HidePanelResuilt", [this] { HidePanelResuilt(); });
-  Bind("ShowMessageBox", [this] { ShowMessageBox(); });
-  Bind("ExitApp", [this] { ExitApp(); });
-  Bind("ChangeImageBet", [this] { ChangeImageBet(); });
-  Bind("SetIdleHandAni", [this] { SetIdleHandAni(); });
-  Bind("ChangeHandAni", [this] { ChangeHandAni(); });
-  Bind("ShockAdd", [this] { ShockAdd(); });
-  Bind("ResetMeshBowl", [this] { ResetMeshBowl(); });
+  CheckWiring();
+  FetchServices();
+  using namespace table;
+  Bind(kCallCheckDisableBox, [this] { CheckDisableBox(); });
+  Bind(kCallDisableBox, [this] { DisableBox(); });
+  Bind(kCallOffBackgoundBlur, [this] { OffBackgoundBlur(); });
+  Bind(kCallHidePanelResuilt, [this] { HidePanelResuilt(); });
+  Bind(kCallShowMessageBox, [this] { ShowMessageBox(); });
+  Bind(kCallExitApp, [this] { ExitApp(); });
+  Bind(kCallChangeImageBet, [this] { ChangeImageBet(); });
+  Bind(kCallSetIdleHandAni, [this] { SetIdleHandAni(); });
+  Bind(kCallChangeHandAni, [this] { ChangeHandAni(); });
+  Bind(kCallShockAdd, [this] { ShockAdd(); });
+  Bind(kCallResetMeshBowl, [this] { ResetMeshBowl(); });
 }
 
 void GameMain::Start() {
   // 1. (An interstitial advertisement here once the game has an ad controller.)
   // 2. Box housekeeping now and every second.
-  InvokeRepeating("CheckDisableBox", 0, 1);
+  InvokeRepeating(table::kCallCheckDisableBox, 0, kBoxSweepPeriod);
   // 3. Volumes and the table music.
   UpdateAllSoundMenu();
   // 4. Empty stakes.
   inLeft.clear();
   inRight.clear();
   // 5.
-  if (BackgroundBlur) BackgroundBlur->SetActive(false);
+  BackgroundBlur->SetActive(false);
   // 6. The wallet and the note value, or no money at all with friends.
   if (isPlayWithCom) {
     LoadWallet();
-    for (GameObject* o : {BetButton, EasyPanel, TotalButton})
-      if (o) o->SetActive(true);
+    for (GameObject* o : {BetButton, EasyPanel, TotalButton}) o->SetActive(true);
   } else {
     _moneyBet = 1;
     _moneyTotal = 0;
-    for (GameObject* o : {BetButton, EasyPanel, TotalButton})
-      if (o) o->SetActive(false);
+    for (GameObject* o : {BetButton, EasyPanel, TotalButton}) o->SetActive(false);
   }
   // 7. Texts in the chosen language.
   const TableTexts& t = TableTexts::For(Modules::GetLanguage());
@@ -73,45 +70,40 @@ void GameMain::Start() {
   txtEVEN = t.even;
   txtODDVNI = t.oddVni;
   txtEVENVNI = t.evenVni;
-  auto set = [](Text* label, const std::string& s) {
-    if (label) label->text = s;
-  };
-  set(textTitleAddTotal, t.titleAddTotal);
-  set(textAddTotal, t.addTotal);
-  set(textExit, t.exit);
-  set(textCancel, t.cancel);
-  set(textTitleWarning, t.titleWarning);
-  set(textContenWarning, t.contenWarning);
-  set(textOK, t.ok);
+  textTitleAddTotal->text = t.titleAddTotal;
+  textAddTotal->text = t.addTotal;
+  textExit->text = t.exit;
+  textCancel->text = t.cancel;
+  textTitleWarning->text = t.titleWarning;
+  textContenWarning->text = t.contenWarning;
+  textOK->text = t.ok;
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
   ResetPos(4);
-  if (_effectPage) _effectPage->OpenPage();
+  _effectPage->OpenPage();
   isAvailibleShock = true;
 }
 
 void GameMain::OnApplicationPause(bool) { ChangeValue(); }
 
 void GameMain::Update() {
-  const InputState* in = engine().Get<InputState>();
+  const InputState* in = services.input;
   const float dt = engine().time().deltaTime;
 
   // 1. Accelerometer.
   ReadAccelerometer();
 
   // 2. Open-bowl test, on the bowl's place before anything moves it this frame.
-  const Vec3 bp = bowlObject->transform().position();
-  const float d2 = bp.x * bp.x + bp.z * bp.z;
-  if (d2 >= 6.25f && !isShowResuilt) {
-    if (isCountSeed) {
+  const float d2 = BowlDistanceSq(bowlObject->transform().position());
+  if (IsBowlOpen(d2) && !turn.isShowResuilt) {
+    if (turn.isCountSeed) {
       ShowResult();
-    } else if (!isResetPos) {
-      isWatingResuilt = true;
+    } else if (!turn.isResetPos) {
+      turn.isWatingResuilt = true;
       bool allStay = true;
       for (int i = 1; i <= 4; ++i) {
-        const MelonSeed* s = SeedObject(i)->GetComponent<MelonSeed>();
-        allStay = allStay && s && s->isStay;
+        allStay = allStay && SeedObject(i)->GetComponent<MelonSeed>()->isStay;
       }
       if (allStay) CheckSeed();
     }
@@ -121,12 +113,10 @@ void GameMain::Update() {
   ApplyGravity();
   if (isAvailibleShock) DetectShake();
 
-  if (in) {
-    // 5. Exactly one touch: it is the pointer.
-    if (in->touchCount() == 1) ReadPointer(d2);
-    // 6. Exactly two touches: the twist.
-    if (in->touchCount() == 2) Twist();
-  }
+  // 5. Exactly one touch: it is the pointer.
+  if (in->touchCount() == 1) ReadPointer(d2);
+  // 6. Exactly two touches: the twist.
+  if (in->touchCount() == 2) Twist();
 
   // 7. Hold-repeat timer of staking.
   if (isHoldBet) {
@@ -135,8 +125,8 @@ void GameMain::Update() {
   }
 
   // 8. Back key; ignored (with the rest of the frame) while a page transition runs.
-  if (in && in->backReleased) {
-    if (_effectPage && !_effectPage->IsDone()) return;
+  if (in->backReleased) {
+    if (!_effectPage->IsDone()) return;
     BackKey();
   }
 
@@ -145,7 +135,7 @@ void GameMain::Update() {
 }
 
 void GameMain::ReadPointer(float d2) {
-  const InputState* in = engine().Get<InputState>();
+  const InputState* in = services.input;
   const Vec3 world = PointerWorldPoint();
 
   // 5.1 Press.
@@ -169,51 +159,45 @@ void GameMain::ReadPointer(float d2) {
 }
 
 void GameMain::PressOnTable() {
-  const InputState* in = engine().Get<InputState>();
-  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
+  const InputState* in = services.input;
   Camera* cam = Camera::main();
-  if (!physics || !cam) return;
+  if (!cam) return;
   RaycastHit hit;
-  if (!physics->Raycast(cam->ScreenPointToRay(in->pointerPosition), hit, kRayLength, kTableLayerMask)) return;
+  if (!services.physics->Raycast(cam->ScreenPointToRay(in->pointerPosition), hit, kTouchRayLength, kTouchMask))
+    return;
   GameObject* own = hit.colliderObject;      // the hit collider's own object
   GameObject* owner = hit.rigidbodyObject;   // its rigid body's object, else the collider's
   const Vec3 world = PointerWorldPoint();
 
-  if (!isHand && own && own->CompareTag("HandBet")) HandTap();
-  if (owner && owner->CompareTag("VNMat")) {
+  if (!isHand && own && own->CompareTag(table::kTagHand)) HandTap();
+  if (owner && owner->CompareTag(table::kTagMat)) {
     isHoldBet = true;
     const bool left = in->pointerPosition.x <= static_cast<float>(engine().screen().width / 2);
     isLeft = left;
     isRight = !left;
   }
-  if (owner && owner->CompareTag("Bowl") && _MeshShockAni->GetCurrentStateName() != "PlateBowlShock")
+  if (owner && owner->CompareTag(table::kTagBowl) && _MeshShockAni->GetCurrentStateName() != table::kPlateBowlShock)
     LiftBowl(world);
-  if (own) {
-    const std::string tags[] = {"Melon1", "Melon2", "Melon3", "Melon4"};
+  if (own)
     for (int i = 0; i < 4; ++i)
-      if (own->CompareTag(tags[i])) GrabSeed(i + 1, world);
-  }
+      if (own->CompareTag(table::kTagSeeds[i])) GrabSeed(i + 1, world);
 }
 
 void GameMain::HandTap() {
   // The hand ignores further taps until SetIdleHandAni, 0.75 s from now.
   isHand = true;
   PlayAt(soundClick, Vec3(0, 0, 0), Modules::volumeA);
-  if (HandBetAni) HandBetAni->Play("HandChangeBet");
-  OnButtonClick("MoneyBet");
-  Invoke("ChangeImageBet", 0.25f);
+  HandBetAni->Play(table::kHandChangeBet);
+  OnButtonClick(table::kCmdMoneyBet);
+  Invoke(table::kCallChangeImageBet, kNotePictureDelay);
 }
 
-bool GameMain::IsPointerOverUIObject() {
-  const InputState* in = engine().Get<InputState>();
-  UISystem* ui = engine().Get<UISystem>();
-  return in && ui && !ui->RaycastAll(in->pointerPosition).empty();
-}
+bool GameMain::IsPointerOverUIObject() { return !services.ui->RaycastAll(services.input->pointerPosition).empty(); }
 
 void GameMain::Staking() {
-  if (isLeft && isBetting && !isWatingResuilt) {
+  if (isLeft && isBetting && !turn.isWatingResuilt) {
     if (isHoldBet && _coolDown == _coolDura) StakeOn(true);
-  } else if (isRight && isBetting && !isWatingResuilt && isHoldBet && _coolDown == _coolDura) {
+  } else if (isRight && isBetting && !turn.isWatingResuilt && isHoldBet && _coolDown == _coolDura) {
     StakeOn(false);
   }
 }
@@ -227,7 +211,7 @@ void GameMain::StakeOn(bool left) {
     UpdateValue();
     return;
   }
-  if (notes.size() >= 100) {
+  if (IsSideFull(notes.size())) {
     OpenBetLimitBox();
     return;
   }
@@ -241,33 +225,27 @@ void GameMain::StakeOn(bool left) {
 }
 
 void GameMain::OpenBetLimitBox() {
-  if (!_messageboxMoneyAni) return;
   _messageboxMoneyAni->gameObject()->SetActive(true);
-  if (IsBoxClosed(_messageboxMoneyAni->GetCurrentStateName())) {
-    if (BackgroundBlur) BackgroundBlur->SetActive(true);
-    if (_backgoundBlurAni) _backgoundBlurAni->SetTrigger("BGBlurOpen");
-    _messageboxMoneyAni->SetTrigger("MessageOpen");
+  if (box::IsClosed(_messageboxMoneyAni->GetCurrentStateName())) {
+    BackgroundBlur->SetActive(true);
+    _backgoundBlurAni->SetTrigger(box::kBGBlurOpen);
+    _messageboxMoneyAni->SetTrigger(box::kMessageOpen);
   }
 }
 
 void GameMain::BackKey() {
   // One press either closes the first open box or leaves the table, never both.
-  for (GameObject* box : listBox) {
-    if (!box) continue;
-    Animator* ani = box->GetComponent<Animator>();
-    if (!ani || !ani->gameObject()->activeInHierarchy() || !box->activeSelf()) continue;
+  for (GameObject* b : listBox) {
+    Animator* ani = b->GetComponent<Animator>();
+    if (!ani || !ani->gameObject()->activeInHierarchy() || !b->activeSelf()) continue;
     const std::string state = ani->GetCurrentStateName();
-    if (!IsBoxOpen(state)) continue;
-    ani->SetTrigger(state == "TopUserShowIdle" ? "TopUserHide" : "MessageClose");
-    if (_backgoundBlurAni) {
-      _backgoundBlurAni->gameObject()->SetActive(true);
-      _backgoundBlurAni->SetTrigger("BGBlurClose");
-    }
-    Invoke("OffBackgoundBlur", 1);
+    if (!box::IsOpen(state)) continue;
+    ani->SetTrigger(state == box::kTopUserShowIdle ? box::kTopUserHide : box::kMessageClose);
+    CloseBackdrop();
     break;
   }
-  for (GameObject* box : listBox)
-    if (box && box->activeSelf()) return;
+  for (GameObject* b : listBox)
+    if (b->activeSelf()) return;
 
   // Leave: the stakes on the mat go back to the wallet. An unsettled turn is not paid.
   if (isPlayWithCom) {
@@ -276,16 +254,15 @@ void GameMain::BackKey() {
     SaveValue();
   }
   ChangeValue();
-  if (_effectPage) _effectPage->ChangePage("GameMenu", false, true);
+  _effectPage->ChangePage("GameMenu", false, true);
 }
 
 void GameMain::ChangeHandAni() {
-  if (!HandBetAni) return;
-  HandBetAni->Play(HandBetAni->gameObject()->name() == "HandIdle" ? "HandVay" : "HandIdle");
+  HandBetAni->Play(HandBetAni->gameObject()->name() == table::kHandIdle ? table::kHandVay : table::kHandIdle);
 }
 
 void GameMain::SetIdleHandAni() {
-  if (HandBetAni) HandBetAni->Play("HandIdle");
+  HandBetAni->Play(table::kHandIdle);
   isHand = false;
   isChagingBet = false;
 }
@@ -295,10 +272,9 @@ void GameMain::SetIdleHandAni() {
 Vec3 GameMain::PointerWorldPoint() const {
   // The table's camera answers, at depth 0, the point of the table under the finger, so that what
   // is dragged follows the finger across the table.
-  const InputState* in = engine().Get<InputState>();
   Camera* cam = Camera::main();
-  if (!in || !cam) return Vec3(0);
-  return cam->ScreenToWorldPoint(Vec3(in->pointerPosition, 0));
+  if (!cam) return Vec3(0);
+  return cam->ScreenToWorldPoint(Vec3(services.input->pointerPosition, 0));
 }
 
 Rigidbody* GameMain::SeedBody(int i) const {
@@ -322,16 +298,7 @@ GameObject* GameMain::SeedObject(int i) const {
 }
 
 void GameMain::PlayAt(const std::shared_ptr<AudioClip>& clip, Vec3 at, float volume) {
-  if (!clip) return;
-  if (AudioSystem* audio = engine().Get<AudioSystem>()) audio->PlayClipAtPoint(clip, at, volume);
-}
-
-bool GameMain::IsBoxClosed(const std::string& state) {
-  return state == "MessageBoxWait" || state == "TopUserHideIdle";
-}
-
-bool GameMain::IsBoxOpen(const std::string& state) {
-  return state == "MessageBoxShow" || state == "TopUserShowIdle";
+  services.audio->PlayClipAtPoint(clip, at, volume);
 }
 
 }  // namespace tv

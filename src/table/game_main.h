@@ -5,8 +5,8 @@
 //
 // The per-frame loop (game_main.cpp), in order:
 //   1. accelerometer: quantise the device reading into _accX, _accY, _accZ
-//   2. open-bowl test: d2 = the bowl's squared distance from the centre; when it is at least 6.25
-//      show a counted result, or wait for the seeds and count them
+//   2. open-bowl test: d2 = the bowl's squared distance from the centre; when the bowl is open
+//      (IsBowlOpen, table_tuning.h) show a counted result, or wait for the seeds and count them
 //   3. gravity: follows the phone while a result is shown, else strong and straight down
 //   4. shake detector (while isAvailibleShock)
 //   5. exactly one touch: press (ray cast at the table), release (open/close decision), drags,
@@ -23,6 +23,11 @@
 //   game_main_money.cpp     stakes, banknotes and the wallet
 //   game_main_buttons.cpp   OnButtonClick, message boxes, sound volumes
 //   game_main_state.cpp     the table's part of the state dump
+//
+// Wiring: Awake checks every scene field the table needs, by name (TV_ASSERT), and fetches the
+// engine services it uses; after that the code trusts them. Only the fields the table may do
+// without (effectParticle, effectOpen, effectClose, _meshBolw, _audioXoay) are tested where used.
+// Numbers live in table_tuning.h, protocol strings in table_protocol.h and flow/box_protocol.h.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "table/shake_detector.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
@@ -38,6 +44,11 @@ class Animator;
 class Animation;
 class AudioClip;
 class AudioSource;
+class AudioSystem;
+class PhysicsWorld;
+class PrefStore;
+class UISystem;
+struct InputState;
 class ChangeEffect;
 class Collider;
 class Material;
@@ -109,7 +120,7 @@ class GameMain : public Component {
   Transform* effectParticle = nullptr;
   std::vector<AudioSource*> listAsound;
 
-  // --- Lifecycle (game_main.cpp) ---
+  // --- Lifecycle (game_main.cpp; the wiring check in game_main_wiring.cpp) ---
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -161,18 +172,21 @@ class GameMain : public Component {
   float stakeEven() const { return _setLeft; }
   float stakeOdd() const { return _setRight; }
   float noteValue() const { return _moneyBet; }
-  int countSeed() const { return _countSeed; }
+  int countSeed() const { return turn._countSeed; }
   int notesEven() const;
   int notesOdd() const;
   /// The result shown for this turn: "EVEN", "ODD", or empty until the seeds have been read.
   const std::string& result() const { return shownResult; }
-  bool resultShown() const { return isShowResuilt && !shownResult.empty(); }
-  bool waitingForResult() const { return isWatingResuilt; }
-  bool shakenSincePrepared() const { return isResetPos; }
+  bool resultShown() const { return turn.isShowResuilt && !shownResult.empty(); }
+  bool waitingForResult() const { return turn.isWatingResuilt; }
+  bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
-  bool turnSettled() const { return wasChangeValue; }
+  bool turnSettled() const { return turn.wasChangeValue; }
 
  private:
+  // Wiring (game_main_wiring.cpp): the scene fields checked by name, the services fetched.
+  void CheckWiring();
+  void FetchServices();
   // Per-frame phases (game_main.cpp).
   void ReadPointer(float d2);
   void PressOnTable();
@@ -208,16 +222,49 @@ class GameMain : public Component {
   Rigidbody* SeedBody(int i) const;
   GameObject* SeedObject(int i) const;
   void PlayAt(const std::shared_ptr<AudioClip>& clip, Vec3 at, float volume);
-  static bool IsBoxClosed(const std::string& state);
-  static bool IsBoxOpen(const std::string& state);
   void CloseBackdrop();
+  // The commands of OnButtonClick, one handler each (game_main_buttons.cpp).
+  void CommandResetPosition();
+  void CommandCleanBet();
+  void CommandMoneyBet();
+  void CommandShowADS();
+  void CommandCancel();
+  void CommandOK();
+  void CommandExit();
+  void CommandDropButton();
 
-  // --- Turn, input and display state ---
-  bool isResetPos = true;
-  bool isWatingResuilt = false;
-  bool isCountSeed = false;
-  bool isShowResuilt = false;
-  int _countSeed = 0;
+  // --- Engine services, fetched once when the controller wakes ---
+  struct Services {
+    const InputState* input = nullptr;
+    PhysicsWorld* physics = nullptr;
+    AudioSystem* audio = nullptr;
+    UISystem* ui = nullptr;
+    PrefStore* prefs = nullptr;
+  } services;
+
+  // --- The turn ---
+  // Its progress, in phases: covered -> shaken -> lifted -> counted -> shown -> settled. Only
+  // these functions move it on:
+  //   shaken   ShockUP: isResetPos set; isCountSeed, isShowResuilt, _countSeed, wasChangeValue
+  //            cleared (a shake in any phase starts the turn again)
+  //   lifted   PrepareSeeds (the first lift or twist of the covered bowl after a shake): isResetPos
+  //            cleared; the frame loop sets isWatingResuilt while the open bowl waits for the seeds
+  //   counted  CheckSeed: _countSeed counted, isCountSeed set
+  //   shown    ShowResult (the next frame): isShowResuilt set, isCountSeed and isWatingResuilt
+  //            cleared; HidePanelResuilt sets isShowResuilt too
+  //   settled  ChangeValue (from ShowResult, the back key or a pause, once a count exists): the
+  //            stakes paid once, wasChangeValue set
+  // and back to covered when the bowl is put back over the plate (DecideOpenOrClosed, ResetPos).
+  struct TurnState {
+    bool isResetPos = true;
+    bool isWatingResuilt = false;
+    bool isCountSeed = false;
+    bool isShowResuilt = false;
+    int _countSeed = 0;
+    bool wasChangeValue = false;
+  } turn;
+
+  // --- Input and display state ---
   bool isBowl = false;
   bool isMelon1 = false, isMelon2 = false, isMelon3 = false, isMelon4 = false;
   Vec3 _lastClick{0, 0, 0};
@@ -226,8 +273,8 @@ class GameMain : public Component {
   bool isBetting = false;
   bool isLeft = false, isRight = false;
   bool isHoldBet = false;
-  float _coolDown = 0.25f;
-  float _coolDura = 0.25f;
+  float _coolDown = kStakeRepeat;
+  float _coolDura = kStakeRepeat;
   bool playEffectCloseBowl = true;
   bool checkDoubleClick = false;
   float timeDoubleClick = 0;
@@ -245,7 +292,6 @@ class GameMain : public Component {
   float _setLeft = 0;
   float _setRight = 0;
   std::vector<Ref<GameObject>> inLeft, inRight;
-  bool wasChangeValue = false;
   bool isDoubleClick = false;
 
   // --- Boxes ---

@@ -6,116 +6,142 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "flow/box_protocol.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
+#include "table/table_protocol.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
 void GameMain::OnButtonClick(const std::string& _button) {
-  if (_button == "ResetPosition") {
-    if (isWatingResuilt) return;
-    if (_ButtonResetAni) _ButtonResetAni->SetTrigger("ButtonClick");
-    ResetPos(2);
-    isAvailibleShock = true;
-  } else if (_button == "CleanBet") {
-    if (isWatingResuilt) return;
-    if (_ButtonTotalAni) _ButtonTotalAni->SetTrigger("ButtonClick");
-    // A first press returns one note per side; a second within 0.5 s returns the rest.
-    if (!checkDoubleClick) {
-      checkDoubleClick = true;
-      timeDoubleClick = 0;
-    } else if (timeDoubleClick <= 0.5f) {
-      timeDoubleClick = 0;
-      isDoubleClick = true;
-      checkDoubleClick = false;
-    } else {
-      timeDoubleClick = 0;
-    }
-    CleanBet("AllBet");
-  } else if (_button == "MoneyBet") {
-    const std::string v = std::to_string(static_cast<long long>(_moneyBet));
-    float next = _moneyBet;
-    if (v == "1") next = 2;
-    else if (v == "2") next = 5;
-    else if (v == "5") next = 10;
-    else if (v == "10") next = 100;
-    else if (v == "100") next = 1;
-    if (next != _moneyBet && !isChagingBet) {
-      _moneyBet = next;
-      isChagingBet = true;
-    }
-    UpdateValue();
-  } else if (_button == "ShowADS") {
-    AddValue(25);
-    SaveValue();
-    UpdateValue();
-    OnButtonClick("Cancel");
-  } else if (_button == "Cancel") {
-    if (_messageBoxAni) _messageBoxAni->SetTrigger("MessageClose");
-    CloseBackdrop();
-  } else if (_button == "OK") {
-    if (_messageboxMoneyAni) _messageboxMoneyAni->SetTrigger("MessageClose");
-    CloseBackdrop();
-  } else if (_button == "Exit") {
-    if (_messageBoxAni) _messageBoxAni->SetTrigger("MessageClose");
-    if (_backgoundBlurAni) {
-      _backgoundBlurAni->gameObject()->SetActive(true);
-      _backgoundBlurAni->SetTrigger("BGBlurClose");
-    }
-    Invoke("ExitApp", 0.5f);
-    Invoke("OffBackgoundBlur", 1);
-  } else if (_button == "DropButton") {
-    DropDown::isOpen = !DropDown::isOpen;
-  }
+  // Commands match exactly; a name that matches none does nothing.
+  using Handler = void (GameMain::*)();
+  static constexpr struct {
+    const char* command;
+    Handler handler;
+  } kCommands[] = {
+      {table::kCmdResetPosition, &GameMain::CommandResetPosition},
+      {table::kCmdCleanBet, &GameMain::CommandCleanBet},
+      {table::kCmdMoneyBet, &GameMain::CommandMoneyBet},
+      {table::kCmdShowADS, &GameMain::CommandShowADS},
+      {table::kCmdCancel, &GameMain::CommandCancel},
+      {table::kCmdOK, &GameMain::CommandOK},
+      {table::kCmdExit, &GameMain::CommandExit},
+      {table::kCmdDropButton, &GameMain::CommandDropButton},
+  };
+  for (const auto& c : kCommands)
+    if (_button == c.command) return (this->*c.handler)();
 }
 
-void GameMain::CloseBackdrop() {
-  if (_backgoundBlurAni) {
-    _backgoundBlurAni->gameObject()->SetActive(true);
-    _backgoundBlurAni->SetTrigger("BGBlurClose");
+void GameMain::CommandResetPosition() {
+  if (turn.isWatingResuilt) return;
+  _ButtonResetAni->SetTrigger(table::kButtonClick);
+  ResetPos(2);
+  isAvailibleShock = true;
+}
+
+void GameMain::CommandCleanBet() {
+  if (turn.isWatingResuilt) return;
+  _ButtonTotalAni->SetTrigger(table::kButtonClick);
+  // A first press returns one note per side; a second within the double-press window returns
+  // the rest.
+  if (!checkDoubleClick) {
+    checkDoubleClick = true;
+    timeDoubleClick = 0;
+  } else if (timeDoubleClick <= kDoublePressWindow) {
+    timeDoubleClick = 0;
+    isDoubleClick = true;
+    checkDoubleClick = false;
+  } else {
+    timeDoubleClick = 0;
   }
-  Invoke("OffBackgoundBlur", 1);
+  CleanBet(table::kCleanAllBet);
+}
+
+void GameMain::CommandMoneyBet() {
+  // The next note value, judged by the value's decimal text; any other value stays.
+  static constexpr struct {
+    const char* from;
+    float to;
+  } kNextNote[] = {{"1", 2}, {"2", 5}, {"5", 10}, {"10", 100}, {"100", 1}};
+  const std::string v = std::to_string(static_cast<long long>(_moneyBet));
+  float next = _moneyBet;
+  for (const auto& step : kNextNote)
+    if (v == step.from) next = step.to;
+  if (next != _moneyBet && !isChagingBet) {
+    _moneyBet = next;
+    isChagingBet = true;
+  }
+  UpdateValue();
+}
+
+void GameMain::CommandShowADS() {
+  AddValue(kOutOfMoneyGrant);
+  SaveValue();
+  UpdateValue();
+  CommandCancel();
+}
+
+void GameMain::CommandCancel() {
+  _messageBoxAni->SetTrigger(box::kMessageClose);
+  CloseBackdrop();
+}
+
+void GameMain::CommandOK() {
+  _messageboxMoneyAni->SetTrigger(box::kMessageClose);
+  CloseBackdrop();
+}
+
+void GameMain::CommandExit() {
+  _messageBoxAni->SetTrigger(box::kMessageClose);
+  Invoke(table::kCallExitApp, kExitDelay);
+  CloseBackdrop();
+}
+
+void GameMain::CommandDropButton() { DropDown::isOpen = !DropDown::isOpen; }
+
+void GameMain::CloseBackdrop() {
+  _backgoundBlurAni->gameObject()->SetActive(true);
+  _backgoundBlurAni->SetTrigger(box::kBGBlurClose);
+  Invoke(table::kCallOffBackgoundBlur, kBackdropOffDelay);
 }
 
 void GameMain::HidePanelResuilt() {
-  if (PanelResuilt) PanelResuilt->SetActive(false);
+  PanelResuilt->SetActive(false);
   // A shake since this result started a new turn: its result is still to come.
-  if (panelShake == shakeCount) isShowResuilt = true;
-  if (isPlayWithCom && _moneyTotal == 0) Invoke("ShowMessageBox", 0.5f);
+  if (panelShake == shakeCount) turn.isShowResuilt = true;
+  if (isPlayWithCom && _moneyTotal == 0) Invoke(table::kCallShowMessageBox, kOutOfMoneyBoxDelay);
 }
 
 void GameMain::ShowMessageBox() {
-  if (BackgroundBlur) BackgroundBlur->SetActive(true);
-  if (_backgoundBlurAni) _backgoundBlurAni->SetTrigger("BGBlurOpen");
-  if (_messageBoxAni) {
-    _messageBoxAni->gameObject()->SetActive(true);
-    _messageBoxAni->SetTrigger("MessageOpen");
-  }
+  BackgroundBlur->SetActive(true);
+  _backgoundBlurAni->SetTrigger(box::kBGBlurOpen);
+  _messageBoxAni->gameObject()->SetActive(true);
+  _messageBoxAni->SetTrigger(box::kMessageOpen);
 }
 
 void GameMain::CheckDisableBox() {
   for (size_t i = 0; i < listBox.size(); ++i) {
-    GameObject* box = listBox[i];
-    if (!box || !box->activeInHierarchy()) continue;
-    Animator* ani = box->GetComponent<Animator>();
-    if (ani && IsBoxClosed(ani->GetCurrentStateName())) {
+    GameObject* b = listBox[i];
+    if (!b->activeInHierarchy()) continue;
+    Animator* ani = b->GetComponent<Animator>();
+    if (ani && box::IsClosed(ani->GetCurrentStateName())) {
       indexDis = static_cast<int>(i);
-      Invoke("DisableBox", 1);
+      Invoke(table::kCallDisableBox, kBoxDisableDelay);
     }
   }
 }
 
 void GameMain::DisableBox() {
   if (indexDis < 0 || indexDis >= static_cast<int>(listBox.size())) return;
-  GameObject* box = listBox[static_cast<size_t>(indexDis)];
-  if (!box || !box->activeInHierarchy()) return;
-  Animator* ani = box->GetComponent<Animator>();
-  if (ani && IsBoxClosed(ani->GetCurrentStateName())) box->SetActive(false);
+  GameObject* b = listBox[static_cast<size_t>(indexDis)];
+  if (!b->activeInHierarchy()) return;
+  Animator* ani = b->GetComponent<Animator>();
+  if (ani && box::IsClosed(ani->GetCurrentStateName())) b->SetActive(false);
 }
 
-void GameMain::OffBackgoundBlur() {
-  if (BackgroundBlur) BackgroundBlur->SetActive(false);
-}
+void GameMain::OffBackgoundBlur() { BackgroundBlur->SetActive(false); }
 
 void GameMain::ExitApp() { engine().Quit(); }
 
@@ -130,8 +156,7 @@ void GameMain::UpdateAllSoundMenu() {
     music->volume = Modules::volumeB;
     music->Play();
   }
-  for (AudioSource* s : listAsound)
-    if (s) s->volume = Modules::volumeA;
+  for (AudioSource* s : listAsound) s->volume = Modules::volumeA;
 }
 
 }  // namespace tv

@@ -22,13 +22,6 @@
 namespace tv {
 
 namespace {
-/// Where lost notes go.
-const Vec3 kTableCentre{0, 0, 0};
-/// A note sent away is removed this long after.
-constexpr float kNoteRemoveDelay = 0.5f;
-/// A wallet that starts empty, or whose stored value cannot be trusted, starts here.
-constexpr int kStartingWallet = 25;
-
 std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)); }
 
 /// A stored wallet: decimal digits only, of a size a wallet can have; anything else is missing.
@@ -201,12 +194,12 @@ void GameMain::CleanBet(const std::string& _styleClean) {
 }
 
 void GameMain::ChangeValue() {
-  if (wasChangeValue) return;
+  if (turn.wasChangeValue) return;
   // A turn is settled only by its result, while the counted result is being shown. Pausing the
   // application or leaving the table before that pays nothing; the result still settles it later.
-  if (!isCountSeed) return;
+  if (!turn.isCountSeed) return;
   if (isPlayWithCom) {
-    if (_countSeed % 2 == 1) {
+    if (turn._countSeed % 2 == 1) {
       _setLeft = 0;
       AddValue(static_cast<int>(_setRight));
     } else {
@@ -215,7 +208,7 @@ void GameMain::ChangeValue() {
     }
     SaveValue();
   }
-  wasChangeValue = true;
+  turn.wasChangeValue = true;
 }
 
 bool GameMain::AddValue(int _value) {

@@ -21,16 +21,16 @@ const Color kEvenOutline{0.5137255f, 0.18039216f, 0, 1};
 }  // namespace
 
 void GameMain::CheckSeed() {
-  _countSeed = 0;
+  turn._countSeed = 0;
   for (int i = 1; i <= 4; ++i) {
     Rigidbody* rb = SeedBody(i);
-    if (rb && IsTurnedOver(rb->gameObject()->transform().eulerAngles())) ++_countSeed;
+    if (rb && IsTurnedOver(rb->gameObject()->transform().eulerAngles())) ++turn._countSeed;
   }
-  isCountSeed = true;
+  turn.isCountSeed = true;
 }
 
 void GameMain::ShowResult() {
-  const bool odd = _countSeed % 2 == 1;
+  const bool odd = turn._countSeed % 2 == 1;
   // Against the computer the turn is settled now: the winning stake is paid and stays on the
   // mat, the losing side's notes are swept into the centre.
   if (isPlayWithCom) {
@@ -60,9 +60,9 @@ void GameMain::ShowResult() {
     panelShake = shakeCount;
     Invoke("HidePanelResuilt", 1.5f);
   }
-  isCountSeed = false;
-  isShowResuilt = true;
-  isWatingResuilt = false;
+  turn.isCountSeed = false;
+  turn.isShowResuilt = true;
+  turn.isWatingResuilt = false;
 }
 
 void GameMain::PlayResultSound(float winningStake) {

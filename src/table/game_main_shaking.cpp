@@ -32,7 +32,7 @@ void GameMain::ApplyGravity() {
   if (!physics) return;
   // While a result is shown the uncovered seeds roll as the phone tilts: the device's Z reading
   // drives the world's vertical and its Y reading the world's depth.
-  if (isShowResuilt)
+  if (turn.isShowResuilt)
     physics->SetGravity(Vec3(-9.81f * _accX, -9.81f * _accZ, -9.81f * _accY));
   else
     physics->SetGravity(Vec3(0, kShakeGravity, 0));
@@ -44,11 +44,11 @@ void GameMain::DetectShake() {
 
 void GameMain::ShockUP(float _hs) {
   if (_MeshShockAni && _MeshShockAni->GetCurrentStateName() != "PlateBowlShock") _MeshShockAni->SetTrigger("MeshShock");
-  isCountSeed = false;
-  isShowResuilt = false;
-  isResetPos = true;
-  _countSeed = 0;
-  wasChangeValue = false;
+  turn.isCountSeed = false;
+  turn.isShowResuilt = false;
+  turn.isResetPos = true;
+  turn._countSeed = 0;
+  turn.wasChangeValue = false;
   shownResult.clear();
   ++shakeCount;
   for (int i = 1; i <= 4; ++i)
@@ -71,7 +71,7 @@ void GameMain::LiftBowl(Vec3 p) {
     // dealt (against the computer) or laid flat where they landed (with friends).
     SetSeedsMass(kSeedMassOpen);
     SetSeedsVisible(true);
-    if (isResetPos) {
+    if (turn.isResetPos) {
       PrepareSeeds();
       PlayEffect(effectOpen);
       PlayAt(audioOpen, effectPoint, Modules::volumeA);
@@ -83,7 +83,7 @@ void GameMain::LiftBowl(Vec3 p) {
 
 void GameMain::PrepareSeeds() {
   ResetPos(isPlayWithCom ? 4 : 3);
-  isResetPos = false;
+  turn.isResetPos = false;
 }
 
 void GameMain::DragBowl(Vec3 p) {
@@ -176,7 +176,7 @@ void GameMain::Twist() {
   if (!owner || !(owner->CompareTag("Bowl") || owner->CompareTag("Plate"))) return;
   const bool began = in->GetTouch(0).phase == TouchPhase::Began || in->GetTouch(1).phase == TouchPhase::Began;
   if (began && _audioXoay) {
-    if (isResetPos) PrepareSeeds();
+    if (turn.isResetPos) PrepareSeeds();
     PlayAt(_audioXoay, bowlObject->transform().position(), Modules::volumeA);
   }
   if (first.phase == TouchPhase::Moved) {

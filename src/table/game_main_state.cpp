@@ -6,7 +6,10 @@
 #include "platform/render/camera.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/text.h"
+#include "flow/box_protocol.h"
 #include "table/game_main.h"
+#include "table/table_protocol.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
@@ -35,18 +38,25 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["notesEven"] = notesEven();
   out["notesOdd"] = notesOdd();
   out["noteValue"] = _moneyBet;
-  out["countSeed"] = _countSeed;
+  out["countSeed"] = turn._countSeed;
   out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
   out["resultText"] = textResuilt ? textResuilt->text : "";
-  const Vec3 bp = bowlObject->transform().position();
-  const float d2 = bp.x * bp.x + bp.z * bp.z;
-  out["bowl"] = isBowl ? "lifted" : (d2 > 6.25f ? "aside" : "covered");
+  const float d2 = BowlDistanceSq(bowlObject->transform().position());
+  out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {
-      {"isAvailibleShock", isAvailibleShock}, {"isResetPos", isResetPos},       {"isWatingResuilt", isWatingResuilt},
-      {"isCountSeed", isCountSeed},           {"isShowResuilt", isShowResuilt}, {"isBowl", isBowl},
-      {"isBetting", isBetting},               {"isHoldBet", isHoldBet},         {"isHand", isHand},
-      {"isChagingBet", isChagingBet},         {"wasChangeValue", wasChangeValue},
-      {"checkDoubleClick", checkDoubleClick}, {"isDoubleClick", isDoubleClick},
+      {"isAvailibleShock", isAvailibleShock},
+      {"isResetPos", turn.isResetPos},
+      {"isWatingResuilt", turn.isWatingResuilt},
+      {"isCountSeed", turn.isCountSeed},
+      {"isShowResuilt", turn.isShowResuilt},
+      {"isBowl", isBowl},
+      {"isBetting", isBetting},
+      {"isHoldBet", isHoldBet},
+      {"isHand", isHand},
+      {"isChagingBet", isChagingBet},
+      {"wasChangeValue", turn.wasChangeValue},
+      {"checkDoubleClick", checkDoubleClick},
+      {"isDoubleClick", isDoubleClick},
   };
   out["labels"] = {
       {"moneyTotal", moneyTotal ? moneyTotal->text : ""},
@@ -54,11 +64,11 @@ void GameMain::DumpState(nlohmann::json& out) const {
       {"moneyRight", moneyRight ? moneyRight->text : ""},
   };
   nlohmann::json boxes = nlohmann::json::array();
-  for (GameObject* box : listBox) {
-    if (!box || !box->activeInHierarchy()) continue;
-    const Animator* ani = box->GetComponent<Animator>();
+  for (GameObject* b : listBox) {
+    if (!b->activeInHierarchy()) continue;
+    const Animator* ani = b->GetComponent<Animator>();
     const std::string state = ani ? ani->GetCurrentStateName() : "";
-    if (!IsBoxClosed(state)) boxes.push_back(box->name());  // open, opening or closing
+    if (!box::IsClosed(state)) boxes.push_back(b->name());  // open, opening or closing
   }
   out["openBoxes"] = boxes;
   nlohmann::json objects;
@@ -69,8 +79,8 @@ void GameMain::DumpState(nlohmann::json& out) const {
     if (seeds[i]) s["euler"] = Vec(seeds[i]->transform().eulerAngles());
     objects["seed" + std::to_string(i + 1)] = s;
   }
-  objects["hand"] = Place(engine(), engine().FindWithTag("HandBet"));
-  objects["mat"] = Place(engine(), engine().FindWithTag("VNMat"));
+  objects["hand"] = Place(engine(), engine().FindWithTag(table::kTagHand));
+  objects["mat"] = Place(engine(), engine().FindWithTag(table::kTagMat));
   out["objects"] = objects;
 }
 

@@ -1,9 +1,35 @@
 #pragma once
-// The table's physical values in one place. Distances in world units (a seed is about one unit
-// wide), masses in the engine's units, times in seconds.
+// The table's numbers in one place, each with its unit: distances in world units (a seed is about
+// one unit wide; the table centre is the origin), masses in the engine's units, times in seconds,
+// volumes as factors of the player's volume setting, money in whole dollars.
+#include <cstddef>
+
 #include "platform/core/math.h"
 
 namespace tv {
+
+// --- Where the bowl is ---
+
+/// The bowl is open once it is this far from the table centre, measured flat (height ignored).
+inline constexpr float kBowlOpenRadius = 2.5f;
+inline constexpr float kBowlOpenRadiusSq = kBowlOpenRadius * kBowlOpenRadius;  // 6.25
+/// Squared flat distance of a bowl position from the table centre.
+inline float BowlDistanceSq(Vec3 bowl) { return bowl.x * bowl.x + bowl.z * bowl.z; }
+/// Open for the result: at least kBowlOpenRadius away, held or set aside. The frame loop reads
+/// the seeds of an open bowl.
+inline constexpr bool IsBowlOpen(float d2) { return d2 >= kBowlOpenRadiusSq; }
+/// Over the plate: within kBowlOpenRadius. A release here puts the bowl back (closed), anywhere
+/// else sets it aside. Exactly on the circle both hold: the frame that releases the bowl there
+/// has already read it as open, and the release still puts it back.
+inline constexpr bool IsBowlOverPlate(float d2) { return d2 <= kBowlOpenRadiusSq; }
+
+// --- Touch ---
+
+/// The pointer's ray hits only colliders on this layer (the bowl, the plate, the seeds, the mat
+/// and the hand), within kTouchRayLength of the camera.
+inline constexpr int kTouchLayer = 9;
+inline constexpr int kTouchMask = 1 << kTouchLayer;  // 512
+inline constexpr float kTouchRayLength = 50;
 
 /// Upward force per unit of shake strength on each seed, acting for one physics step.
 inline constexpr float kShakeForce = 700;
@@ -24,6 +50,63 @@ inline constexpr float kSeedDragRadius = 4.5f;
 /// Where new banknotes appear and where notes taken back return; notes lie at this height.
 inline const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
 inline constexpr float kNoteHeight = 0.5f;
+/// Where lost notes are swept to.
+inline const Vec3 kTableCentre{0, 0, 0};
+/// A note lands up to this far from the finger along each table axis, drawn at random.
+inline constexpr float kNoteScatter = 1.5f;
+/// A note sent away (swept or taken back) is removed this long after, seconds.
+inline constexpr float kNoteRemoveDelay = 0.5f;
+
+// --- Money ---
+
+/// Notes a side holds at most from ordinary staking: a side holding kMaxNotesPerSide or more
+/// refuses the next stake and opens the bet-limit box instead.
+inline constexpr size_t kMaxNotesPerSide = 100;
+inline constexpr bool IsSideFull(size_t notes) { return notes >= kMaxNotesPerSide; }
+/// CreateBet itself places nothing only beyond the limit, so an all-in spread that starts below
+/// it may lay one note past it.
+inline constexpr bool IsPastNoteLimit(size_t notes) { return notes > kMaxNotesPerSide; }
+/// A wallet that starts empty, or whose stored value cannot be trusted, starts here; dollars.
+inline constexpr int kStartingWallet = 25;
+/// The out-of-money box's grant, dollars.
+inline constexpr int kOutOfMoneyGrant = 25;
+/// A rewarded advertisement pays this, dollars.
+inline constexpr int kRewardAdAmount = 100;
+
+// --- Times, seconds ---
+
+/// Hold-repeat period of staking: a held finger lays one note per period.
+inline constexpr float kStakeRepeat = 0.25f;
+/// The second push of a shake follows the first by this long.
+inline constexpr float kShakeSecondPushDelay = 0.1f;
+/// A second press of the clear-bets button within this long of the first takes every note back.
+inline constexpr float kDoublePressWindow = 0.5f;
+/// The result panel shows this long; an empty wallet's box follows kOutOfMoneyBoxDelay later.
+inline constexpr float kResultPanelTime = 1.5f;
+inline constexpr float kOutOfMoneyBoxDelay = 0.5f;
+/// After a win the hand waves this long before returning to rest.
+inline constexpr float kHandWaveTime = 2;
+/// A hand tap changes the note picture this long after, and the hand rests kHandRestDelay later.
+inline constexpr float kNotePictureDelay = 0.25f;
+inline constexpr float kHandRestDelay = 0.5f;
+/// Box housekeeping: a sweep every kBoxSweepPeriod deactivates a box found closed
+/// kBoxDisableDelay earlier; the backdrop goes kBackdropOffDelay after a box closes.
+inline constexpr float kBoxSweepPeriod = 1;
+inline constexpr float kBoxDisableDelay = 1;
+inline constexpr float kBackdropOffDelay = 1;
+/// "Exit" quits this long after the box starts closing.
+inline constexpr float kExitDelay = 0.5f;
+
+// --- Following the finger, and volumes ---
+
+/// Per frame, a lifted bowl closes this share of the way to the finger, the first held seed this.
+inline constexpr float kBowlFollow = 0.5f;
+inline constexpr float kSeedFollow = 0.1f;
+/// Result sounds play at this share of the music volume, seed clicks at this share.
+inline constexpr float kResultSoundVolume = 0.75f;
+inline constexpr float kSeedClickVolume = 0.5f;
+/// A note's own move sound plays at this share of the action volume.
+inline constexpr float kNoteSoundVolume = 0.5f;
 
 /// The bowl follows the finger at this height while lifted.
 inline constexpr float kBowlLiftHeight = 6;
