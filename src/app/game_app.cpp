@@ -23,6 +23,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/services/random.h"
+#include "platform/services/url_opener.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
@@ -84,6 +85,7 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
   InstallAnimation(engine);
   InstallAudio(engine, o.window ? AudioBackendKind::Auto : AudioBackendKind::Silent, o.recordSounds);
   InstallUI(engine);
+  InstallUrlOpener(engine, o.window);  // without a window: "url open" is traced, nothing launched
   engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
   Renderer* renderer = nullptr;
   if (o.window || o.offscreenPixels) {

@@ -18,4 +18,9 @@ void BuildTableUI(Engine& engine, GameMain& game, const TableAssets& assets);
 /// "MessageBoxShow" (open rest) -> "MessageClose" -> back to "MessageBoxWait".
 std::shared_ptr<AnimatorController> MakeMessageBoxController();
 
+/// The page overlay's state machine ("OpenPage", "ClosePage"; rests in "ChangePageBlurOpenIdle").
+std::shared_ptr<AnimatorController> MakePageOverlayController();
+/// A pressed button's dip: "ButtonIdle" -> "ButtonClick" -> "ButtonPressed" -> back.
+std::shared_ptr<AnimatorController> MakeButtonPressController();
+
 }  // namespace tv

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "assets/banknotes.h"
+#include "assets/dish_styles.h"
 #include "assets/meshes.h"
 #include "assets/table_assets.h"
 #include "platform/animation/animation.h"
@@ -164,7 +165,9 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   Touchable(plate, "Plate");
   const float floorDepth = 2;
   plate->AddComponent<CylinderCollider>(S::kPlateRadius - 0.1f, floorDepth, Vec3(0, S::kPlateFloorY - floorDepth / 2, 0));
-  auto porcelain = Lit(a.plate, 0.82f, 0.55f);
+  // The dish materials are shared with the menu, which puts the chosen dish style on them.
+  const DishSet& dish = GetDishSet();
+  auto porcelain = dish.materials[kDishPlate];
   Shape(e, "PlateMesh", a.plateMesh, {porcelain}, &plate->transform());
   GameObject* rim = e.CreateObject("PlateRim", &plate->transform());
   Touchable(rim, "Plate");
@@ -173,8 +176,8 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   // The bowl, upturned over the plate.
   GameObject* bowl = e.CreateObject("Bowl", &group->transform());
   Touchable(bowl, "Bowl");
-  auto glaze = Lit(a.bowlOuter, 0.85f, 0.6f);
-  auto inside = Lit(a.bowlInner, 0.7f, 0.35f);
+  auto glaze = dish.materials[kDishBowlOuter];
+  auto inside = dish.materials[kDishBowlInner];
   Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &bowl->transform());
   GameObject* touch = e.CreateObject("BowlTouch", &bowl->transform());
   Touchable(touch, "Bowl");

@@ -151,6 +151,9 @@ Box MakeBox(UiBuilder& ui, GameObject* canvas, const std::string& name, Color ba
 
 }  // namespace
 
+std::shared_ptr<AnimatorController> MakePageOverlayController() { return MakePageController(); }
+std::shared_ptr<AnimatorController> MakeButtonPressController() { return MakeButtonController(); }
+
 std::shared_ptr<AnimatorController> MakeMessageBoxController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "MessageBox";

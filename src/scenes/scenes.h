@@ -4,7 +4,7 @@ namespace tv {
 
 class Engine;
 
-/// Registers every scene of the game with the engine ("GameMain", "GameMenu").
+/// Registers every scene of the game with the engine ("GameMain", "GameMenu", "ListApp").
 void RegisterScenes(Engine& engine);
 
 /// The table: plate, bowl, seeds, mat, hand, camera, light, the screen UI and its boxes, and the
@@ -15,8 +15,11 @@ void BuildGameMainScene(Engine& engine);
 /// (one written in VNI), registered as "RenderDemo".
 void BuildRenderDemoWithText(Engine& engine);
 
-/// Temporary stand-in for the menu until the menu scene is built: a label "GameMenu" only, so
-/// leaving the table lands somewhere.
-void BuildGameMenuPlaceholderScene(Engine& engine);
+/// The menu "GameMenu": the 3D buttons on the table, the title, the dish in the chosen style, the
+/// five boxes and the PageMenu controller with every scene field set.
+void BuildGameMenuScene(Engine& engine);
+
+/// The other-games scene "ListApp"; the back key returns to the menu.
+void BuildListAppScene(Engine& engine);
 
 }  // namespace tv

@@ -11,6 +11,7 @@
 #include "assets/meshes.h"
 #include "assets/table_assets.h"
 #include "flow/change_effect.h"
+#include "menu/page_menu.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -347,16 +348,14 @@ TEST(GameMainTurn, HoldingAFingerOnTheLeftHalfLaysNotesOnTheEvenHalfOfTheMat) {
   EXPECT_EQ(onMat, notes);
 }
 
-TEST(GameScenes, LeavingTheTableLandsOnTheMenuStandIn) {
+TEST(GameScenes, LeavingTheTableLandsOnTheMenu) {
   TableRig t;
   ASSERT_TRUE(t.Load()) << t.error();
   EXPECT_TRUE(t.engine().HasScene("GameMenu"));
   t.engine().LoadScene("GameMenu");
   t.Seconds(0.05f);
   EXPECT_EQ(t.engine().activeScene(), "GameMenu");
-  const Text* label = t.engine().FindComponent<Text>();
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text, "GameMenu");
+  EXPECT_NE(t.engine().FindComponent<PageMenu>(), nullptr);
 }
 
 }  // namespace

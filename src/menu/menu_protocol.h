@@ -1,0 +1,72 @@
+#pragma once
+// The names the menu scene and its controller agree on: the 3D buttons, the commands of the boxes'
+// buttons, and the triggers and states of the boxes' and the backdrop's state machines. The scene
+// builder and PageMenu both spell them from here.
+namespace tv::menu_protocol {
+
+// 3D buttons, pressed by the name of the object hit. The quit button may bear any other name.
+inline constexpr const char* kBtnPlayWidthFriend = "BtnPlayWidthFriend";
+inline constexpr const char* kBtnPlayWidthComputer = "BtnPlayWidthComputer";
+inline constexpr const char* kBtnPlaySetting = "BtnPlaySetting";
+inline constexpr const char* kBtnPlayInfor = "BtnPlayInfor";
+inline constexpr const char* kBtnPlayOtherGame = "BtnPlayOtherGame";
+inline constexpr const char* kBtnPlayPolicy = "BtnPlayPolicy";
+inline constexpr const char* kBtnPlayRate = "BtnPlayRate";
+inline constexpr const char* kBtnQuit = "BtnPlayQuit";
+
+// Commands of PageMenu::OnClickButton.
+inline constexpr const char* kQuitOK = "QuitOK";
+inline constexpr const char* kQuitCancel = "QuitCancel";
+inline constexpr const char* kInforNext = "InforNext";
+inline constexpr const char* kInforCancel = "InforCancel";
+inline constexpr const char* kSettingOK = "SettingOK";
+inline constexpr const char* kSettingCancel = "SettingCancel";
+inline constexpr const char* kSettingASound = "SettingASound";
+inline constexpr const char* kSettingBSound = "SettingBSound";
+inline constexpr const char* kSettingLanguage = "SettingLanguage";
+inline constexpr const char* kSettingTypeDis = "SettingTypeDis";
+inline constexpr const char* kToRateApp = "ToRateApp";
+inline constexpr const char* kToRateAppCancel = "ToRateAppCancel";
+inline constexpr const char* kPlayButton = "PlayButton";
+inline constexpr const char* kQuitButton = "QuitButton";
+inline constexpr const char* kEnterName = "EnterName";
+// The converter box's own buttons (the scene's choice: the menu's commands never open it).
+inline constexpr const char* kConvertMoneyOpen = "ConvertMoneyOpen";
+inline constexpr const char* kConvertMoneyOK = "ConvertMoneyOK";
+
+// Box state machines.
+inline constexpr const char* kMessageOpen = "MessageOpen";
+inline constexpr const char* kMessageClose = "MessageClose";
+inline constexpr const char* kTopUserHide = "TopUserHide";
+inline constexpr const char* kMessageBoxShow = "MessageBoxShow";
+inline constexpr const char* kMessageBoxWait = "MessageBoxWait";
+inline constexpr const char* kTopUserShowIdle = "TopUserShowIdle";
+inline constexpr const char* kTopUserHideIdle = "TopUserHideIdle";
+// The backdrop.
+inline constexpr const char* kBGBlurOpen = "BGBlurOpen";
+inline constexpr const char* kBGBlurClose = "BGBlurClose";
+inline constexpr const char* kBackgroundBlurIdle = "BackgroundBlurIdle";
+inline constexpr const char* kBackgroundBlurShow = "BackgroundBlurShow";
+// Each 3D button.
+inline constexpr const char* kButtonClick = "ButtonClick";
+// The card-brand list.
+inline constexpr const char* kComboboxShow = "ComboboxShow";
+inline constexpr const char* kComboboxHide = "ComboboxHide";
+inline constexpr const char* kComboboxHideIdle = "ComboboxHideIdle";
+
+// Scenes the menu leaves for.
+inline constexpr const char* kSceneGameMain = "GameMain";
+inline constexpr const char* kSceneListApp = "ListApp";
+inline constexpr const char* kSceneGameMenu = "GameMenu";
+
+// Stored keys.
+inline constexpr const char* kKeyLang = "strLang";
+inline constexpr const char* kKeyTypeDis = "intTypeDis";
+inline constexpr const char* kKeyAudioAction = "audioAction";
+inline constexpr const char* kKeyAudioBackground = "audioBackground";
+inline constexpr const char* kKeyCountRate = "countRate";
+inline constexpr const char* kKeyName = "strName";
+inline constexpr const char* kKeyMoneyTotal = "moneyTotal";
+inline constexpr const char* kKeyHighMoney = "highMoney";
+
+}  // namespace tv::menu_protocol

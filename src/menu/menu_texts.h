@@ -1,0 +1,33 @@
+#pragma once
+// Every text the menu writes, in English and in Vietnamese: the settings box (MenuSettingTexts),
+// and the 3D buttons' labels, the quit, information and converter boxes (MenuTexts).
+#include <string>
+
+namespace tv {
+
+struct MenuTexts {
+  std::string playFriend, playComputer, setting, infor, quit, other, rate;
+  std::string titleQuit, okQuit, cancelQuit, contentQuit;
+  std::string titleInfor, okInfor, cancelInfor, contentInfor0, contentInfor1, contentInfor2;
+  std::string titleMMoney, okMMoney;
+  /// The record line's words before the amount.
+  std::string highMoney;
+
+  /// Vietnamese for language 1, English for any other value.
+  static const MenuTexts& For(int language);
+};
+
+struct MenuSettingTexts {
+  std::string title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
+
+  static const MenuSettingTexts& For(int language);
+  /// "ON"/"BẬT" for a volume of exactly 1, else "OFF"/"TẮT".
+  const std::string& OnOff(float volume) const { return volume == 1 ? on : off; }
+  /// "TYPE 1", "TYPE 2", else "TYPE 3" (or "LOẠI ...").
+  std::string Type(int typeDis) const { return type + " " + std::to_string(typeDis == 1 || typeDis == 2 ? typeDis : 3); }
+};
+
+/// Where players write to, in the information pages.
+inline constexpr const char* kSupportAddress = "support@orvik.games";
+
+}  // namespace tv

@@ -1,0 +1,224 @@
+// PageMenu: creation, start-up, taps, the tap ray, presses, the back key and the hiding sweep.
+#include "menu/page_menu.h"
+
+#include "flow/change_effect.h"
+#include "menu/menu_protocol.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/camera.h"
+#include "platform/services/random.h"
+#include "platform/services/url_opener.h"
+#include "platform/services/web_request.h"
+#include "platform/text/text_mesh.h"
+#include "storage/save_load_data.h"
+
+namespace tv {
+
+using namespace menu_protocol;
+
+PageMenu::PageMenu() = default;
+PageMenu::~PageMenu() = default;
+
+void PageMenu::Awake() {
+  svc.input = engine().Get<InputState>();
+  svc.physics = engine().Get<PhysicsWorld>();
+  svc.prefs = engine().Get<PrefStore>();
+  svc.urls = engine().Get<UrlOpener>();
+  // The scene's wiring, checked once: without these the menu cannot work at all.
+  const std::pair<const void*, const char*> required[] = {
+      {_effectPage, "_effectPage"},   {messageBox, "messageBox"},       {settingBox, "settingBox"},
+      {informationBox, "informationBox"}, {RateAPPBox, "RateAPPBox"}, {convertMoneyBox, "convertMoneyBox"},
+      {backgroundBlur, "backgroundBlur"}, {textBQuit, "textBQuit"},   {svc.prefs, "the preference store"}};
+  for (const auto& [field, name] : required)
+    if (!field) Log::Error(std::string("PageMenu: the scene sets no ") + name);
+
+  Bind("CheckDisableBox", [this] { CheckDisableBox(); });
+  Bind("DisableBox", [this] { DisableBox(); });
+  Bind("ClickMenu", [this] { ClickMenu(); });
+  Bind("ShowInterStart", [this] { ShowInterStart(); });
+}
+
+void PageMenu::Start() {
+  // 1. The boxes, in the order the back key and the sweep walk them.
+  goList = {messageBox, settingBox, informationBox, RateAPPBox, convertMoneyBox};
+  // 2. The hiding sweep, now and every second.
+  InvokeRepeating("CheckDisableBox", 0, 1);
+  // 3.
+  if (svc.physics) svc.physics->SetGravity(Vec3(0, -9.81f, 0));
+  // 4.
+  UpdateAllLangMenu();
+  UpdateAllSoundMenu();
+  UpdateMaterials();
+  // 5.
+  Modules::SetLanguage(svc.prefs ? svc.prefs->GetInt(kKeyLang, 0) : 0);
+  // 6. Once per launch: the wallet refill and the rating counter.
+  if (!Modules::isFirst) FirstStartOfLaunch();
+  // 7.
+  if (_effectPage) _effectPage->OpenPage();
+  // 8.
+  WriteRecordLines();
+  // 9. The banner and an interstitial, when the process has an ad controller.
+  if (HasAdController()) {
+    ShowBannerAd();
+    Invoke("ShowInterStart", 0.5f);
+  }
+  // A player name is asked for when none is stored; the menu has no name entry of its own.
+  if (svc.prefs && svc.prefs->GetString(kKeyName).empty()) OnClickButton(kEnterName);
+}
+
+void PageMenu::FirstStartOfLaunch() {
+  Modules::isFirst = true;
+  std::string money = SaveLoadData::LoadData(kKeyMoneyTotal, true);
+  if (money.empty() || money == "0") money = "25";
+  SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
+  const int countRate = svc.prefs ? svc.prefs->GetInt(kKeyCountRate, 0) : 0;
+  if (countRate == -1) return;
+  if (countRate <= 5) {
+    svc.prefs->SetInt(kKeyCountRate, countRate + 1);
+  } else {
+    StartCoroutine(ShowRateApp());
+  }
+}
+
+void PageMenu::WriteRecordLines() {
+  std::string high = SaveLoadData::LoadData(kKeyHighMoney, true);
+  if (high.empty()) high = "25";
+  if (highMoneyEN) highMoneyEN->text = "High money: " + high + "$";
+  if (highMoneyVN) highMoneyVN->text = "Kỷ lục: " + high + "$";
+}
+
+void PageMenu::Update() {
+  const InputState* in = svc.input;
+  if (!in) return;
+  // Taps: a release within radiusClick pixels of the press, however long it was held.
+  if (in->pointerDown) mouseDown = in->pointerPosition;
+  if (in->pointerUp) bClick = glm::length(in->pointerPosition - mouseDown) <= Modules::GetRadiusClick();
+  if (in->backReleased) BackKey();
+}
+
+void PageMenu::FixedUpdate() {
+  if (!bClick) return;
+  bClick = false;
+  Camera* cam = Camera::main();
+  if (!cam || !svc.physics || !svc.input) return;
+  if (!svc.physics->Raycast(cam->ScreenPointToRay(svc.input->pointerPosition), hit,
+                            std::numeric_limits<float>::infinity(), mapClick.value))
+    return;
+  GameObject* obj = hit.colliderObject;
+  if (obj && Modules::IsInLayerMask(obj, player)) CheckClickMenu(obj);
+}
+
+void PageMenu::CheckClickMenu(GameObject* objClick) {
+  // Only with no box up and the backdrop at rest; otherwise dropped without a sound.
+  if (!objClick || !BackdropIdle()) return;
+  aniBut = objClick->GetComponent<Animator>();
+  if (aniBut) aniBut->SetTrigger(kButtonClick);
+  inforClick = objClick->name();
+  Log::Trace("menu press " + inforClick);
+  if (!listAudioClick.empty()) {
+    const int i = Random::Range(0, static_cast<int>(listAudioClick.size()));
+    Camera* cam = Camera::main();
+    PlayClipAtPoint(engine(), listAudioClick[static_cast<size_t>(i)],
+                    cam ? cam->transform().position() : Vec3(0), Modules::volumeA);
+  }
+  Invoke("ClickMenu", 0.25f);
+}
+
+void PageMenu::BackKey() {
+  // 1. Close the first box that is open and at rest.
+  for (GameObject* box : goList) {
+    Animator* ani = AnimatorOf(box);
+    if (!box || !box->activeSelf() || !ani) continue;
+    const std::string& state = ani->GetCurrentStateName();
+    if (state != kMessageBoxShow && state != kTopUserShowIdle) continue;
+    ani->SetTrigger(state == kTopUserShowIdle ? kTopUserHide : kMessageClose);
+    if (backgroundBlur) {
+      backgroundBlur->SetActive(true);
+      if (Animator* blur = AnimatorOf(backgroundBlur)) blur->SetTrigger(kBGBlurClose);
+    }
+    break;
+  }
+  // 2. A box still active (opening, open, closing or waiting to be hidden) keeps the menu.
+  for (GameObject* box : goList)
+    if (box && box->activeSelf()) return;
+  // 3. Otherwise the back key presses the quit button.
+  if (textBQuit && textBQuit->transform().parent())
+    CheckClickMenu(textBQuit->transform().parent()->gameObject());
+}
+
+void PageMenu::CheckDisableBox() {
+  for (size_t i = 0; i < goList.size(); ++i) {
+    GameObject* box = goList[i];
+    Animator* ani = AnimatorOf(box);
+    if (!box || !box->activeSelf() || !ani) continue;
+    const std::string& state = ani->GetCurrentStateName();
+    if (state == kMessageBoxWait || state == kTopUserHideIdle) {
+      indexDis = static_cast<int>(i);
+      Invoke("DisableBox", 1);
+    }
+  }
+}
+
+void PageMenu::DisableBox() {
+  if (indexDis < 0 || indexDis >= static_cast<int>(goList.size())) return;
+  GameObject* box = goList[static_cast<size_t>(indexDis)];
+  Animator* ani = AnimatorOf(box);
+  if (!box || !box->activeSelf() || !ani) return;
+  const std::string& state = ani->GetCurrentStateName();
+  if (state == kMessageBoxWait || state == kTopUserHideIdle) box->SetActive(false);
+}
+
+void PageMenu::ShowInterStart() {
+  // Ad controller call site: AdController::instance->showInterstitial() once the game has one.
+  if (!HasAdController()) return;
+}
+
+// --- Ad controller call sites. The process has no ad controller yet, so every guard skips. ---
+bool PageMenu::HasAdController() const { return false; }
+void PageMenu::ShowBannerAd() {
+  if (!HasAdController()) return;  // AdController::instance->showBannerAd()
+}
+void PageMenu::HideBannerAd() {
+  if (!HasAdController()) return;  // AdController::instance->hideBannerAd()
+}
+
+// --- Box procedures ---
+Animator* PageMenu::AnimatorOf(const GameObject* box) { return box ? box->GetComponent<Animator>() : nullptr; }
+
+std::string PageMenu::BackdropState() const {
+  const Animator* blur = AnimatorOf(backgroundBlur);
+  return blur ? blur->GetCurrentStateName() : "";
+}
+
+bool PageMenu::BackdropIdle() const { return BackdropState() == kBackgroundBlurIdle; }
+
+void PageMenu::OpenBox(GameObject* box) {
+  if (!box) return;
+  box->SetActive(true);
+  if (Animator* ani = AnimatorOf(box)) ani->SetTrigger(kMessageOpen);
+  if (Animator* blur = AnimatorOf(backgroundBlur)) blur->SetTrigger(kBGBlurOpen);
+  Log::Trace("menu box open " + box->name());
+}
+
+void PageMenu::CloseBox(GameObject* box) {
+  if (!box) return;
+  if (Animator* ani = AnimatorOf(box)) ani->SetTrigger(kMessageClose);
+  if (Animator* blur = AnimatorOf(backgroundBlur)) blur->SetTrigger(kBGBlurClose);
+  Log::Trace("menu box close " + box->name());
+}
+
+void PageMenu::ChangeScene(const std::string& name) {
+  if (_effectPage) _effectPage->ChangePage(name, false, true);
+}
+
+void PageMenu::OpenAddress(const std::string& address) {
+  if (address.empty()) return;
+  if (svc.urls) svc.urls->Open(address);
+  else Log::Warning("no way to open web addresses in this program: " + address);
+}
+
+}  // namespace tv

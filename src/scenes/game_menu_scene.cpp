@@ -1,0 +1,257 @@
+// The menu scene "GameMenu": the 3D room (this file) and its screen UI (game_menu_ui.cpp).
+//
+// Objects:
+//   Main Camera, Sun                 the view down onto the table, the table's warm light
+//   Table, Felt                      the wooden table and its felt, the same as at the game table
+//   DishProp (Plate, Bowl, seeds)    the plate and bowl in the chosen dish style, four seeds beside
+//   TitleLogoEN / TitleLogoVN        the title in each language with its record line (highMoney*)
+//   3D buttons                       tiles on the felt on the MenuButton layer, each with a label
+//   PageMenu                         the controller, the music and the click sounds
+#include <cstdlib>
+#include <string>
+
+#include "assets/dish_styles.h"
+#include "assets/meshes.h"
+#include "assets/table_assets.h"
+#include "menu/change_language.h"
+#include "menu/menu_protocol.h"
+#include "menu/page_menu.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/text/text_mesh.h"
+#include "assets/sounds.h"
+#include "scenes/game_main_parts.h"
+#include "scenes/game_menu_parts.h"
+#include "scenes/scenes.h"
+
+namespace tv {
+
+namespace {
+
+namespace P = menu_protocol;
+
+/// The 3D buttons' layer; the tap ray also hits the table (layer 0) and finds no button there.
+constexpr int kMenuButtonLayer = 8;
+constexpr float kTableTop = 0;
+constexpr float kCameraPitch = 50;
+
+const Color kGold(1.0f, 0.84f, 0.45f, 1);
+const Color kCream(0.99f, 0.95f, 0.86f, 1);
+
+MaterialPtr Lit(TexturePtr tex, float smoothness, float specular, Color c = Color(1)) {
+  auto m = std::make_shared<Material>(ShaderKind::Lit, c);
+  m->mainTexture = std::move(tex);
+  m->smoothness = smoothness;
+  m->specular = specular;
+  return m;
+}
+
+GameObject* Shape(Engine& e, const std::string& name, MeshPtr mesh, std::vector<MaterialPtr> mats,
+                  Transform* parent = nullptr) {
+  GameObject* o = e.CreateObject(name, parent);
+  o->AddComponent<MeshFilter>(std::move(mesh));
+  o->AddComponent<MeshRenderer>()->sharedMaterials = std::move(mats);
+  return o;
+}
+
+TextMesh* Text3D(Engine& e, const std::string& name, Transform* parent, Vec3 at, Vec3 euler, float size,
+                 Color color, int fontSize = 64) {
+  GameObject* o = e.CreateObject(name, parent);
+  o->transform().SetLocalPosition(at);
+  o->transform().SetLocalEulerAngles(euler);
+  o->AddComponent<MeshFilter>();
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->castShadows = false;
+  r->sortingOrder = 10;
+  auto* t = o->AddComponent<TextMesh>();
+  t->anchor = TextAnchor::MiddleCenter;
+  t->alignment = TextAlignment::Center;
+  t->fontSize = fontSize;
+  t->characterSize = size;
+  t->fontStyle = FontStyle::Bold;
+  t->color = color;
+  return t;
+}
+
+void BuildRoom(Engine& e, const TableAssets& a) {
+  RenderSettings::Reset();
+  RenderSettings::ambientSkyColor = Color(0.66f, 0.62f, 0.58f, 1);
+  RenderSettings::ambientGroundColor = Color(0.34f, 0.24f, 0.18f, 1);
+  RenderSettings::ambientIntensity = 0.72f;
+
+  GameObject* cam = e.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(Vec3(0, 30.5f, -26.5f));
+  cam->transform().SetEulerAngles(Vec3(kCameraPitch, 0, 0));
+  auto* c = cam->AddComponent<Camera>();
+  c->fieldOfView = 42;
+  c->nearClipPlane = 1;
+  c->farClipPlane = 200;
+  c->backgroundColor = Color(0.09f, 0.06f, 0.05f, 1);
+  cam->AddComponent<AudioListener>();
+
+  GameObject* sun = e.CreateObject("Sun");
+  sun->transform().SetEulerAngles(Vec3(50, 28, 0));
+  auto* light = sun->AddComponent<Light>();
+  light->color = Color(1.0f, 0.92f, 0.8f, 1);
+  light->intensity = 1.08f;
+  light->shadows = LightShadows::Hard;
+  light->shadowStrength = 0.6f;
+
+  auto wood = Lit(a.wood, 0.45f, 0.2f);
+  wood->mainTextureScale = Vec2(4.5f, 3.2f);
+  GameObject* table = Shape(e, "Table", Mesh::Box(Vec3(90, 2, 70)), {wood});
+  table->transform().SetPosition(Vec3(0, kTableTop - 1, 6));
+  table->AddComponent<BoxCollider>(Vec3(90, 2, 70));
+  table->GetComponent<MeshRenderer>()->castShadows = false;
+  auto felt = Lit(a.felt, 0.08f, 0.04f);
+  felt->mainTextureScale = Vec2(1, 1);
+  GameObject* mat = Shape(e, "Felt", Mesh::Plane(46, 28, 1), {felt});
+  mat->transform().SetPosition(Vec3(0, kTableTop + 0.02f, 0));
+  mat->GetComponent<MeshRenderer>()->castShadows = false;
+}
+
+void BuildDishProp(Engine& e, const TableAssets& a) {
+  const DishSet& dish = GetDishSet();
+  GameObject* prop = e.CreateObject("DishProp");
+  prop->transform().SetPosition(Vec3(-2.4f, kTableTop + 0.05f, 4.2f));
+  prop->transform().SetLocalScale(Vec3(0.62f));
+  Shape(e, "Plate", a.plateMesh, {dish.materials[kDishPlate]}, &prop->transform());
+  // The bowl set aside beside the plate, so the seeds on the plate show.
+  GameObject* bowl = Shape(e, "Bowl", a.bowlMesh, {dish.materials[kDishBowlOuter], dish.materials[kDishBowlInner]},
+                           &prop->transform());
+  bowl->transform().SetLocalPosition(Vec3(8.4f, 0, 1.2f));
+  bowl->transform().SetLocalEulerAngles(Vec3(0, 25, 0));
+  auto red = Lit(a.seedRed, 0.75f, 0.5f);
+  auto white = Lit(a.seedWhite, 0.65f, 0.4f);
+  const float y = TableShapes::kPlateFloorY + TableShapes::kSeedThickness / 2;
+  const Vec3 seeds[4] = {{-1.6f, y, -1.0f}, {0.9f, y, -1.8f}, {1.8f, y, 0.6f}, {-0.4f, y, 1.2f}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* s = Shape(e, "Seed" + std::to_string(i + 1), a.seedMesh, {red, white}, &prop->transform());
+    s->transform().SetLocalPosition(seeds[i]);
+    s->transform().SetLocalEulerAngles(Vec3(i == 2 ? 180.0f : 0.0f, 35.0f * i, 0));
+  }
+}
+
+void BuildTitles(Engine& e, PageMenu& menu) {
+  // The title stands at the back of the table, facing the camera; the record line below it.
+  const Vec3 at(0, 2.6f, 14.5f);
+  const Vec3 face(kCameraPitch - 8, 0, 0);
+  auto logo = [&](const std::string& name, const std::string& subtitle, const std::string& recordName,
+                  TextMesh** record) {
+    GameObject* root = e.CreateObject(name);
+    root->transform().SetPosition(at);
+    root->transform().SetEulerAngles(face);
+    TextMesh* title = Text3D(e, "Title", &root->transform(), Vec3(0, 1.9f, 0), Vec3(0), 0.46f, kGold, 96);
+    title->text = "TARVONA";
+    TextMesh* sub = Text3D(e, "Subtitle", &root->transform(), Vec3(0, -0.75f, 0), Vec3(0), 0.22f, kCream, 64);
+    sub->text = subtitle;
+    *record = Text3D(e, recordName, &root->transform(), Vec3(0, -2.5f, 0), Vec3(0), 0.19f,
+                     Color(1.0f, 0.93f, 0.7f, 1), 56);
+    return root;
+  };
+  menu.titleLogoEN = logo("TitleLogoEN", "The dish-shaking game", "highMoneyEN", &menu.highMoneyEN);
+  menu.titleLogoVN = logo("TitleLogoVN", "Xóc Đĩa", "highMoneyVN", &menu.highMoneyVN);
+}
+
+/// A 3D button: a lacquered tile on a gold base, its collider on the button layer, its label a
+/// child lying on the tile, and a state machine that dips it on "ButtonClick".
+GameObject* Button3D(Engine& e, const std::string& name, Vec3 at, Vec2 size, Color tint, float textSize,
+                     GameObject** label) {
+  GameObject* b = e.CreateObject(name);
+  b->SetLayer(kMenuButtonLayer);
+  b->transform().SetPosition(at);
+  const float h = 0.8f;
+  b->AddComponent<BoxCollider>(Vec3(size.x, h, size.y), Vec3(0, h / 2, 0));
+  b->AddComponent<Animator>(MakeButtonPressController());
+  auto base = Lit(nullptr, 0.6f, 0.5f, Color(0.78f, 0.58f, 0.24f, 1));
+  GameObject* rim = Shape(e, "Base", Mesh::Box(Vec3(size.x + 0.5f, h * 0.5f, size.y + 0.5f)), {base}, &b->transform());
+  rim->transform().SetLocalPosition(Vec3(0, h * 0.25f, 0));
+  auto face = Lit(nullptr, 0.7f, 0.45f, tint);
+  GameObject* top = Shape(e, "Face", Mesh::Box(Vec3(size.x, h, size.y)), {face}, &b->transform());
+  top->transform().SetLocalPosition(Vec3(0, h / 2 + 0.05f, 0));
+  // The label lies flat on the tile, read from the player's side.
+  TextMesh* t = Text3D(e, "Label", &b->transform(), Vec3(0, h + 0.1f, 0), Vec3(90, 0, 0), textSize, kCream);
+  t->lineSpacing = 0.95f;
+  if (label) *label = t->gameObject();
+  return b;
+}
+
+void BuildButtons(Engine& e, PageMenu& menu) {
+  const Color red(0.6f, 0.1f, 0.08f, 1), green(0.1f, 0.38f, 0.24f, 1), brown(0.4f, 0.22f, 0.1f, 1),
+      blue(0.1f, 0.24f, 0.45f, 1), grey(0.3f, 0.27f, 0.25f, 1);
+  // The two ways to play, large, in front of the dish.
+  Button3D(e, P::kBtnPlayWidthFriend, Vec3(-8.2f, kTableTop, -4.2f), Vec2(12, 5.4f), green, 0.26f,
+           &menu.textBPlayFriend);
+  Button3D(e, P::kBtnPlayWidthComputer, Vec3(8.2f, kTableTop, -4.2f), Vec2(12, 5.4f), red, 0.26f,
+           &menu.textBPlayComputer);
+  // A row of smaller buttons along the player's edge.
+  const float z = -11.6f, w = 5.9f, step = 6.5f;
+  Button3D(e, P::kBtnPlaySetting, Vec3(-2.5f * step, kTableTop, z), Vec2(w, 3.4f), brown, 0.135f, &menu.textBSetting);
+  Button3D(e, P::kBtnPlayInfor, Vec3(-1.5f * step, kTableTop, z), Vec2(w, 3.4f), brown, 0.135f, &menu.textBInfor);
+  Button3D(e, P::kBtnPlayRate, Vec3(-0.5f * step, kTableTop, z), Vec2(w, 3.4f), blue, 0.135f, &menu.textBRate);
+  Button3D(e, P::kBtnPlayPolicy, Vec3(0.5f * step, kTableTop, z), Vec2(w, 3.4f), blue, 0.135f, &menu.textBOther);
+  GameObject* other = nullptr;
+  Button3D(e, P::kBtnPlayOtherGame, Vec3(1.5f * step, kTableTop, z), Vec2(w, 3.4f), brown, 0.135f, &other);
+  // The menu writes no label for the other-games button: it carries its own texts.
+  auto* lang = other->AddComponent<ChangeLanguage>();
+  lang->listLang = {InputLanguage("English", "More[/n]games"), InputLanguage("Vietnamese", "Trò chơi[/n]khác")};
+  Button3D(e, P::kBtnQuit, Vec3(2.5f * step, kTableTop, z), Vec2(w, 3.4f), grey, 0.135f, &menu.textBQuit);
+}
+
+}  // namespace
+
+MenuAddresses MenuAddresses::FromEnvironment() {
+  auto setting = [](const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : fallback);
+  };
+  return {setting("TARVONA_STORE_URL", "https://play.google.com/store/apps/details?id=com.orvik.tarvona"),
+          setting("TARVONA_PRIVACY_URL", "https://orvik.games/tarvona/privacy"),
+          setting("TARVONA_CONNECTIVITY_URL", "http://detectportal.firefox.com/success.txt")};
+}
+
+void BuildGameMenuScene(Engine& e) {
+  const TableAssets& a = GetTableAssets();
+  e.SetLayerName(kMenuButtonLayer, "MenuButton");
+
+  GameObject* controller = e.CreateObject("PageMenu");
+  auto* menu = controller->AddComponent<PageMenu>();
+  menu->mapClick.value = (1 << 0) | (1 << kMenuButtonLayer);
+  menu->player.value = 1 << kMenuButtonLayer;
+  const MenuAddresses urls = MenuAddresses::FromEnvironment();
+  menu->AndroidLink = urls.store;
+  menu->PolicyLink = urls.privacy;
+  menu->ConnectivityLink = urls.connectivity;
+  auto* music = controller->AddComponent<AudioSource>();
+  static const std::shared_ptr<AudioClip> kMenuMusic = MakeTableMusic(15);
+  music->clip = kMenuMusic;
+  music->loop = true;
+  music->playOnAwake = false;
+  menu->audioBackground = music;
+  auto* clicks = controller->AddComponent<AudioSource>();
+  clicks->clip = a.handTap;
+  clicks->playOnAwake = false;
+  menu->audioButClick = clicks;
+  menu->listAudioClick = {a.handTap, a.seedClick};
+
+  // The dish style reaches the table through these materials.
+  DishSet& dish = GetDishSet();
+  menu->listMat = dish.materials;
+  menu->listTexType1 = dish.textures[0];
+  menu->listTexType2 = dish.textures[1];
+  menu->listTexType3 = dish.textures[2];
+
+  BuildRoom(e, a);
+  BuildDishProp(e, a);
+  BuildTitles(e, *menu);
+  BuildButtons(e, *menu);
+  BuildMenuUI(e, *menu, a);
+}
+
+}  // namespace tv
