@@ -1,4 +1,5 @@
 #include "platform/animation/animation.h"
+#include "platform/animation/animation_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,11 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Awake() { EnsureDefaultClip(); }
+
+void Animation::Enroll(bool joining) {
+  auto& list = AnimationSystem::Animated(engine());
+  joining ? list.Add(this) : list.Remove(this);
+}
 
 void Animation::Start() {
   if (playAutomatically && clip && !isPlaying()) Play();

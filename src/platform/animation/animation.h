@@ -66,6 +66,7 @@ class Animation : public Component {
 
   void Awake() override;
   void Start() override;
+  void Enroll(bool joining) override;
   void DumpState(nlohmann::json& out) const override;
 
  private:

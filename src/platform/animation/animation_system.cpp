@@ -8,13 +8,18 @@
 
 namespace tv {
 
+ComponentList<Component>& AnimationSystem::Animated(Engine& engine) {
+  return engine.Registered<Component, AnimationSystem>();
+}
+
 void AnimationSystem::AfterUpdate(Engine& engine) {
   const float dt = engine.time().deltaTime;
-  engine.ForEachActiveComponent([dt](Component& c) {
-    if (auto* animator = dynamic_cast<Animator*>(&c))
-      animator->Advance(dt);
-    else if (auto* player = dynamic_cast<Animation*>(&c))
-      player->Advance(dt);
+  // The list holds only animators and clip players; the type name tells which.
+  Animated(engine).ForEachActive([dt](Component& c) {
+    if (c.TypeName() == Animator::kTypeName)
+      static_cast<Animator&>(c).Advance(dt);
+    else
+      static_cast<Animation&>(c).Advance(dt);
   });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/animation/animator.h"
+#include "platform/animation/animation_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,11 @@ void Animator::Play(const std::string& stateName, float atNormalizedTime) {
 void Animator::Rebind() {
   built_ = nullptr;
   Ready();
+}
+
+void Animator::Enroll(bool joining) {
+  auto& list = AnimationSystem::Animated(engine());
+  joining ? list.Add(this) : list.Remove(this);
 }
 
 void Animator::OnEnable() {

@@ -63,6 +63,7 @@ class Animator : public Component {
   /// calls it; tests may too.
   void Advance(float dt);
 
+  void Enroll(bool joining) override;
   void OnEnable() override;
   void DumpState(nlohmann::json& out) const override;
 

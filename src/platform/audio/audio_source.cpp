@@ -6,6 +6,11 @@
 
 namespace tv {
 
+void AudioListener::Enroll(bool joining) {
+  auto& list = engine().Registered<AudioListener>();
+  joining ? list.Add(this) : list.Remove(this);
+}
+
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       clip(other.clip),

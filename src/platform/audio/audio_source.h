@@ -47,6 +47,10 @@ class AudioSource : public Component {
 
 class AudioListener : public Component {
   TV_COMPONENT(AudioListener)
+ public:
+  /// Listed with the engine (engine.Registered<AudioListener>()) while it lives: a sound played at
+  /// a point finds the ears without searching the scene.
+  void Enroll(bool joining) override;
 };
 
 }  // namespace tv

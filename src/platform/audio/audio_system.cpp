@@ -33,7 +33,11 @@ VoiceId AudioSystem::PlayClipAtPoint(const std::shared_ptr<const AudioClip>& cli
   r.atPoint = true;
   r.position = position;
   Vec3 ears(0), local = position;
-  if (auto* listener = engine_.FindComponent<AudioListener>(); listener && listener->isActiveAndEnabled()) {
+  AudioListener* listener = nullptr;  // the first one of the scene, as a search would find it
+  engine_.Registered<AudioListener>().ForEachListed([&](AudioListener& l) {
+    if (!listener && !l.gameObject()->destroyRequested()) listener = &l;
+  });
+  if (listener && listener->isActiveAndEnabled()) {
     ears = listener->transform().position();
     local = listener->transform().InverseTransformPoint(position);
   }

@@ -9,9 +9,11 @@
 //   OnApplicationPause  the application was paused (true) or resumed (false)
 //   OnDestroy        just before the component is removed
 // An object that is not active in the hierarchy, or a disabled component, receives none of them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include <nlohmann/json_fwd.hpp>
@@ -34,6 +36,15 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;     ///< the other party's rigid body, if any
   Collider* thisCollider = nullptr;   ///< our own collider in the contact
   const std::string& tag() const;     ///< tag of the other party's object
+};
+
+/// The per-frame hooks a component type overrides; the engine calls only those (see HookBits).
+enum ComponentHook : unsigned {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookOnGUI = 1u << 2,
+  kHookCount = 3,
+  kAllHooks = (1u << kHookCount) - 1,
 };
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -63,6 +74,11 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnDisable() {}
   /// Adds this component's part of the state dump (--dump-state) to `out`.
   virtual void DumpState(nlohmann::json& out) const {}
+  /// Joins (true, when attached to an object) or leaves (false, when destroyed) the engine's
+  /// lists its kind keeps (Engine::Registered); a kind with such a list overrides this.
+  virtual void Enroll(bool joining) {}
+  /// The hooks of ComponentHook this type overrides (TV_COMPONENT works it out); every one when unknown.
+  virtual unsigned Hooks() const { return kAllHooks; }
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;
@@ -73,6 +89,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
+  /// Order of attachment within the engine: with its object's serial it fixes the calling order.
+  uint64_t serial() const { return serial_; }
   template <class T>
   Ref<T> ref() {
     return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
@@ -99,6 +117,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   friend class Scheduler;
   GameObject* owner_ = nullptr;
+  uint64_t serial_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -106,11 +125,27 @@ class Component : public std::enable_shared_from_this<Component> {
   std::unordered_map<std::string, std::function<void()>> bound_;
 };
 
+/// The per-frame hooks a type overrides, from the types of its members `&T::FixedUpdate`,
+/// `&T::Update` and `&T::OnGUI`: each names Component's own member unless the type (or a class
+/// between) declares one, so the engine need not call an empty Update on every component.
+template <class Fixed, class Upd, class Gui>
+constexpr unsigned HookBits() {
+  using Base = void (Component::*)();
+  return (std::is_same_v<Fixed, Base> ? 0u : unsigned(kHookFixedUpdate)) |
+         (std::is_same_v<Upd, Base> ? 0u : unsigned(kHookUpdate)) |
+         (std::is_same_v<Gui, Base> ? 0u : unsigned(kHookOnGUI));
+}
+#define TV_COMPONENT_HOOKS(Type)                                                                  \
+  unsigned Hooks() const override {                                                               \
+    return ::tv::HookBits<decltype(&Type::FixedUpdate), decltype(&Type::Update), decltype(&Type::OnGUI)>(); \
+  }
+
 /// Declares a component's type name and its copy for template objects.
 #define TV_COMPONENT(Type)                                                            \
  public:                                                                              \
   static constexpr const char* kTypeName = #Type;                                     \
   const char* TypeName() const override { return kTypeName; }                         \
+  TV_COMPONENT_HOOKS(Type)                                                            \
   std::shared_ptr<::tv::Component> Clone() const override {                           \
     return std::make_shared<Type>(*this);                                             \
   }
@@ -120,6 +155,7 @@ class Component : public std::enable_shared_from_this<Component> {
  public:                                                                              \
   static constexpr const char* kTypeName = #Type;                                     \
   const char* TypeName() const override { return kTypeName; }                         \
+  TV_COMPONENT_HOOKS(Type)                                                            \
   std::shared_ptr<::tv::Component> Clone() const override { return nullptr; }
 
 }  // namespace tv

@@ -29,7 +29,25 @@ Engine::~Engine() {
 
 void Engine::AddSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
-void Engine::Register(const std::shared_ptr<GameObject>& obj) { objects_.push_back(obj); }
+void Engine::Register(const std::shared_ptr<GameObject>& obj) {
+  obj->serial_ = nextObjectSerial_++;
+  objects_.push_back(obj);
+}
+
+void Engine::Enlist(Component* c) {
+  c->serial_ = nextComponentSerial_++;
+  const unsigned hooks = c->Hooks();
+  for (unsigned i = 0; i < kHookCount; ++i)
+    if (hooks & (1u << i)) hooks_[i].Add(c);
+  c->Enroll(true);
+}
+
+void Engine::Unlist(Component* c) {
+  const unsigned hooks = c->Hooks();
+  for (unsigned i = 0; i < kHookCount; ++i)
+    if (hooks & (1u << i)) hooks_[i].Remove(c);
+  c->Enroll(false);
+}
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   auto obj = std::make_shared<GameObject>(this, name);
@@ -43,6 +61,7 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent) {
   copy->tag_ = original->tag_;
   copy->layer_ = original->layer_;
   copy->active_ = original->active_;
+  copy->RefreshHierarchy();
   copy->transform().localPosition_ = original->transform().localPosition_;
   copy->transform().localRotation_ = original->transform().localRotation_;
   copy->transform().localScale_ = original->transform().localScale_;
@@ -98,6 +117,7 @@ void Engine::Destroy(Component* c) {
   componentDestroys_.push_back(c->ref<Component>());
   // It stops receiving calls at once and is no longer found; removal follows at the end of the frame.
   c->destroyed_ = true;
+  Unlist(c);
   if (c->awoken_) c->OnDestroy();
   anyDestroyRequested_ = true;
 }
@@ -169,9 +189,9 @@ void Engine::FlushAwake() {
   if (!anyAwakePending_) return;
   anyAwakePending_ = false;
   for (size_t i = 0; i < objects_.size(); ++i) {
-    auto obj = objects_[i];
+    GameObject* obj = objects_[i].get();
     for (size_t j = 0; j < obj->components_.size(); ++j) {
-      auto c = obj->components_[j];
+      Component* c = obj->components_[j].get();
       if (c->awoken_ || c->destroyed_) continue;
       c->awoken_ = true;
       c->Awake();
@@ -185,10 +205,10 @@ void Engine::StartPending() {
   if (!anyStartPending_) return;
   anyStartPending_ = false;
   for (size_t i = 0; i < objects_.size(); ++i) {
-    auto obj = objects_[i];
+    GameObject* obj = objects_[i].get();
     if (obj->destroyRequested_ || !obj->activeInHierarchy()) continue;
     for (size_t j = 0; j < obj->components_.size(); ++j) {
-      auto c = obj->components_[j];
+      Component* c = obj->components_[j].get();
       if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       c->Start();
@@ -198,13 +218,14 @@ void Engine::StartPending() {
 }
 
 void Engine::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
+  // Objects and components are freed only at the end of a frame, so plain pointers stay valid.
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto obj = objects_[i];  // kept alive for the call
+    GameObject* obj = objects_[i].get();
     if (obj->destroyRequested_ || !obj->activeInHierarchy()) continue;
     const size_t m = obj->components_.size();
     for (size_t j = 0; j < m && j < obj->components_.size(); ++j) {
-      auto c = obj->components_[j];
+      Component* c = obj->components_[j].get();
       if (c->started_ && c->isActiveAndEnabled()) fn(*c);
     }
   }
@@ -234,6 +255,7 @@ void Engine::RemoveDestroyed() {
       scheduler_.StopRoutines(c.get());
       if (!c->destroyed_) {
         c->destroyed_ = true;
+        Unlist(c.get());
         if (c->awoken_) c->OnDestroy();
       }
     }
@@ -263,7 +285,7 @@ void Engine::RunFrame(float realDt) {
     ++steps;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    RunHook(kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : subsystems_) s->PhysicsStep(*this, time_.fixedDeltaTime);
     time_.fixedTime += time_.fixedDeltaTime;
     ++time_.fixedStepCount;
@@ -274,7 +296,7 @@ void Engine::RunFrame(float realDt) {
   time_.deltaTime = dt;
   time_.time += dt;
   StartPending();
-  ForEachActiveComponent([](Component& c) { c.Update(); });
+  RunHook(kHookUpdate, [](Component& c) { c.Update(); });
   for (auto& s : subsystems_) s->AfterUpdate(*this);
 
   // Delayed destruction that has come due, then timed calls and routines.
@@ -285,7 +307,7 @@ void Engine::RunFrame(float realDt) {
 
   for (auto& s : subsystems_) s->Render(*this);
   for (auto& s : subsystems_) s->BeginGui(*this);
-  ForEachActiveComponent([](Component& c) { c.OnGUI(); });
+  RunHook(kHookOnGUI, [](Component& c) { c.OnGUI(); });
   for (auto& s : subsystems_) s->EndGui(*this);
   for (auto& s : subsystems_) s->EndFrame(*this);
 

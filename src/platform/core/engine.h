@@ -11,6 +11,7 @@
 //   5. due timed calls and routines
 //   6. Render, then the GUI pass (BeginGui, OnGUI of every component, EndGui), EndFrame
 //   7. deferred destruction, then a requested scene load
+#include <bit>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/screen.h"
@@ -119,13 +121,32 @@ class Engine {
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
 
-  // Used by the physics and other subsystems to deliver per-component hooks.
+  /// Calls fn for every started component that is active and enabled, in calling order. It walks
+  /// the whole scene: per-frame work uses Registered<T>() or the hook lists instead.
   void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+
+  /// The list of live components of one kind that a subsystem walks every frame; components of
+  /// that kind add and remove themselves (see ComponentList). `Key` names a list that holds
+  /// several kinds (the animation system's animators and clip players).
+  template <class T, class Key = T>
+  ComponentList<T>& Registered() {
+    auto& slot = registries_[std::type_index(typeid(Key))];
+    if (!slot) slot = std::make_unique<ComponentList<T>>();
+    return static_cast<ComponentList<T>&>(*slot);
+  }
 
  private:
   friend class GameObject;
   friend class Component;
   void Register(const std::shared_ptr<GameObject>& obj);
+  /// A new component joins the lists of the per-frame hooks it overrides; a destroyed one leaves.
+  void Enlist(Component* c);
+  void Unlist(Component* c);
+  /// Calls one per-frame hook on every component that has it, in calling order.
+  template <class F>
+  void RunHook(ComponentHook hook, F&& fn) {
+    hooks_[std::countr_zero(static_cast<unsigned>(hook))].ForEachActive(fn);
+  }
   void StartPending();
   void RemoveDestroyed();
   void DoLoadScene(const std::string& name);
@@ -137,6 +158,10 @@ class Engine {
   std::map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  ComponentList<Component> hooks_[kHookCount];
+  std::map<std::type_index, std::unique_ptr<ComponentListBase>> registries_;
+  uint64_t nextObjectSerial_ = 1;
+  uint64_t nextComponentSerial_ = 1;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
   std::vector<Ref<Component>> componentDestroys_;
   std::map<std::string, SceneBuilder> scenes_;

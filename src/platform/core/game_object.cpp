@@ -14,13 +14,16 @@ GameObject::~GameObject() {
     auto& sib = transform_.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
   }
-  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+  for (Transform* c : transform_.children_) {
+    c->parent_ = nullptr;
+    c->gameObject()->RefreshHierarchy();
+  }
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject()->active_) return false;
-  return true;
+void GameObject::RefreshHierarchy() {
+  const Transform* p = transform_.parent();
+  activeInHierarchy_ = active_ && (!p || p->gameObject()->activeInHierarchy_);
+  for (Transform* c : transform_.children_) c->gameObject()->RefreshHierarchy();
 }
 
 namespace {
@@ -35,12 +38,13 @@ void GameObject::SetActive(bool active) {
   std::vector<std::pair<GameObject*, bool>> before;
   CollectStates(this, before);
   active_ = active;
+  RefreshHierarchy();
   if (active) engine_->anyStartPending_ = true;
   for (auto& [obj, was] : before) {
     const bool now = obj->activeInHierarchy();
     if (now == was) continue;
     for (size_t i = 0; i < obj->components_.size(); ++i) {
-      auto c = obj->components_[i];
+      Component* c = obj->components_[i].get();
       if (c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
       if (now)
         c->OnEnable();
@@ -52,6 +56,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
+  engine_->Enlist(c.get());
   components_.push_back(std::move(c));
   engine_->anyAwakePending_ = true;
   engine_->anyStartPending_ = true;
@@ -71,7 +76,7 @@ GameObject* GameObject::FindChild(const std::string& name) const {
 void GameObject::SendCollisionEnter(const Collision& col) {
   if (!activeInHierarchy() || destroyRequested_) return;
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto c = components_[i];
+    Component* c = components_[i].get();
     if (c->isActiveAndEnabled() && c->started_) c->OnCollisionEnter(col);
   }
 }
@@ -79,7 +84,7 @@ void GameObject::SendCollisionEnter(const Collision& col) {
 void GameObject::SendCollisionStay(const Collision& col) {
   if (!activeInHierarchy() || destroyRequested_) return;
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto c = components_[i];
+    Component* c = components_[i].get();
     if (c->isActiveAndEnabled() && c->started_) c->OnCollisionStay(col);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform in the tree and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   /// The object's own flag.
   bool activeSelf() const { return active_; }
   /// True when this object and every parent are active: only then do its components receive calls.
-  bool activeInHierarchy() const;
+  /// Kept up to date by SetActive and re-parenting, so asking costs nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   /// Kept when another scene is loaded.
@@ -44,6 +46,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetDontDestroyOnLoad(bool keep) { dontDestroyOnLoad_ = keep; }
   /// Destroy was requested; the object is removed at the end of the frame.
   bool destroyRequested() const { return destroyRequested_; }
+  /// Order of creation within the engine.
+  uint64_t serial() const { return serial_; }
 
   /// Adds a component; its creation hook runs at once.
   template <class T, class... Args>
@@ -74,6 +78,20 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
       if (T* t = c->gameObject()->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
+  /// First live component whose type is exactly T, subclasses not counted: a comparison of type
+  /// names instead of a cast, for lookups made every frame.
+  template <class T>
+  T* GetExactComponent() const {
+    for (auto& c : components_)
+      if (c->TypeName() == T::kTypeName && !IsRemoved(c.get())) return static_cast<T*>(c.get());
+    return nullptr;
+  }
+  /// Calls fn(T&) for each live component of type T, in order, without making a list.
+  template <class T, class F>
+  void ForEachComponent(F&& fn) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(components_[i].get()); t && !IsRemoved(components_[i].get())) fn(*t);
+  }
   template <class T>
   Ref<T> GetRef() const {
     for (auto& c : components_)
@@ -93,7 +111,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
   void Attach(std::shared_ptr<Component> c);
+  /// Works out activeInHierarchy_ again for this object and everything below it.
+  void RefreshHierarchy();
   bool IsRemoved(const Component* c) const;
 
   Engine* engine_;
@@ -101,6 +122,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
+  uint64_t serial_ = 0;
   bool dontDestroyOnLoad_ = false;
   bool destroyRequested_ = false;
   Transform transform_;

@@ -57,6 +57,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->RefreshHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

@@ -20,6 +20,19 @@ void TextMesh::Awake() {
   Refresh();
 }
 
+void TextMesh::Enroll(bool joining) {
+  auto& list = engine().Registered<TextMesh>();
+  joining ? list.Add(this) : list.Remove(this);
+}
+
+bool TextMesh::MatchesBuilt() const {
+  const TextSettings& b = built_;
+  return b.text == text && b.font == font && b.fontSize == fontSize &&
+         b.characterSize == characterSize * kUnitsPerPixel && b.anchor == anchor && b.alignment == alignment &&
+         b.fontStyle == fontStyle && b.richText == richText && b.tabSize == tabSize &&
+         b.lineSpacing == lineSpacing && b.boxWidth == 0 && b.color == color && b.encoding == encoding;
+}
+
 void TextMesh::Attach() {
   if (!mesh_) mesh_ = std::make_shared<Mesh>("TextMesh");
   GameObject* go = gameObject();
@@ -27,6 +40,7 @@ void TextMesh::Attach() {
   auto* filter = go->GetComponent<MeshFilter>();
   if (!filter) filter = go->AddComponent<MeshFilter>();
   if (filter->mesh != mesh_) filter->mesh = mesh_;
+  filter_ = filter->ref<MeshFilter>();
   if (!go->GetComponent<MeshRenderer>()) {
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->castShadows = false;
@@ -53,12 +67,15 @@ TextSettings TextMesh::Settings() const {
 
 bool TextMesh::Refresh() {
   // A MeshFilter whose mesh was swapped (or an object copied with ours) gets our mesh back.
+  // The filter found last time is asked first: looking it up costs a search of the object.
   GameObject* go = gameObject();
-  auto* filter = go ? go->GetComponent<MeshFilter>() : nullptr;
+  MeshFilter* filter = filter_.get();
+  if (!filter || filter->destroyed() || filter->gameObject() != go) filter = go ? go->GetComponent<MeshFilter>() : nullptr;
   if (!mesh_ || (go && (!filter || filter->mesh != mesh_))) Attach();
 
+  // Compared field by field: nothing is copied on the frames where nothing changed.
+  if (hasBuilt_ && MatchesBuilt() && offsetZ == builtOffsetZ_ && !layout_.Stale()) return false;
   TextSettings s = Settings();
-  if (hasBuilt_ && s == built_ && offsetZ == builtOffsetZ_ && !layout_.Stale()) return false;
   layout_ = TextLayout::Build(s);
   built_ = std::move(s);
   builtOffsetZ_ = offsetZ;
@@ -97,8 +114,8 @@ void TextMesh::UpdateMaterials(MeshRenderer& renderer, const std::vector<Texture
 }
 
 void TextMeshUpdater::RefreshAll(Engine& engine) {
-  for (TextMesh* t : engine.FindComponents<TextMesh>())
-    if (t->isActiveAndEnabled()) t->Refresh();
+  // Awake refreshed each text already, so the not yet started ones are no loss here.
+  engine.Registered<TextMesh>().ForEachActive([](TextMesh& t) { t.Refresh(); });
 }
 
 }  // namespace tv

@@ -19,6 +19,7 @@
 
 namespace tv {
 
+class MeshFilter;
 class MeshRenderer;
 
 class TextMesh : public Component {
@@ -54,6 +55,7 @@ class TextMesh : public Component {
   TextEncoding encoding = TextEncoding::Unicode;
 
   void Awake() override;
+  void Enroll(bool joining) override;
   void Start() override { Refresh(); }
   void Update() override { Refresh(); }
 
@@ -68,9 +70,12 @@ class TextMesh : public Component {
 
  private:
   void Attach();
+  /// The fields still stand for the settings of the last build.
+  bool MatchesBuilt() const;
   void UpdateMaterials(MeshRenderer& renderer, const std::vector<TexturePtr>& pages);
 
   MeshPtr mesh_;
+  Ref<MeshFilter> filter_;
   TextSettings built_;
   float builtOffsetZ_ = 0;
   bool hasBuilt_ = false;

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
+
 namespace tv {
+
+void Canvas::Enroll(bool joining) {
+  auto& list = engine().Registered<Canvas>();
+  joining ? list.Add(this) : list.Remove(this);
+}
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
   if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;

@@ -28,6 +28,10 @@ class Canvas : public Component {
   float ScaleFactor(int screenWidth, int screenHeight) const;
   /// The canvas's own rectangle in reference units (origin bottom-left, the whole screen).
   Rect CanvasRect(int screenWidth, int screenHeight) const;
+
+  /// Every canvas is listed with the engine (engine.Registered<Canvas>()) while it lives, so the
+  /// UI finds them without searching the scene.
+  void Enroll(bool joining) override;
 };
 
 }  // namespace tv

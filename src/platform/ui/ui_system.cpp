@@ -43,8 +43,8 @@ bool Usable(const GameObject* o) { return o && o->activeSelf() && !o->destroyReq
 bool Live(const Component* c) { return c && c->enabled() && !c->destroyed(); }
 
 const Canvas* OwnCanvas(const GameObject* o) {
-  for (Canvas* c : o->GetComponents<Canvas>())
-    if (Live(c)) return c;
+  for (const auto& c : o->components())
+    if (c->TypeName() == Canvas::kTypeName && Live(c.get())) return static_cast<const Canvas*>(c.get());
   return nullptr;
 }
 
@@ -58,7 +58,7 @@ bool HasCanvasAbove(const GameObject* o) {
 // An object without a layout fills its parent.
 template <class SpaceT>
 SpaceT ChildSpace(const SpaceT& parent, const GameObject* child) {
-  const UIRect* layout = child->GetComponent<UIRect>();
+  const UIRect* layout = child->GetExactComponent<UIRect>();
   Rect r = parent.local;
   Vec2 pivot(0.5f, 0.5f);
   if (layout) {
@@ -77,6 +77,9 @@ SpaceT ChildSpace(const SpaceT& parent, const GameObject* child) {
 
 }  // namespace
 
+UISystem::UISystem(Engine& engine) : engine_(engine) {}
+UISystem::~UISystem() = default;
+
 void UISystem::Walk(GameObject* obj, const Space& space, const Canvas& canvas, std::vector<Element>& out) const {
   out.push_back(Element{obj, space.Frame(), &canvas});
   for (Transform* t : obj->transform().children()) {
@@ -87,16 +90,25 @@ void UISystem::Walk(GameObject* obj, const Space& space, const Canvas& canvas, s
 }
 
 std::vector<UISystem::Element> UISystem::Collect() const {
-  // Root canvases: on objects active in the hierarchy, with no canvas above them.
-  std::vector<std::pair<const Canvas*, GameObject*>> roots;
-  for (auto& o : engine_.objects()) {
-    if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-    if (const Canvas* c = OwnCanvas(o.get()); c && !HasCanvasAbove(o.get())) roots.emplace_back(c, o.get());
-  }
+  std::vector<Element> out;
+  CollectInto(out);
+  return out;
+}
+
+void UISystem::CollectInto(std::vector<Element>& out) const {
+  // Root canvases: on objects active in the hierarchy, with no canvas above them; the engine's
+  // list of canvases is in the objects' order, as a walk of the scene would meet them.
+  auto& roots = roots_;
+  roots.clear();
+  engine_.Registered<Canvas>().ForEachListed([&](Canvas& listed) {
+    GameObject* o = listed.gameObject();
+    if (!o || o->destroyRequested() || !o->activeInHierarchy()) return;
+    if (const Canvas* c = OwnCanvas(o); c == &listed && !HasCanvasAbove(o)) roots.emplace_back(c, o);
+  });
   std::stable_sort(roots.begin(), roots.end(),
                    [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
   const Screen& screen = engine_.screen();
-  std::vector<Element> out;
+  out.clear();
   for (auto& [canvas, obj] : roots) {
     Space root;
     root.local = canvas->CanvasRect(screen.width, screen.height);
@@ -104,7 +116,6 @@ std::vector<UISystem::Element> UISystem::Collect() const {
     root.scale = Vec2(s, s);
     Walk(obj, root, *canvas, out);
   }
-  return out;
 }
 
 bool UISystem::ScreenRect(const GameObject* obj, Rect& out) const {
@@ -133,11 +144,11 @@ std::vector<GameObject*> UISystem::RaycastAll(Vec2 p) const {
   std::vector<GameObject*> hits;
   const auto elements = Collect();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    for (Graphic* g : it->obj->GetComponents<Graphic>()) {
-      if (!Live(g) || !g->raycastTarget || !it->frame.rect.Contains(p)) continue;
-      hits.push_back(it->obj);
-      break;
-    }
+    bool hit = false;
+    it->obj->ForEachComponent<Graphic>([&](Graphic& g) {
+      if (!hit && Live(&g) && g.raycastTarget && it->frame.rect.Contains(p)) hit = true;
+    });
+    if (hit) hits.push_back(it->obj);
   }
   return hits;
 }
@@ -211,22 +222,25 @@ void UISystem::Render(Engine&) {
 }
 
 void UISystem::Draw(ScreenDraw& draw) {
-  const auto elements = Collect();
   // Pressed feedback: a held press shows the pressed tint while the pointer stays over the button.
   const InputState* in = engine_.Get<InputState>();
   Button* held = pressed_.get();
   const bool over = held && in && in->pointerHeld && ButtonAt(in->pointerPosition) == held;
+  // The element and quad lists are kept from frame to frame: a frame's walk allocates nothing.
+  std::vector<Element>& elements = drawElements_;
+  CollectInto(elements);
   for (const Element& e : elements)
-    for (Button* b : e.obj->GetComponents<Button>()) {
-      if (!Live(b)) continue;
-      b->SetPressedState(b == held && over);
-      if (Graphic* g = b->TargetGraphic()) g->crossFadeColor = b->CurrentTint();
-    }
-  std::vector<ScreenQuad> quads;
+    e.obj->ForEachComponent<Button>([&](Button& b) {
+      if (!Live(&b)) return;
+      b.SetPressedState(&b == held && over);
+      if (Graphic* g = b.TargetGraphic()) g->crossFadeColor = b.CurrentTint();
+    });
+  std::vector<ScreenQuad>& quads = drawQuads_;
   for (const Element& e : elements) {
     quads.clear();
-    for (Graphic* g : e.obj->GetComponents<Graphic>())
-      if (Live(g)) g->Populate(e.frame, quads);
+    e.obj->ForEachComponent<Graphic>([&](Graphic& g) {
+      if (Live(&g)) g.Populate(e.frame, quads);
+    });
     for (ScreenQuad& q : quads) {
       q.layer = ScreenLayer::UI;
       q.depth = -static_cast<float>(e.canvas->sortingOrder);

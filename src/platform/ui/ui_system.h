@@ -39,7 +39,8 @@ struct ButtonInfo {
 
 class UISystem : public Subsystem {
  public:
-  explicit UISystem(Engine& engine) : engine_(engine) {}
+  explicit UISystem(Engine& engine);
+  ~UISystem() override;
 
   void AfterUpdate(Engine&) override;
   void Render(Engine&) override;
@@ -71,10 +72,15 @@ class UISystem : public Subsystem {
   struct Space;
   struct Element;
   std::vector<Element> Collect() const;
+  void CollectInto(std::vector<Element>& out) const;
   void Walk(GameObject* obj, const Space& parent, const Canvas& canvas, std::vector<Element>& out) const;
 
   Engine& engine_;
   Ref<Button> pressed_;
+  // Scratch lists of the render phase's walk, kept to save allocating them every frame.
+  mutable std::vector<std::pair<const Canvas*, GameObject*>> roots_;
+  std::vector<Element> drawElements_;
+  std::vector<ScreenQuad> drawQuads_;
 };
 
 /// Adds the UI system to the engine and offers it as engine.Get<UISystem>(). It draws through
