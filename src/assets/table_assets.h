@@ -19,7 +19,7 @@ struct TableAssets {
   std::array<std::array<TexturePtr, 2>, 5> notes;
   // Shapes.
   MeshPtr plateMesh, bowlMesh, seedMesh, noteMesh, heldNoteMesh;
-  std::shared_ptr<TriangleMesh> bowlInnerShell, bowlOuterCollider;
+  std::shared_ptr<TriangleMesh> bowlInnerShell, bowlOuterCollider, plateCollider;
   // Sounds.
   std::shared_ptr<AudioClip> seedClick, bowlOpen, bowlClose, twist, handTap, noteMove, noteLand;
   std::array<std::shared_ptr<AudioClip>, 2> win, lose;

@@ -171,7 +171,7 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   Shape(e, "PlateMesh", a.plateMesh, {porcelain}, &plate->transform());
   GameObject* rim = e.CreateObject("PlateRim", &plate->transform());
   Touchable(rim, "Plate");
-  rim->AddComponent<MeshCollider>(ToTriangleMesh(*a.plateMesh));
+  rim->AddComponent<MeshCollider>(a.plateCollider);
 
   // The bowl, upturned over the plate.
   GameObject* bowl = e.CreateObject("Bowl", &group->transform());

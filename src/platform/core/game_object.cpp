@@ -33,6 +33,8 @@ void CollectStates(GameObject* o, std::vector<std::pair<GameObject*, bool>>& out
 }
 }  // namespace
 
+const char* GameObject::TypeNameOf(const Component* c) { return c->TypeName(); }
+
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   std::vector<std::pair<GameObject*, bool>> before;

@@ -83,7 +83,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* GetExactComponent() const {
     for (auto& c : components_)
-      if (c->TypeName() == T::kTypeName && !IsRemoved(c.get())) return static_cast<T*>(c.get());
+      if (TypeNameOf(c.get()) == T::kTypeName && !IsRemoved(c.get())) return static_cast<T*>(c.get());
     return nullptr;
   }
   /// Calls fn(T&) for each live component of type T, in order, without making a list.
@@ -116,6 +116,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   /// Works out activeInHierarchy_ again for this object and everything below it.
   void RefreshHierarchy();
   bool IsRemoved(const Component* c) const;
+  /// The component's type name (Component is only declared here).
+  static const char* TypeNameOf(const Component* c);
 
   Engine* engine_;
   std::string name_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -130,30 +131,73 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh) {
   MarkShapeDirty();
 }
 
+namespace {
+
+// The unscaled tree of one triangle mesh, shared by every collider (at every scale) that uses the
+// mesh: the bowl's shell comes and goes each time the bowl is put back, and building a tree of
+// its triangles each time was a good part of a covered turn's cost.
+struct MeshShape {
+  std::weak_ptr<const TriangleMesh> mesh;    // its colliders keep it, and the vertices the tree reads
+  std::vector<int> indices;                  // the usable triangles' indices
+  std::unique_ptr<btTriangleIndexVertexArray> arrays;
+  std::unique_ptr<btBvhTriangleMeshShape> tree;
+  size_t skipped = 0;
+};
+
+std::shared_ptr<MeshShape> SharedMeshShape(const std::shared_ptr<const TriangleMesh>& mesh) {
+  // Kept while the mesh lives, so a collider switched off and on again finds its tree.
+  static std::map<const TriangleMesh*, std::shared_ptr<MeshShape>> cache;
+  std::erase_if(cache, [](auto& e) { return e.second->mesh.expired(); });
+  auto& slot = cache[mesh.get()];
+  if (slot && slot->mesh.lock() == mesh) return slot;
+
+  auto built = std::make_shared<MeshShape>();
+  built->mesh = mesh;
+  const size_t n = mesh->vertices.size();
+  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+    const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+    if (a >= n || b >= n || c >= n) {
+      ++built->skipped;
+      continue;
+    }
+    built->indices.insert(built->indices.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
+  }
+  if (!built->indices.empty()) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertices are read as packed floats");
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(built->indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(built->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(n);
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->vertices.data());
+    part.m_vertexStride = sizeof(Vec3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    built->arrays = std::make_unique<btTriangleIndexVertexArray>();
+    built->arrays->addIndexedMesh(part, PHY_INTEGER);
+    built->tree = std::make_unique<btBvhTriangleMeshShape>(built->arrays.get(), true);
+    built->tree->setMargin(physics_tuning::kMeshMargin);
+  }
+  slot = built;
+  return built;
+}
+
+}  // namespace
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) {
   if (!mesh_ || mesh_->indices.size() < 3) {
     Log::Warning("MeshCollider on \"" + gameObject()->name() + "\" has no triangles");
     return nullptr;
   }
-  auto tris = std::make_shared<btTriangleMesh>(true, false);
-  const size_t n = mesh_->vertices.size();
-  size_t skipped = 0;
-  for (size_t i = 0; i + 2 < mesh_->indices.size(); i += 3) {
-    const uint32_t a = mesh_->indices[i], b = mesh_->indices[i + 1], c = mesh_->indices[i + 2];
-    if (a >= n || b >= n || c >= n) {
-      ++skipped;
-      continue;
-    }
-    tris->addTriangle(ToBt(mesh_->vertices[a] * scale), ToBt(mesh_->vertices[b] * scale),
-                      ToBt(mesh_->vertices[c] * scale), true);
-  }
-  if (skipped)
-    Log::Warning("MeshCollider on \"" + gameObject()->name() + "\": " + std::to_string(skipped) +
+  std::shared_ptr<MeshShape> shared = SharedMeshShape(mesh_);
+  if (shared->skipped)
+    Log::Warning("MeshCollider on \"" + gameObject()->name() + "\": " + std::to_string(shared->skipped) +
                  " triangles name missing vertices and were left out");
-  if (tris->getNumTriangles() == 0) return nullptr;
-  auto shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+  if (!shared->tree) return nullptr;
+  // A scaled view of the shared tree: nothing of the mesh is copied or searched again.
+  auto shape = std::make_unique<btScaledBvhTriangleMeshShape>(shared->tree.get(), ToBt(scale));
   shape->setMargin(physics_tuning::kMeshMargin);
-  keepAlive = tris;
+  keepAlive = std::make_shared<std::pair<std::shared_ptr<MeshShape>, std::shared_ptr<const TriangleMesh>>>(shared, mesh_);
   return shape;
 }
 

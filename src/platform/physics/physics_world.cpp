@@ -103,7 +103,7 @@ void PhysicsWorld::Register(Collider* c) {
   if (c->world_) return;
   c->world_ = this;
   c->id_ = nextId_++;
-  c->shapeDirty_ = true;
+  if (!c->shape_) c->shapeDirty_ = true;  // a collider switched on again keeps the shape it had
   c->attached_ = nullptr;
   colliders_.push_back(c);
   structureDirty_ = true;
@@ -119,9 +119,8 @@ void PhysicsWorld::Unregister(Collider* c) {
   std::erase_if(touching_, [&](auto& k) { return k.first == c->id_ || k.second == c->id_; });
   c->world_ = nullptr;
   c->attached_ = nullptr;
-  c->shape_.reset();
-  c->shapeData_.reset();
-  c->shapeDirty_ = true;
+  // The shape stays with the collider (nothing in the world points at it any more): switched on
+  // again at the same scale, it comes back without being built anew.
   structureDirty_ = true;
 }
 
