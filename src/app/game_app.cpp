@@ -7,6 +7,9 @@
 #include <iostream>
 #include <thread>
 
+#include "ads/ad_network.h"
+#include "ads/ad_settings.h"
+#include "ads/house_ad_network.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
 #include "platform/animation/animation_system.h"
@@ -77,10 +80,27 @@ int RunPrefsTool(const AppOptions& o) {
 
 }  // namespace
 
+std::string DefaultAdCatalogue() {
+  constexpr const char* kFile = "data/house_ads.json";
+  if (char* base = SDL_GetBasePath()) {
+    const std::string path = std::string(base) + kFile;
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return path;
+  }
+  return std::string(TARVONA_SOURCE_DATA_DIR) + "/house_ads.json";
+}
+
 Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<InputSource> input,
-                         const RuntimeOptions& o) {
+                         const RuntimeOptions& o, std::unique_ptr<AdNetwork>& ads) {
   BindProcessGlobals(&engine, &store);
   InstallInput(engine, std::move(input));
+  // Right after the input: a full-screen ad takes each frame's input before the scene sees it.
+  if (o.makeAds)
+    ads = o.makeAds(engine);
+  else
+    ads = InstallHouseAds(engine, HouseAdSettingsFromEnvironment(DefaultAdCatalogue()));
+  engine.Provide<AdNetwork>(ads.get());
   InstallPhysics(engine);
   InstallAnimation(engine);
   InstallAudio(engine, o.window ? AudioBackendKind::Auto : AudioBackendKind::Silent, o.recordSounds);
@@ -114,7 +134,8 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   ro.window = !o.headless;
   ro.offscreenPixels = !o.screenshot.empty() || extras.offscreenPixels;
   ro.recordSounds = o.trace;
-  rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro);
+  ro.makeAds = std::move(extras.makeAds);
+  rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
   if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
     error = "no pixels to take a screenshot from (OpenGL could not start)";
     return nullptr;

@@ -366,6 +366,7 @@ void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
 void BuildGameMainScene(Engine& e) {
   const TableAssets& a = GetTableAssets();
   e.SetLayerName(kTouchLayer, "TableTouch");
+  BuildAdController(e);
 
   GameObject* controller = e.CreateObject("GameMain");
   auto* game = controller->AddComponent<GameMain>();

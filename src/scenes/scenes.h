@@ -22,4 +22,7 @@ void BuildGameMenuScene(Engine& engine);
 /// The other-games scene "ListApp"; the back key returns to the menu.
 void BuildListAppScene(Engine& engine);
 
+/// The ad controller's object with its scene values (ad unit identifiers, banner at the bottom).
+void BuildAdController(Engine& engine);
+
 }  // namespace tv

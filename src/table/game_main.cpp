@@ -1,6 +1,7 @@
 // GameMain: creation, start-up, the per-frame turn loop, input dispatch, back key and pause.
 #include "table/game_main.h"
 
+#include "ads/ad_controller.h"
 #include "flow/change_effect.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
@@ -45,7 +46,8 @@ void GameMain::Awake() {
 }
 
 void GameMain::Start() {
-  // 1. (An interstitial advertisement here once the game has an ad controller.)
+  // 1. An interstitial advertisement, when the game has an ad controller.
+  if (AdController::instance) AdController::instance->showInterstitial();
   // 2. Box housekeeping now and every second.
   InvokeRepeating(table::kCallCheckDisableBox, 0, kBoxSweepPeriod);
   // 3. Volumes and the table music.

@@ -1,5 +1,6 @@
 // GameMain: the table's buttons (one command entry point), its two message boxes and their
 // housekeeping, quitting, and the table's sound volumes.
+#include "ads/ad_controller.h"
 #include "flow/change_effect.h"
 #include "menu/drop_down.h"
 #include "platform/animation/animator.h"
@@ -78,6 +79,7 @@ void GameMain::CommandMoneyBet() {
 
 void GameMain::CommandShowADS() {
   AddValue(kOutOfMoneyGrant);
+  if (AdController::instance) AdController::instance->showInterstitial();
   SaveValue();
   UpdateValue();
   CommandCancel();
@@ -148,6 +150,7 @@ void GameMain::ExitApp() { engine().Quit(); }
 void GameMain::ClickShowRewardAd() {
   // Shows a rewarded advertisement through the ad controller when the game has one; the reward
   // arrives later as RewardAd (or RewardAdStored once the table has been left).
+  if (AdController::instance) AdController::instance->showRewardVideo();
 }
 
 void GameMain::UpdateAllSoundMenu() {

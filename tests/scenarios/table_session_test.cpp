@@ -25,7 +25,26 @@ using Table = testing::TableRig;
 
 struct Ledger {
   double start = 0, grants = 0, net = 0;  // net: sum over settled turns of won - lost
+  double rewards = 0;                      // rewarded ads paid to the table
 };
+
+/// Sometimes opens the drop-down and asks for the rewarded ad: watched to the end it pays $100,
+/// closed early nothing.
+void MaybeWatchReward(Table& t, std::mt19937& rng, Ledger& ledger) {
+  AdController* ads = AdController::instance.get();
+  if (!ads || rng() % 8 != 0 || !ads->HaveRewardVideo()) return;
+  const int creditedBefore = ads->rewardsCredited();
+  t.input().Click("DropButton");
+  t.Frames(2);
+  t.input().Click("ClickShowRewardAd");
+  t.Frames(2);
+  t.Seconds(rng() % 3 ? 5.2f : 1.5f);  // to the end, or closed early
+  t.CloseAd();
+  t.Seconds(0.6f);                     // the reward's half-second hand-over
+  ledger.rewards += 100.0 * (ads->rewardsCredited() - creditedBefore);
+  t.input().Click("DropButton");
+  t.Frames(2);
+}
 
 /// One random turn: stakes by taps on either half (moving stacks across), sometimes a new note
 /// value or a clear-bets press, then shake, open and read. Returns false when no result came.
@@ -34,6 +53,7 @@ void AnswerBoxes(Table& t, std::mt19937& rng, Ledger& ledger);
 bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger) {
   GameMain* g = t.game();
   AnswerBoxes(t, rng, ledger);
+  MaybeWatchReward(t, rng, ledger);
   const Vec2 even = t.Screen(Vec3(-9, 0, -4)), odd = t.Screen(Vec3(9, 0, -4));
   const int taps = static_cast<int>(rng() % 4);
   for (int i = 0; i < taps; ++i) t.Tap(rng() % 2 ? even : odd);
@@ -74,6 +94,7 @@ void AnswerBoxes(Table& t, std::mt19937& rng, Ledger& ledger) {
     t.input().Click(rng() % 4 ? "ShowADS" : "Cancel");
     t.Frames(2);
     ledger.grants += g->moneyTotalValue() - before;
+    t.CloseAd();  // the grant comes with an interstitial ad
     t.Seconds(1.1f);
   }
   if (g->_messageboxMoneyAni->gameObject()->activeInHierarchy() &&
@@ -94,10 +115,11 @@ TEST(TableSession, AThousandTurnsKeepEveryDollar) {
   for (int i = 0; i < kTurns; ++i) {
     if (PlayRandomTurn(t, rng, ledger)) ++turns;
     const double held = g->moneyTotalValue() + g->stakeEven() + g->stakeOdd();
-    ASSERT_EQ(held, ledger.start + ledger.grants + ledger.net) << "turn " << i;
+    ASSERT_EQ(held, ledger.start + ledger.grants + ledger.net + ledger.rewards) << "turn " << i;
     ASSERT_GE(g->moneyTotalValue(), 0) << "turn " << i;
   }
   EXPECT_GT(turns, kTurns * 95 / 100);
+  EXPECT_GT(ledger.rewards, 0) << "the session watched no rewarded ad to its end";
 }
 
 TEST(TableSession, KilledAtAnyMomentTheStoredWalletStillReadsBack) {

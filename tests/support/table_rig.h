@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_controller.h"
+#include "ads/house_ad_network.h"
+#include "ads/house_ad_screen.h"
 #include "app/game_app.h"
 #include "app/headless_env.h"
 #include "platform/core/engine.h"
@@ -201,6 +204,19 @@ class TableRig {
     }
     return game()->resultShown();
   }
+  /// The house ads this table shows (the game's default advertising network).
+  HouseAdNetwork* houseAds() { return dynamic_cast<HouseAdNetwork*>(rt_->ads.get()); }
+  bool adOnScreen() { return houseAds() && houseAds()->cardUp(); }
+  /// Closes the full-screen ad on the screen as a player does: waits for its close button (at
+  /// most `wait` seconds), then clicks it. False when no ad was up.
+  bool CloseAd(float wait = 3) {
+    if (!adOnScreen()) return false;
+    for (int i = 0; i < static_cast<int>(wait * 60) && !houseAds()->screen().closable(); ++i) Frames(1);
+    input().Click(HouseAdNetwork::kCloseCommand);
+    Frames(2);
+    return true;
+  }
+
   /// Puts the bowl back over the plate.
   void CloseBowl() {
     const Vec2 from = BowlOnScreen();
