@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/resources.h"
@@ -553,12 +554,12 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    t->pixels().data());
-    if (t->filterMode == FilterMode::Trilinear) gl::GenerateMipmap(GL_TEXTURE_2D);
+    if (t->filterMode == FilterMode::Trilinear) UploadMipLevels(*t);
     t->gpuHandle = g.name;
     t->gpuVersion = g.version;
     setParams = true;
   } else if (setParams && t->filterMode == FilterMode::Trilinear) {
-    gl::GenerateMipmap(GL_TEXTURE_2D);  // switched to mipmapped filtering since the upload
+    UploadMipLevels(*t);  // switched to mipmapped filtering since the upload
   }
   if (setParams) {
     g.filter = t->filterMode;
@@ -572,6 +573,18 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   }
   return g.name;
+}
+
+void GLRenderer::UploadMipLevels(const Texture2D& t) {
+  int w = t.width(), h = t.height();
+  const uint8_t* src = t.pixels().data();
+  std::vector<uint8_t> levels[2];
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    std::vector<uint8_t>& dst = levels[level & 1];
+    NextMipLevel(src, w, h, dst, w, h);
+    gl::TexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src = dst.data();
+  }
 }
 
 void GLRenderer::ForgetDeadResources() {

@@ -84,6 +84,8 @@ class GLRenderer : public Renderer {
   void DestroyTargets();
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   uint32_t Upload(const std::shared_ptr<Texture2D>& tex);
+  /// Levels 1 and smaller of the bound texture, made from its pixels on the CPU.
+  void UploadMipLevels(const Texture2D& t);
   void ForgetDeadResources();
   void CollectDrawItems(Engine& e, std::vector<DrawItem>& items);
   bool RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam);
