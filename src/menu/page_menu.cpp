@@ -1,6 +1,7 @@
 // PageMenu: creation, start-up, taps, the tap ray, presses, the back key and the hiding sweep.
 #include "menu/page_menu.h"
 
+#include "ads/ad_controller.h"
 #include "flow/change_effect.h"
 #include "menu/menu_protocol.h"
 #include "platform/animation/animator.h"
@@ -173,17 +174,16 @@ void PageMenu::DisableBox() {
 }
 
 void PageMenu::ShowInterStart() {
-  // Ad controller call site: AdController::instance->showInterstitial() once the game has one.
-  if (!HasAdController()) return;
+  if (HasAdController()) AdController::instance->showInterstitial();
 }
 
-// --- Ad controller call sites. The process has no ad controller yet, so every guard skips. ---
-bool PageMenu::HasAdController() const { return false; }
+// --- Ad controller call sites: each skips when the process has no ad controller. ---
+bool PageMenu::HasAdController() const { return static_cast<bool>(AdController::instance); }
 void PageMenu::ShowBannerAd() {
-  if (!HasAdController()) return;  // AdController::instance->showBannerAd()
+  if (HasAdController()) AdController::instance->showBannerAd();
 }
 void PageMenu::HideBannerAd() {
-  if (!HasAdController()) return;  // AdController::instance->hideBannerAd()
+  if (HasAdController()) AdController::instance->hideBannerAd();
 }
 
 // --- Box procedures ---

@@ -219,6 +219,8 @@ MenuAddresses MenuAddresses::FromEnvironment() {
 void BuildGameMenuScene(Engine& e) {
   const TableAssets& a = GetTableAssets();
   e.SetLayerName(kMenuButtonLayer, "MenuButton");
+  // First, so that its start (the banner loaded hidden) comes before the menu shows the banner.
+  BuildAdController(e);
 
   GameObject* controller = e.CreateObject("PageMenu");
   auto* menu = controller->AddComponent<PageMenu>();

@@ -112,6 +112,9 @@ class MenuRig {
     Seconds(settle);
   }
 
+  /// Closes the full-screen ad on the screen (the menu asks for an interstitial as it starts).
+  bool CloseAd(float wait = 3) { return CloseHouseAd(*rt_, input(), [this](int n) { Frames(n); }, wait); }
+
   /// An object of the scene by name, active or not (Engine::Find sees active ones only).
   GameObject* Box(const std::string& name) {
     for (const auto& o : engine().objects())

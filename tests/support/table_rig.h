@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,20 @@ inline std::string FreshDataDir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+/// The runtime's house-ad network, or nullptr when it runs another one.
+inline HouseAdNetwork* HouseAdsOf(Runtime& rt) { return dynamic_cast<HouseAdNetwork*>(rt.ads.get()); }
+
+/// Closes the house ad's full-screen card as a player does: waits for its close button (at most
+/// `wait` seconds of frames), then clicks it. False when no card was up.
+inline bool CloseHouseAd(Runtime& rt, LiveInput& input, const std::function<void(int)>& frames, float wait = 3) {
+  HouseAdNetwork* ads = HouseAdsOf(rt);
+  if (!ads || !ads->cardUp()) return false;
+  for (int i = 0; i < static_cast<int>(wait * 60) && !ads->screen().closable(); ++i) frames(1);
+  input.Click(HouseAdNetwork::kCloseCommand);
+  frames(2);
+  return true;
 }
 
 class TableRig {
@@ -205,17 +220,11 @@ class TableRig {
     return game()->resultShown();
   }
   /// The house ads this table shows (the game's default advertising network).
-  HouseAdNetwork* houseAds() { return dynamic_cast<HouseAdNetwork*>(rt_->ads.get()); }
+  HouseAdNetwork* houseAds() { return HouseAdsOf(*rt_); }
   bool adOnScreen() { return houseAds() && houseAds()->cardUp(); }
   /// Closes the full-screen ad on the screen as a player does: waits for its close button (at
   /// most `wait` seconds), then clicks it. False when no ad was up.
-  bool CloseAd(float wait = 3) {
-    if (!adOnScreen()) return false;
-    for (int i = 0; i < static_cast<int>(wait * 60) && !houseAds()->screen().closable(); ++i) Frames(1);
-    input().Click(HouseAdNetwork::kCloseCommand);
-    Frames(2);
-    return true;
-  }
+  bool CloseAd(float wait = 3) { return CloseHouseAd(*rt_, input(), [this](int n) { Frames(n); }, wait); }
 
   /// Puts the bowl back over the plate.
   void CloseBowl() {
