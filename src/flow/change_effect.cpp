@@ -1,5 +1,6 @@
 #include "flow/change_effect.h"
 
+#include "flow/page_protocol.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
@@ -15,10 +16,10 @@ void ChangeEffect::Fire(const char* trigger) {
   if (EffectAni) EffectAni->SetTrigger(trigger);
 }
 
-void ChangeEffect::OpenPage() { Fire("OpenPage"); }
-void ChangeEffect::ClosePage(bool) { Fire("ClosePage"); }
-void ChangeEffect::OpenBlur() { Fire("BlurOpen"); }
-void ChangeEffect::CloseBlur() { Fire("BlurClose"); }
+void ChangeEffect::OpenPage() { Fire(page::kOpenPage); }
+void ChangeEffect::ClosePage(bool) { Fire(page::kClosePage); }
+void ChangeEffect::OpenBlur() { Fire(page::kBlurOpen); }
+void ChangeEffect::CloseBlur() { Fire(page::kBlurClose); }
 
 void ChangeEffect::ChangePage(const std::string& nameLevel, bool, bool alowFade) {
   if (alowFade) ClosePage(false);
@@ -45,7 +46,7 @@ Routine ChangeEffect::WaitClosedADS() {
 bool ChangeEffect::IsDone() {
   const Image* image = gameObject()->GetComponent<Image>();
   if (image && !image->enabled()) return true;
-  return EffectAni && EffectAni->GetCurrentStateName() == "ChangePageBlurOpenIdle";
+  return EffectAni && EffectAni->GetCurrentStateName() == page::kChangePageBlurOpenIdle;
 }
 
 }  // namespace tv

@@ -36,6 +36,7 @@
 #include "table/dolar_move.h"
 #include "table/game_main.h"
 #include "table/melon_seed.h"
+#include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -113,7 +114,7 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
   // The felt mat: the whole of it is pressable; the half of the screen decides the side.
   auto felt = Lit(a.felt, 0.08f, 0.04f);
   GameObject* mat = Shape(e, "VNMat", Mesh::Plane(L::kMatWidth, L::kMatDepth, 1), {felt});
-  Touchable(mat, "VNMat");
+  Touchable(mat, table::kTagMat);
   mat->transform().SetPosition(Vec3(0, L::kMatTop, 0));
   mat->AddComponent<BoxCollider>(Vec3(L::kMatWidth, 0.6f, L::kMatDepth), Vec3(0, -0.3f, 0));
   mat->GetComponent<MeshRenderer>()->castShadows = false;
@@ -143,7 +144,7 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
 std::shared_ptr<AnimatorController> MakeShockController() {
   // A wobble of the plate and bowl pictures (not their colliders): the seeds are pushed by the
   // shake's forces, the eye sees the porcelain rattle.
-  auto shake = MakeShakeClip("PlateBowlShock", 0.6f, 5, Vec3(0.18f, 0.06f, 0.12f), Vec3(2.2f, 6, 2.2f), Vec3(0),
+  auto shake = MakeShakeClip(table::kPlateBowlShock, 0.6f, 5, Vec3(0.18f, 0.06f, 0.12f), Vec3(2.2f, 6, 2.2f), Vec3(0),
                              Vec3(0), "Bowl/BowlMesh");
   auto plate = MakeShakeClip("PlateShake", 0.6f, 6, Vec3(0.08f, 0.02f, 0.06f), Vec3(0.8f, 2, 0.8f), Vec3(0), Vec3(0),
                              "Plate/PlateMesh");
@@ -151,8 +152,8 @@ std::shared_ptr<AnimatorController> MakeShockController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "PlateBowl";
   c->AddState({.name = "PlateBowlIdle"});
-  c->AddState({.name = "PlateBowlShock", .clip = shake, .next = "PlateBowlIdle"});
-  c->AddTransition("PlateBowlIdle", "MeshShock", "PlateBowlShock");
+  c->AddState({.name = table::kPlateBowlShock, .clip = shake, .next = "PlateBowlIdle"});
+  c->AddTransition("PlateBowlIdle", table::kMeshShock, table::kPlateBowlShock);
   return c;
 }
 
@@ -162,7 +163,7 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
 
   // The plate: a thick floor (seeds must never tunnel through it) and the painted porcelain.
   GameObject* plate = e.CreateObject("Plate", &group->transform());
-  Touchable(plate, "Plate");
+  Touchable(plate, table::kTagPlate);
   const float floorDepth = 2;
   plate->AddComponent<CylinderCollider>(S::kPlateRadius - 0.1f, floorDepth, Vec3(0, S::kPlateFloorY - floorDepth / 2, 0));
   // The dish materials are shared with the menu, which puts the chosen dish style on them.
@@ -170,23 +171,23 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   auto porcelain = dish.materials[kDishPlate];
   Shape(e, "PlateMesh", a.plateMesh, {porcelain}, &plate->transform());
   GameObject* rim = e.CreateObject("PlateRim", &plate->transform());
-  Touchable(rim, "Plate");
+  Touchable(rim, table::kTagPlate);
   rim->AddComponent<MeshCollider>(a.plateCollider);
 
   // The bowl, upturned over the plate.
   GameObject* bowl = e.CreateObject("Bowl", &group->transform());
-  Touchable(bowl, "Bowl");
+  Touchable(bowl, table::kTagBowl);
   auto glaze = dish.materials[kDishBowlOuter];
   auto inside = dish.materials[kDishBowlInner];
   Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &bowl->transform());
   GameObject* touch = e.CreateObject("BowlTouch", &bowl->transform());
-  Touchable(touch, "Bowl");
+  Touchable(touch, table::kTagBowl);
   touch->AddComponent<MeshCollider>(a.bowlOuterCollider);
   game.bowlObject = bowl;
 
   // The shell that keeps the seeds while the bowl covers the plate.
   GameObject* shell = e.CreateObject("BowlShell", &group->transform());
-  shell->SetTag("Bowl");
+  shell->SetTag(table::kTagBowl);
   shell->transform().SetLocalPosition(Vec3(0, S::kPlateFloorY - S::kShellSink, 0));
   game._meshBolw = shell->AddComponent<MeshCollider>(a.bowlInnerShell);
 }
@@ -197,7 +198,7 @@ void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
   Rigidbody** bodies[4] = {&game._rigidM1, &game._rigidM2, &game._rigidM3, &game._rigidM4};
   GameObject** objects[4] = {&game.m1Object, &game.m2Object, &game.m3Object, &game.m4Object};
   for (int i = 0; i < 4; ++i) {
-    const std::string name = "Melon" + std::to_string(i + 1);
+    const std::string name = table::kTagSeeds[i];
     GameObject* seed = Shape(e, name, a.seedMesh, {red, white});
     Touchable(seed, name);
     seed->transform().SetPosition(Vec3(i - 2.0f, S::kPlateFloorY + S::kSeedThickness / 2, 0));
@@ -228,7 +229,7 @@ void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
   const Vec3 restEuler(0, 28, 0);
   constexpr float kHandScale = 1.45f;
   GameObject* hand = e.CreateObject("HandBet");
-  Touchable(hand, "HandBet");
+  Touchable(hand, table::kTagHand);
   hand->transform().SetPosition(rest);
   hand->transform().SetEulerAngles(restEuler);
   hand->transform().SetLocalScale(Vec3(kHandScale));
@@ -268,16 +269,16 @@ void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
   note->transform().SetLocalEulerAngles(kNoteTilt);
   note->transform().SetLocalScale(Vec3(1.05f));
 
-  auto idle = std::make_shared<AnimationClip>("HandIdle", 2.4f, WrapMode::Loop);
+  auto idle = std::make_shared<AnimationClip>(table::kHandIdle, 2.4f, WrapMode::Loop);
   idle->AddVec3("", "localPosition", {{0, rest, Ease::Smooth}, {1.2f, rest + Vec3(0, 0.12f, 0), Ease::Smooth}, {2.4f, rest}});
   AddRestPose(*idle, restEuler, kHandScale);
-  auto change = std::make_shared<AnimationClip>("HandChangeBet", 0.5f, WrapMode::Once);
+  auto change = std::make_shared<AnimationClip>(table::kHandChangeBet, 0.5f, WrapMode::Once);
   change->AddVec3("", "localPosition", {{0, rest}, {0.12f, rest + Vec3(0, -0.15f, 0)}, {0.3f, rest + Vec3(0, 0.35f, 0)}, {0.5f, rest}});
   change->AddVec3("", "localEulerAngles", {{0, restEuler}});
   change->AddVec3("", "localScale", {{0, Vec3(kHandScale)}, {0.12f, Vec3(0.9f * kHandScale)},
                                      {0.3f, Vec3(1.08f * kHandScale)}, {0.5f, Vec3(kHandScale)}});
   change->AddVec3("Note", "localEulerAngles", {{0, kNoteTilt, Ease::Smooth}, {0.5f, kNoteTilt + Vec3(0, 360, 0)}});
-  auto wave = std::make_shared<AnimationClip>("HandVay", 0.8f, WrapMode::Loop);
+  auto wave = std::make_shared<AnimationClip>(table::kHandVay, 0.8f, WrapMode::Loop);
   const Vec3 up = rest + Vec3(0, 0.8f, 0);
   wave->AddVec3("", "localPosition", {{0, up}});
   wave->AddVec3("", "localEulerAngles",
@@ -346,7 +347,7 @@ void BuildEffects(Engine& e, GameMain& game, const TableAssets& a) {
 void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
   for (int v : kNoteValues)
     for (int back = 0; back < 2; ++back) {
-      const std::string name = std::to_string(v) + (back ? "After" : "Before");
+      const std::string name = std::to_string(v) + (back ? table::kNoteBack : table::kNoteFront);
       auto mat = std::make_shared<Material>(ShaderKind::Transparent, Color(1));
       mat->mainTexture = a.Note(v, back == 1);
       mat->smoothness = 0.2f;

@@ -8,7 +8,9 @@
 
 #include "assets/table_assets.h"
 #include "assets/textures.h"
+#include "flow/box_protocol.h"
 #include "flow/change_effect.h"
+#include "flow/page_protocol.h"
 #include "menu/drop_down.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_presets.h"
@@ -23,6 +25,7 @@
 #include "scenes/scene_effects.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
+#include "table/table_protocol.h"
 
 namespace tv {
 
@@ -83,7 +86,7 @@ std::shared_ptr<AnimatorController> MakeButtonController() {
   c->name = "ButtonPress";
   c->AddState({.name = "ButtonIdle"});
   c->AddState({.name = "ButtonPressed", .clip = MakePressClip("ButtonPressed", 0.2f, 0.86f), .next = "ButtonIdle"});
-  c->AddTransition("ButtonIdle", "ButtonClick", "ButtonPressed");
+  c->AddTransition("ButtonIdle", table::kButtonClick, "ButtonPressed");
   return c;
 }
 
@@ -97,9 +100,9 @@ std::shared_ptr<AnimatorController> MakeBackdropController() {
   c->AddState({.name = "BGBlurShow"});
   c->AddState({.name = "BGBlurHiding", .clip = MakeFadeClip("BGBlurHiding", "Image.color.a", kDim, 0, 0.3f),
                .next = "BGBlurHide"});
-  c->AddTransition("BGBlurHide", "BGBlurOpen", "BGBlurShowing");
-  c->AddTransition("BGBlurHiding", "BGBlurOpen", "BGBlurShowing");
-  c->AddAnyStateTransition("BGBlurClose", "BGBlurHiding");
+  c->AddTransition("BGBlurHide", box::kBGBlurOpen, "BGBlurShowing");
+  c->AddTransition("BGBlurHiding", box::kBGBlurOpen, "BGBlurShowing");
+  c->AddAnyStateTransition(box::kBGBlurClose, "BGBlurHiding");
   return c;
 }
 
@@ -119,14 +122,14 @@ std::shared_ptr<AnimatorController> MakePageController() {
   };
   auto c = std::make_shared<AnimatorController>();
   c->name = "ChangePage";
-  c->AddState({.name = "ChangePageBlurCloseIdle", .clip = hold("ChangePageBlurCloseIdle", 1, 1)});
-  c->AddState({.name = "ChangePageOpen", .clip = fade("ChangePageOpen", 1, 0, 0.5f), .next = "ChangePageBlurOpenIdle"});
-  c->AddState({.name = "ChangePageBlurOpenIdle", .clip = hold("ChangePageBlurOpenIdle", 0, 0)});
-  c->AddState({.name = "ChangePageClose", .clip = fade("ChangePageClose", 0, 1, 0.25f), .next = "ChangePageBlurCloseIdle"});
-  c->AddTransition("ChangePageBlurCloseIdle", "OpenPage", "ChangePageOpen");
-  c->AddAnyStateTransition("ClosePage", "ChangePageClose");
-  c->AddParameter("BlurOpen", AnimatorParameter::Type::Trigger);
-  c->AddParameter("BlurClose", AnimatorParameter::Type::Trigger);
+  c->AddState({.name = page::kChangePageBlurCloseIdle, .clip = hold(page::kChangePageBlurCloseIdle, 1, 1)});
+  c->AddState({.name = "ChangePageOpen", .clip = fade("ChangePageOpen", 1, 0, 0.5f), .next = page::kChangePageBlurOpenIdle});
+  c->AddState({.name = page::kChangePageBlurOpenIdle, .clip = hold(page::kChangePageBlurOpenIdle, 0, 0)});
+  c->AddState({.name = "ChangePageClose", .clip = fade("ChangePageClose", 0, 1, 0.25f), .next = page::kChangePageBlurCloseIdle});
+  c->AddTransition(page::kChangePageBlurCloseIdle, page::kOpenPage, "ChangePageOpen");
+  c->AddAnyStateTransition(page::kClosePage, "ChangePageClose");
+  c->AddParameter(page::kBlurOpen, AnimatorParameter::Type::Trigger);
+  c->AddParameter(page::kBlurClose, AnimatorParameter::Type::Trigger);
   return c;
 }
 
@@ -157,14 +160,14 @@ std::shared_ptr<AnimatorController> MakeButtonPressController() { return MakeBut
 std::shared_ptr<AnimatorController> MakeMessageBoxController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "MessageBox";
-  c->AddState({.name = "MessageBoxWait", .clip = MakeHoldScaleClip("MessageBoxWait", Vec3(0))});
-  c->AddState({.name = "MessageBoxOpen", .clip = MakePopOpenClip("MessageBoxOpen", 0.3f, 0.08f), .next = "MessageBoxShow"});
-  c->AddState({.name = "MessageBoxShow"});
-  c->AddState({.name = "MessageBoxClose", .clip = MakePopCloseClip("MessageBoxClose", 0.25f), .next = "MessageBoxWait"});
-  c->AddTransition("MessageBoxWait", "MessageOpen", "MessageBoxOpen");
-  c->AddTransition("MessageBoxOpen", "MessageClose", "MessageBoxClose");
-  c->AddTransition("MessageBoxShow", "MessageClose", "MessageBoxClose");
-  c->defaultState = "MessageBoxWait";
+  c->AddState({.name = box::kMessageBoxWait, .clip = MakeHoldScaleClip(box::kMessageBoxWait, Vec3(0))});
+  c->AddState({.name = "MessageBoxOpen", .clip = MakePopOpenClip("MessageBoxOpen", 0.3f, 0.08f), .next = box::kMessageBoxShow});
+  c->AddState({.name = box::kMessageBoxShow});
+  c->AddState({.name = "MessageBoxClose", .clip = MakePopCloseClip("MessageBoxClose", 0.25f), .next = box::kMessageBoxWait});
+  c->AddTransition(box::kMessageBoxWait, box::kMessageOpen, "MessageBoxOpen");
+  c->AddTransition("MessageBoxOpen", box::kMessageClose, "MessageBoxClose");
+  c->AddTransition(box::kMessageBoxShow, box::kMessageClose, "MessageBoxClose");
+  c->defaultState = box::kMessageBoxWait;
   return c;
 }
 
@@ -200,17 +203,17 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
 
   // Reset and clear-bets buttons on the right.
   const Color wood(0.46f, 0.24f, 0.1f, 0.92f), teal(0.06f, 0.36f, 0.4f, 0.92f), gold(0.72f, 0.5f, 0.12f, 0.95f);
-  GameObject* reset = ui.CommandButton(game, "ResetButton", "ResetPosition", canvas, Vec2(1, 0), Vec2(-80, 124),
+  GameObject* reset = ui.CommandButton(game, "ResetButton", table::kCmdResetPosition, canvas, Vec2(1, 0), Vec2(-80, 124),
                                        Vec2(140, 52), wood, vi ? "XÓC LẠI" : "RESET");
   game._ButtonResetAni = reset->AddComponent<Animator>(MakeButtonController());
   game.ResetButton = reset;
-  GameObject* clear = ui.CommandButton(game, "TotalButton", "CleanBet", canvas, Vec2(1, 0), Vec2(-80, 62),
+  GameObject* clear = ui.CommandButton(game, "TotalButton", table::kCmdCleanBet, canvas, Vec2(1, 0), Vec2(-80, 62),
                                        Vec2(140, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
   game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonController());
   game.TotalButton = clear;
 
   // The drop-down in the top right: its container holds the reward button.
-  GameObject* drop = ui.CommandButton(game, "DropButton", "DropButton", canvas, Vec2(1, 1), Vec2(-52, -32),
+  GameObject* drop = ui.CommandButton(game, "DropButton", table::kCmdDropButton, canvas, Vec2(1, 1), Vec2(-52, -32),
                                       Vec2(76, 48), gold, "$ +");
   drop->AddComponent<DropDown>();
   GameObject* container = e.CreateObject("Container", &drop->transform());
@@ -226,7 +229,7 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   auto* face = reward->AddComponent<Image>();
   face->sprite = MakeCaptionTexture(vi ? "+$100 QUẢNG CÁO" : "+$100 VIDEO", Color(0.6f, 0.1f, 0.1f, 0.96f));
   auto* rb = reward->AddComponent<Button>();
-  rb->command = "ClickShowRewardAd";
+  rb->command = table::kCmdClickShowRewardAd;
   rb->onClick = [&game](const std::string&) { game.ClickShowRewardAd(); };
   game.BetButton = reward;
 
@@ -242,9 +245,9 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   Box money = MakeBox(ui, canvas, "MessageBoxAddTotal", Color(0.62f, 0.12f, 0.1f, 1));
   game.textTitleAddTotal = money.title;
   game.textAddTotal = money.body;
-  ui.CommandButton(game, "ButtonAccept", "ShowADS", money.root, Vec2(0.5f, 0), Vec2(-90, 42), Vec2(150, 50),
+  ui.CommandButton(game, "ButtonAccept", table::kCmdShowADS, money.root, Vec2(0.5f, 0), Vec2(-90, 42), Vec2(150, 50),
                    Color(0.14f, 0.5f, 0.22f, 1), "", &game.textExit);
-  ui.CommandButton(game, "ButtonCancel", "Cancel", money.root, Vec2(0.5f, 0), Vec2(90, 42), Vec2(150, 50),
+  ui.CommandButton(game, "ButtonCancel", table::kCmdCancel, money.root, Vec2(0.5f, 0), Vec2(90, 42), Vec2(150, 50),
                    Color(0.45f, 0.4f, 0.36f, 1), "", &game.textCancel);
   game._messageBoxAni = money.root->GetComponent<Animator>();
   money.root->SetActive(false);
@@ -253,7 +256,7 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   Box limit = MakeBox(ui, canvas, "MessageBoxMoney", Color(0.1f, 0.34f, 0.5f, 1));
   game.textTitleWarning = limit.title;
   game.textContenWarning = limit.body;
-  ui.CommandButton(game, "ButtonOK", "OK", limit.root, Vec2(0.5f, 0), Vec2(0, 42), Vec2(170, 50),
+  ui.CommandButton(game, "ButtonOK", table::kCmdOK, limit.root, Vec2(0.5f, 0), Vec2(0, 42), Vec2(170, 50),
                    Color(0.14f, 0.5f, 0.22f, 1), "", &game.textOK);
   game._messageboxMoneyAni = limit.root->GetComponent<Animator>();
   limit.root->SetActive(false);

@@ -26,7 +26,7 @@ void DolarMove::Start() {
 void DolarMove::Update() {
   if (_withSound && _sound) {
     if (AudioSystem* audio = engine().Get<AudioSystem>())
-      audio->PlayClipAtPoint(_sound, Vec3(0), Modules::volumeA * 0.5f);
+      audio->PlayClipAtPoint(_sound, kTableCentre, Modules::volumeA * kNoteSoundVolume);
     _withSound = false;
   }
   Transform& t = transform();

@@ -17,6 +17,7 @@
 #include "storage/save_load_data.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
+#include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -34,13 +35,10 @@ bool ParseWallet(const std::string& text, int& out) {
 }
 
 bool IsNoteValue(float v) { return v == 1 || v == 2 || v == 5 || v == 10 || v == 100; }
-
-PrefStore* Prefs(const Engine& e) { return e.Get<PrefStore>(); }
 }  // namespace
 
 void GameMain::LoadWallet() {
-  PrefStore* prefs = Prefs(engine());
-  _moneyBet = prefs ? prefs->GetFloat("moneyBet", 1) : 1;
+  _moneyBet = services.prefs->GetFloat("moneyBet", 1);
   if (!IsNoteValue(_moneyBet)) _moneyBet = 1;  // no banknote exists for any other value
   int wallet = 0;
   if (!ParseWallet(SaveLoadData::LoadData("moneyTotal", true), wallet) || wallet == 0) wallet = kStartingWallet;
@@ -73,7 +71,7 @@ int GameMain::notesOdd() const {
 }
 
 void GameMain::CreateBet(float _temBet, bool _isRespaw) {
-  if (inLeft.size() > 100 || inRight.size() > 100) return;
+  if (IsPastNoteLimit(inLeft.size()) || IsPastNoteLimit(inRight.size())) return;
 
   if (_isRespaw) {
     // All in: spend the whole wallet in notes of this value or smaller. A refused placement
@@ -88,11 +86,11 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
   }
 
   if (_temBet <= _moneyTotal) {
-      const Vec3 p = PointerWorldPoint();
-    const float rx = Random::Range(-1.5f, 1.5f);
-    const float rz = Random::Range(-1.5f, 1.5f);
+    const Vec3 p = PointerWorldPoint();
+    const float rx = Random::Range(-kNoteScatter, kNoteScatter);
+    const float rz = Random::Range(-kNoteScatter, kNoteScatter);
     const int face = Random::Range(1, 3);
-    GameObject* templ = engine().FindTemplate(WholeText(_temBet) + (face == 1 ? "Before" : "After"));
+    GameObject* templ = engine().FindTemplate(WholeText(_temBet) + (face == 1 ? table::kNoteFront : table::kNoteBack));
     if (!templ) {
       Log::Error("no banknote template for the value " + WholeText(_temBet));
       return;
@@ -102,8 +100,7 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
     GameObject* note = engine().Instantiate(templ, Vec3(p.x + rx, kNoteHeight, p.z + rz), Quat(1, 0, 0, 0));
     note->SetActive(true);
     if (auto* move = note->GetComponent<DolarMove>()) {
-      PrefStore* prefs = Prefs(engine());
-      move->_withSound = (prefs ? prefs->GetInt("intASound", 1) : 1) == 1;
+      move->_withSound = services.prefs->GetInt("intASound", 1) == 1;
     }
     if (isLeft) inLeft.push_back(note->ref());
     if (isRight) inRight.push_back(note->ref());
@@ -128,8 +125,8 @@ void GameMain::MoveBet() {
       if (!note) continue;
       Transform& t = note->transform();
       t.SetPosition(Vec3(t.position().x, kNoteHeight, t.position().z));
-      const float rx = Random::Range(-1.5f, 1.5f);
-      const float rz = Random::Range(-1.5f, 1.5f);
+      const float rx = Random::Range(-kNoteScatter, kNoteScatter);
+      const float rz = Random::Range(-kNoteScatter, kNoteScatter);
       if (auto* dm = note->GetComponent<DolarMove>()) dm->_curPos = Vec3(p.x + rx, kNoteHeight, p.z + rz);
       const int v = NoteValueOf(note);
       fromStake -= static_cast<float>(v);
@@ -168,12 +165,12 @@ void GameMain::CleanBet(const std::string& _styleClean) {
     UpdateValue();
   };
 
-  if (_styleClean == "AllBet" && isDoubleClick) {
+  if (_styleClean == table::kCleanAllBet && isDoubleClick) {
     // Take everything back to the wallet.
     for (Side& s : sides)
       if (!s.notes.empty()) sweep(s, kWalletSpot);
     isDoubleClick = false;
-  } else if (_styleClean == "AllBet") {
+  } else if (_styleClean == table::kCleanAllBet) {
     // Take the last note of each side back.
     for (Side& s : sides) {
       if (s.notes.empty()) continue;
@@ -186,9 +183,9 @@ void GameMain::CleanBet(const std::string& _styleClean) {
       UpdateValue();
     }
     PlayAt(soundMove, kTableCentre, Modules::volumeA);
-  } else if (_styleClean == "Left" || _styleClean == "Right") {
+  } else if (_styleClean == table::kCleanLeft || _styleClean == table::kCleanRight) {
     // Sweep a losing side into the table centre (its stake was already set to 0 by the settling).
-    Side& s = _styleClean == "Left" ? sides[0] : sides[1];
+    Side& s = _styleClean == table::kCleanLeft ? sides[0] : sides[1];
     if (!s.notes.empty()) sweep(s, kTableCentre);
   }
 }
@@ -221,7 +218,7 @@ bool GameMain::AddValue(int _value) {
 }
 
 void GameMain::SaveValue() {
-  if (PrefStore* prefs = Prefs(engine())) prefs->SetFloat("moneyBet", _moneyBet);
+  services.prefs->SetFloat("moneyBet", _moneyBet);
   std::string high = SaveLoadData::LoadData("highMoney", true);
   int highValue = kStartingWallet;
   if (!ParseWallet(high, highValue)) highValue = kStartingWallet;
@@ -231,24 +228,24 @@ void GameMain::SaveValue() {
 
 void GameMain::UpdateValue() {
   if (isPlayWithCom) {
-    if (moneyTotal) moneyTotal->text = "$" + WholeText(_moneyTotal);
-    if (moneyLeft) moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
-    if (moneyRight) moneyRight->text = txtODD + ":$" + WholeText(_setRight);
+    moneyTotal->text = "$" + WholeText(_moneyTotal);
+    moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
+    moneyRight->text = txtODD + ":$" + WholeText(_setRight);
   } else {
-    if (moneyLeft) moneyLeft->text = txtEVEN;
-    if (moneyRight) moneyRight->text = txtODD;
+    moneyLeft->text = txtEVEN;
+    moneyRight->text = txtODD;
   }
 }
 
 void GameMain::ChangeImageBet() {
-  if (TexturePtr picture = Resources::LoadTexture("Before" + WholeText(_moneyBet)); picture && _ImageBet)
+  if (TexturePtr picture = Resources::LoadTexture(table::kNoteFront + WholeText(_moneyBet)))
     _ImageBet->mainTexture = picture;
-  Invoke("SetIdleHandAni", 0.5f);
+  Invoke(table::kCallSetIdleHandAni, kHandRestDelay);
 }
 
 void GameMain::RewardAd() {
-  AddValue(100);
-  if (moneyTotal) moneyTotal->text = "$" + WholeText(_moneyTotal);
+  AddValue(kRewardAdAmount);
+  moneyTotal->text = "$" + WholeText(_moneyTotal);
   SaveLoadData::SaveData("moneyTotal", WholeText(_moneyTotal), true);
 }
 

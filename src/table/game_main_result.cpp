@@ -9,6 +9,8 @@
 #include "storage/modules.h"
 #include "table/game_main.h"
 #include "table/seed_faces.h"
+#include "table/table_protocol.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
@@ -23,8 +25,7 @@ const Color kEvenOutline{0.5137255f, 0.18039216f, 0, 1};
 void GameMain::CheckSeed() {
   turn._countSeed = 0;
   for (int i = 1; i <= 4; ++i) {
-    Rigidbody* rb = SeedBody(i);
-    if (rb && IsTurnedOver(rb->gameObject()->transform().eulerAngles())) ++turn._countSeed;
+    if (IsTurnedOver(SeedBody(i)->gameObject()->transform().eulerAngles())) ++turn._countSeed;
   }
   turn.isCountSeed = true;
 }
@@ -35,30 +36,24 @@ void GameMain::ShowResult() {
   // mat, the losing side's notes are swept into the centre.
   if (isPlayWithCom) {
     ChangeValue();
-    CleanBet(odd ? "Left" : "Right");
+    CleanBet(odd ? table::kCleanLeft : table::kCleanRight);
     PlayResultSound(odd ? _setRight : _setLeft);
   }
-  if (textResuilt) {
-    textResuilt->text = odd ? txtODDVNI : txtEVENVNI;
-    textResuilt->color = odd ? kOddText : kEvenText;
-    if (auto* outline = textResuilt->gameObject()->GetComponent<Outline>())
-      outline->effectColor = odd ? kOddOutline : kEvenOutline;
-  }
+  textResuilt->text = odd ? txtODDVNI : txtEVENVNI;
+  textResuilt->color = odd ? kOddText : kEvenText;
+  if (auto* outline = textResuilt->gameObject()->GetComponent<Outline>())
+    outline->effectColor = odd ? kOddOutline : kEvenOutline;
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
   UpdateValue();
   if (isPlayWithCom) {
-    if (PanelResuilt) {
-      PanelResuilt->SetActive(true);
-      if (effectMesText) {
-        GameObject* fx = engine().Instantiate(effectMesText, effectPoint, Quat(1, 0, 0, 0));
-        fx->SetActive(true);
-        fx->transform().SetPosition(Vec3(0, 0, -5));
-        fx->transform().SetParent(&PanelResuilt->transform(), true);
-      }
-    }
+    PanelResuilt->SetActive(true);
+    GameObject* fx = engine().Instantiate(effectMesText, effectPoint, Quat(1, 0, 0, 0));
+    fx->SetActive(true);
+    fx->transform().SetPosition(kResultEffectSpot);
+    fx->transform().SetParent(&PanelResuilt->transform(), true);
     panelShake = shakeCount;
-    Invoke("HidePanelResuilt", 1.5f);
+    Invoke(table::kCallHidePanelResuilt, kResultPanelTime);
   }
   turn.isCountSeed = false;
   turn.isShowResuilt = true;
@@ -67,13 +62,11 @@ void GameMain::ShowResult() {
 
 void GameMain::PlayResultSound(float winningStake) {
   const auto& clips = winningStake != 0 ? _winSound : _loseSound;
-  if (!clips.empty()) {
-    const int i = Random::Range(0, static_cast<int>(clips.size()));
-    PlayAt(clips[static_cast<size_t>(i)], Vec3(0, 0, 0), Modules::volumeB * 0.75f);
-  }
+  const int i = Random::Range(0, static_cast<int>(clips.size()));
+  PlayAt(clips[static_cast<size_t>(i)], kTableCentre, Modules::volumeB * kResultSoundVolume);
   if (winningStake != 0) {
-    if (HandBetAni) HandBetAni->Play("HandVay");
-    Invoke("ChangeHandAni", 2);
+    HandBetAni->Play(table::kHandVay);
+    Invoke(table::kCallChangeHandAni, kHandWaveTime);
   }
 }
 

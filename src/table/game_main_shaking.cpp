@@ -15,27 +15,25 @@
 #include "storage/modules.h"
 #include "table/game_main.h"
 #include "table/seed_faces.h"
+#include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
 namespace tv {
 
 void GameMain::ReadAccelerometer() {
-  const InputState* in = engine().Get<InputState>();
-  const Vec3 a = in ? in->acceleration : Vec3(0, 0, -1);
+  const Vec3 a = services.input->acceleration;
   _accX = ShakeDetector::Quantise(a.x);
   _accY = ShakeDetector::Quantise(a.y);
   _accZ = ShakeDetector::Quantise(a.z);
 }
 
 void GameMain::ApplyGravity() {
-  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
-  if (!physics) return;
   // While a result is shown the uncovered seeds roll as the phone tilts: the device's Z reading
   // drives the world's vertical and its Y reading the world's depth.
   if (turn.isShowResuilt)
-    physics->SetGravity(Vec3(-9.81f * _accX, -9.81f * _accZ, -9.81f * _accY));
+    services.physics->SetGravity(Vec3(-9.81f * _accX, -9.81f * _accZ, -9.81f * _accY));
   else
-    physics->SetGravity(Vec3(0, kShakeGravity, 0));
+    services.physics->SetGravity(Vec3(0, kShakeGravity, 0));
 }
 
 void GameMain::DetectShake() {
@@ -43,7 +41,7 @@ void GameMain::DetectShake() {
 }
 
 void GameMain::ShockUP(float _hs) {
-  if (_MeshShockAni && _MeshShockAni->GetCurrentStateName() != "PlateBowlShock") _MeshShockAni->SetTrigger("MeshShock");
+  if (_MeshShockAni->GetCurrentStateName() != table::kPlateBowlShock) _MeshShockAni->SetTrigger(table::kMeshShock);
   turn.isCountSeed = false;
   turn.isShowResuilt = false;
   turn.isResetPos = true;
@@ -51,15 +49,14 @@ void GameMain::ShockUP(float _hs) {
   turn.wasChangeValue = false;
   shownResult.clear();
   ++shakeCount;
-  for (int i = 1; i <= 4; ++i)
-    if (Rigidbody* rb = SeedBody(i)) rb->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
-  Invoke("ShockAdd", 0.1f);
+  for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
+  Invoke(table::kCallShockAdd, kShakeSecondPushDelay);
 }
 
 void GameMain::ShockAdd() {
   for (int i = 1; i <= 4; ++i) {
     const float r = Random::Range(kShakeSecondPushMin, kShakeSecondPushMax);
-    if (Rigidbody* rb = SeedBody(i)) rb->AddForce(Vec3(0, r, 0), ForceMode::Force);
+    SeedBody(i)->AddForce(Vec3(0, r, 0), ForceMode::Force);
   }
 }
 
@@ -89,7 +86,7 @@ void GameMain::PrepareSeeds() {
 void GameMain::DragBowl(Vec3 p) {
   Transform& t = bowlObject->transform();
   const Vec3 target(p.x - _lastClick.x, kBowlLiftHeight, p.z - _lastClick.z);
-  t.SetPosition(t.position() + (target - t.position()) * 0.5f);
+  t.SetPosition(t.position() + (target - t.position()) * kBowlFollow);
   t.SetRotation(Quat(1, 0, 0, 0));
   playEffectCloseBowl = false;
 }
@@ -113,7 +110,7 @@ void GameMain::ReleaseBowl() {
 
 void GameMain::DecideOpenOrClosed(float d2) {
   isBetting = true;
-  if (d2 <= 6.25f) {
+  if (IsBowlOverPlate(d2)) {
     isAvailibleShock = true;
     ResetRigidbodyBowl();
     if (!playEffectCloseBowl) {
@@ -133,7 +130,7 @@ void GameMain::ResetRigidbodyBowl() {
   bowlObject->transform().SetPosition(Vec3(0, 0, 0));
   bowlObject->transform().SetEulerAngles(Vec3(0, 0, 0));
   // On a following frame: the current frame's duration from now.
-  Invoke("ResetMeshBowl", engine().time().deltaTime);
+  Invoke(table::kCallResetMeshBowl, engine().time().deltaTime);
 }
 
 void GameMain::ResetMeshBowl() {
@@ -158,22 +155,21 @@ void GameMain::DragSeeds(Vec3 p) {
     if (target.x * target.x + target.z * target.z > kSeedDragRadius * kSeedDragRadius) continue;
     Transform& t = SeedObject(i)->transform();
     // The first seed follows the finger softly, the others are placed on it at once.
-    t.SetPosition(i == 1 ? t.position() + (target - t.position()) * 0.1f : target);
+    t.SetPosition(i == 1 ? t.position() + (target - t.position()) * kSeedFollow : target);
   }
 }
 
 void GameMain::Twist() {
-  const InputState* in = engine().Get<InputState>();
+  const InputState* in = services.input;
   const Vec3 bp = bowlObject->transform().position();
   if (glm::dot(bp, bp) >= 1e-10f) return;  // only the covered bowl turns
-  PhysicsWorld* physics = engine().Get<PhysicsWorld>();
   Camera* cam = Camera::main();
-  if (!physics || !cam) return;
+  if (!cam) return;
   const Touch& first = in->GetTouch(0);
   RaycastHit hit;
-  if (!physics->Raycast(cam->ScreenPointToRay(first.position), hit, 50, 512)) return;
+  if (!services.physics->Raycast(cam->ScreenPointToRay(first.position), hit, kTouchRayLength, kTouchMask)) return;
   GameObject* owner = hit.rigidbodyObject;
-  if (!owner || !(owner->CompareTag("Bowl") || owner->CompareTag("Plate"))) return;
+  if (!owner || !(owner->CompareTag(table::kTagBowl) || owner->CompareTag(table::kTagPlate))) return;
   const bool began = in->GetTouch(0).phase == TouchPhase::Began || in->GetTouch(1).phase == TouchPhase::Began;
   if (began && _audioXoay) {
     if (turn.isResetPos) PrepareSeeds();
@@ -189,9 +185,8 @@ void GameMain::Twist() {
 void GameMain::ResetPos(int _typeReset) {
   if (_typeReset < 1 || _typeReset > 4) return;
   for (int i = 1; i <= 4; ++i) {
-    Rigidbody* rb = SeedBody(i);
     Transform& t = SeedObject(i)->transform();
-    if (rb) rb->SetVelocity(Vec3(0));
+    SeedBody(i)->SetVelocity(Vec3(0));
     switch (_typeReset) {
       case 1: {
         const int x = Random::Range(-3, 3);
@@ -235,8 +230,7 @@ void GameMain::PlayEffect(GameObject* templ) {
 }
 
 void GameMain::SetSeedsMass(float mass) {
-  for (int i = 1; i <= 4; ++i)
-    if (Rigidbody* rb = SeedBody(i)) rb->SetMass(mass);
+  for (int i = 1; i <= 4; ++i) SeedBody(i)->SetMass(mass);
 }
 
 void GameMain::SetSeedsVisible(bool visible) {

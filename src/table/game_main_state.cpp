@@ -40,7 +40,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["noteValue"] = _moneyBet;
   out["countSeed"] = turn._countSeed;
   out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
-  out["resultText"] = textResuilt ? textResuilt->text : "";
+  out["resultText"] = textResuilt->text;
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {
@@ -59,9 +59,9 @@ void GameMain::DumpState(nlohmann::json& out) const {
       {"isDoubleClick", isDoubleClick},
   };
   out["labels"] = {
-      {"moneyTotal", moneyTotal ? moneyTotal->text : ""},
-      {"moneyLeft", moneyLeft ? moneyLeft->text : ""},
-      {"moneyRight", moneyRight ? moneyRight->text : ""},
+      {"moneyTotal", moneyTotal->text},
+      {"moneyLeft", moneyLeft->text},
+      {"moneyRight", moneyRight->text},
   };
   nlohmann::json boxes = nlohmann::json::array();
   for (GameObject* b : listBox) {
@@ -76,7 +76,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
   const GameObject* seeds[] = {m1Object, m2Object, m3Object, m4Object};
   for (int i = 0; i < 4; ++i) {
     nlohmann::json s = Place(engine(), seeds[i]);
-    if (seeds[i]) s["euler"] = Vec(seeds[i]->transform().eulerAngles());
+    s["euler"] = Vec(seeds[i]->transform().eulerAngles());
     objects["seed" + std::to_string(i + 1)] = s;
   }
   objects["hand"] = Place(engine(), engine().FindWithTag(table::kTagHand));

@@ -23,6 +23,11 @@ inline constexpr char kHandIdle[] = "HandIdle";
 inline constexpr char kHandChangeBet[] = "HandChangeBet";
 inline constexpr char kHandVay[] = "HandVay";
 
+// Banknotes: a note's template is named by its value and face ("5Before", "5After"); the note
+// value's picture by face and value ("Before5").
+inline constexpr char kNoteFront[] = "Before";
+inline constexpr char kNoteBack[] = "After";
+
 // Commands of OnButtonClick (screen buttons, and the hand tap's kMoneyBet).
 inline constexpr char kCmdResetPosition[] = "ResetPosition";
 inline constexpr char kCmdCleanBet[] = "CleanBet";

@@ -50,8 +50,10 @@ inline constexpr float kSeedDragRadius = 4.5f;
 /// Where new banknotes appear and where notes taken back return; notes lie at this height.
 inline const Vec3 kWalletSpot{-12.5f, 0.5f, 9};
 inline constexpr float kNoteHeight = 0.5f;
-/// Where lost notes are swept to.
+/// Where lost notes are swept to, and where the table's own sounds play.
 inline const Vec3 kTableCentre{0, 0, 0};
+/// The result effect shown on the result panel stands here, in world space.
+inline const Vec3 kResultEffectSpot{0, 0, -5};
 /// A note lands up to this far from the finger along each table axis, drawn at random.
 inline constexpr float kNoteScatter = 1.5f;
 /// A note sent away (swept or taken back) is removed this long after, seconds.

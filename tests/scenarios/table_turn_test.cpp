@@ -105,6 +105,28 @@ TEST(TableRelease, ExactlyTwoPointFiveUnitsAwayClosesTheBowl) {
   }
 }
 
+TEST(TableOpenBowl, ExactlyTwoPointFiveUnitsAwayTheBowlIsOpenForTheResult) {
+  // The same circle that puts a released bowl back already counts a bowl on it as open: the
+  // prepared seeds are waited for as soon as the bowl is 2.5 units away, not only beyond.
+  struct Case {
+    float x;
+    bool open;
+  } cases[] = {{2.5f, true}, {-2.5f, true}, {2.49f, false}, {0, false}};
+  for (const Case& c : cases) {
+    Table t(false);
+    GameMain* g = t.game();
+    t.ShakeAndSettle();
+    const Vec2 bowl = t.BowlOnScreen();
+    t.Tap(bowl);  // a lift prepares the seeds; the release at the centre puts the bowl back
+    t.Frames(2);
+    ASSERT_FALSE(g->shakenSincePrepared()) << c.x;
+    ASSERT_FALSE(g->waitingForResult()) << c.x;
+    g->bowlObject->transform().SetPosition(Vec3(c.x, 0, 0));
+    t.Frames(1);
+    EXPECT_EQ(g->waitingForResult() || g->resultShown(), c.open) << c.x;
+  }
+}
+
 TEST(TableTwist, OnlyTheCoveredBowlTurnsAndTheFirstTouchsHalfSetsTheWay) {
   struct Case {
     Vec3 bowlAt;
