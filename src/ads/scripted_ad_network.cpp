@@ -161,7 +161,7 @@ void ScriptedAdNetwork::CloseShown() {
   if (shown_) End(shown_);
 }
 
-void ScriptedAdNetwork::End(const std::shared_ptr<Shown>& shown) {
+void ScriptedAdNetwork::End(std::shared_ptr<Shown> shown) {  // by value: it may be shown_ itself
   if (shown->ended) return;
   shown->ended = true;
   if (shown_ == shown) shown_.reset();

@@ -82,7 +82,7 @@ class ScriptedAdNetwork : public AdNetwork {
 
  private:
   ScriptedLoad Next(std::deque<ScriptedLoad>& q);
-  void End(const std::shared_ptr<Shown>& shown);
+  void End(std::shared_ptr<Shown> shown);
   Engine& engine_;
   std::deque<ScriptedLoad> interstitials_, rewardeds_;
   Ref<AdCallbackQueue> queue_;

@@ -95,6 +95,7 @@ class TableRig {
     std::string dataDir;        ///< the store's folder; empty: the rig's in-memory store
     std::string script;         ///< timed input; empty: input pushed through input()
     bool pictures = false;      ///< a GL offscreen renderer, for screenshots
+    AdNetworkMaker makeAds;     ///< the advertising network; empty: the game's house ads
   };
 
   /// Not yet loaded: the in-memory store may be filled first (store(), or SaveLoadData).
@@ -142,6 +143,7 @@ class TableRig {
     RuntimeExtras extras;
     if (o.dataDir.empty()) extras.store = std::move(memory_);
     extras.offscreenPixels = o.pictures;
+    extras.makeAds = o.makeAds;
     rt_ = CreateRuntime(app, std::move(in), error_, std::move(extras));
     return rt_ != nullptr && game() != nullptr;
   }
@@ -219,6 +221,8 @@ class TableRig {
     }
     return game()->resultShown();
   }
+  /// The advertising network the table's ad controller talks to.
+  AdNetwork* ads() { return rt_ ? rt_->ads.get() : nullptr; }
   /// The house ads this table shows (the game's default advertising network).
   HouseAdNetwork* houseAds() { return HouseAdsOf(*rt_); }
   bool adOnScreen() { return houseAds() && houseAds()->cardUp(); }
