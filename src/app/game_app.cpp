@@ -237,9 +237,6 @@ int RunApp(const AppOptions& o) {
   }
   if (o.dumpState) {
     nlohmann::json state = DumpState(engine);
-    if (UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(state["buttons"]);
-    if (const ConsentService* consent = engine.Get<ConsentService>()) consent->DumpState(state["consent"]);
-    state["orientation"] = ToString(engine.screen().orientation);
     std::cout << state.dump(2) << std::endl;
   }
   return code;
