@@ -12,9 +12,9 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/core/log.h"
-#include "scenarios/table_harness.h"
+#include "support/table_rig.h"
 
-namespace tv::testing_support {
+namespace tv::testing {
 
 class ScopedEnv {
  public:
@@ -100,4 +100,4 @@ class Game {
   std::unique_ptr<Runtime> rt_;
 };
 
-}  // namespace tv::testing_support
+}  // namespace tv::testing
