@@ -12,6 +12,8 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 # Debian's BulletConfig.cmake names a library that is not installed: pkg-config is the way.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(STB REQUIRED stb)
+# SHA-256 commitments and the seeded per-turn deal stream.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Freetype REQUIRED)
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)

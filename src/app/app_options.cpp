@@ -65,6 +65,23 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   prefs->allow_extras();
   prefs->prefix_command();
 
+  // The fairness commands: the turn history, checking revealed turns, and the dealing audit.
+  AppOptions::FairCommand fair;
+  auto* history = app.add_subcommand("history", "List the settled turns, newest last");
+  history->add_flag("--json", fair.json, "One JSON array of turns");
+  history->add_option("--limit", fair.limit, "How many of the newest turns (0: every kept turn)")
+      ->check(CLI::NonNegativeNumber);
+  auto* verify = app.add_subcommand("verify", "Deal each revealed turn again from its seed and check it");
+  verify->add_option("TURN", fair.turn, "Only this turn")->check(CLI::PositiveNumber);
+  auto* audit = app.add_subcommand("audit", "Test the dealing for fairness (exit 1 when a test fails)");
+  auto* deals = audit->add_option("--deals", fair.deals, "Deals through the table's own dealing code")
+                    ->check(CLI::PositiveNumber);
+  audit->add_option("--shakes", fair.shakes, "Consecutive physical shakes with friends")
+      ->check(CLI::PositiveNumber)
+      ->excludes(deals);
+  audit->add_flag("--json", fair.json, "One JSON object");
+  for (CLI::App* sub : {history, verify, audit}) sub->fallthrough();  // --data-dir, --seed after the name
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -75,6 +92,15 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     out.seedGiven = true;
   }
   if (*prefs) out.prefsArgs = prefs->remaining();
+  for (CLI::App* sub : {history, verify, audit}) {
+    if (!*sub) continue;
+    fair.name = sub->get_name();
+    if (fair.name == "audit" && fair.deals == 0 && fair.shakes == 0) {
+      std::cerr << "tarvona audit: say --deals N or --shakes N\n";
+      return 2;
+    }
+    out.fairCommand = fair;
+  }
   return std::nullopt;
 }
 

@@ -22,6 +22,16 @@ struct AppOptions {
   double screenshotAt = -1;     ///< game seconds; -1: at the last frame
   bool dumpState = false;
   bool trace = false;
+  /// `history`, `verify` or `audit` with their options, when one of them was asked for.
+  struct FairCommand {
+    std::string name;
+    bool json = false;
+    int limit = 20;           ///< history: turns to list (0: every kept turn)
+    long deals = 0;           ///< audit: deals through the table's dealing code
+    long shakes = 0;          ///< audit: consecutive physical shakes with friends
+    int64_t turn = 0;         ///< verify: one turn (0: every kept turn)
+  };
+  std::optional<FairCommand> fairCommand;
   /// `prefs ...` words when the prefs tool was asked for.
   std::optional<std::vector<std::string>> prefsArgs;
 };

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -11,8 +10,7 @@
 #include "ads/ad_network.h"
 #include "ads/ad_settings.h"
 #include "ads/house_ad_network.h"
-#include "ads/desktop_consent_service.h"
-#include "ads/scripted_consent_service.h"
+#include "app/fair_commands.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
 #include "platform/animation/animation_system.h"
@@ -28,9 +26,8 @@
 #include "platform/prefs/sqlite_pref_store.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/renderer.h"
-#include "flow/text_outline.h"
-#include "platform/services/device.h"
 #include "platform/services/random.h"
+#include "platform/services/turn_seeds.h"
 #include "platform/services/url_opener.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
@@ -83,23 +80,6 @@ int RunPrefsTool(const AppOptions& o) {
   return RunPrefsCommand(*store, *o.prefsArgs, std::cout, std::cerr);
 }
 
-/// The consent service: the scriptable one when TARVONA_CONSENT_SCRIPT is set (tests), else our
-/// own form, for the region in TARVONA_REGION or the system's.
-bool InstallConsent(Engine& engine, PrefStore& store, std::string& error) {
-  if (const char* script = std::getenv("TARVONA_CONSENT_SCRIPT")) {
-    ConsentScript parsed;
-    if (!ParseConsentScript(script, parsed, error)) {
-      error = "TARVONA_CONSENT_SCRIPT: " + error;
-      return false;
-    }
-    InstallScriptedConsent(engine, parsed);
-    return true;
-  }
-  const char* region = std::getenv("TARVONA_REGION");
-  InstallDesktopConsent(engine, store, region && *region ? region : SystemRegion());
-  return true;
-}
-
 }  // namespace
 
 std::string DefaultAdCatalogue() {
@@ -128,9 +108,7 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
   InstallAudio(engine, o.window ? AudioBackendKind::Auto : AudioBackendKind::Silent, o.recordSounds);
   InstallUI(engine);
   InstallUrlOpener(engine, o.window);  // without a window: "url open" is traced, nothing launched
-  engine.AddSubsystem(std::make_unique<TextOutlineUpdater>());
   engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
-  engine.AddSubsystem(std::make_unique<OrientationHint>());
   Renderer* renderer = nullptr;
   if (o.window || o.offscreenPixels) {
     RenderOptions ro;
@@ -146,10 +124,13 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
 std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<InputSource> input, std::string& error,
                                        RuntimeExtras extras) {
   auto rt = std::make_unique<Runtime>();
-  if (o.seedGiven)
+  if (o.seedGiven) {
     Random::Seed(o.seed);
-  else
+    TurnSeeds::Reproducible(o.seed);
+  } else {
     Log::Trace("random seed " + std::to_string(Random::SeedRandomly()));  // replays every deal: trace only
+    TurnSeeds::FromSystem();
+  }
 
   rt->store = extras.store ? std::move(extras.store) : OpenPrefStore(DataDir(o));
   rt->engine = std::make_unique<Engine>();
@@ -160,7 +141,6 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   ro.recordSounds = o.trace;
   ro.makeAds = std::move(extras.makeAds);
   rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
-  if (!InstallConsent(engine, *rt->store, error)) return nullptr;
   if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
     error = "no pixels to take a screenshot from (OpenGL could not start)";
     return nullptr;
@@ -168,7 +148,8 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
 
   if (o.mode == "friends") GameMain::isPlayWithCom = false;
   if (o.mode == "computer") GameMain::isPlayWithCom = true;
-  const std::string first = o.scene.empty() ? kFirstScene : o.scene;
+  // Until the start-up chain exists the game opens at the table.
+  const std::string first = o.scene.empty() ? "GameMain" : o.scene;
   if (!engine.HasScene(first) || !engine.LoadSceneNow(first)) {
     error = "no scene named \"" + first + "\"";
     return nullptr;
@@ -200,6 +181,7 @@ int RunApp(const AppOptions& o) {
   Log::SetTracing(o.trace);
   PrepareHeadlessEnvironment(o.headless);
   if (o.prefsArgs) return RunPrefsTool(o);
+  if (o.fairCommand) return RunFairCommand(o, DataDir(o));
 
   std::string error;
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);
@@ -237,6 +219,7 @@ int RunApp(const AppOptions& o) {
   }
   if (o.dumpState) {
     nlohmann::json state = DumpState(engine);
+    if (UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(state["buttons"]);
     std::cout << state.dump(2) << std::endl;
   }
   return code;

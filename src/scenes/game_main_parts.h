@@ -8,11 +8,16 @@ namespace tv {
 
 class Engine;
 class GameMain;
+class GameObject;
 struct TableAssets;
 
 /// The screen UI of the table (game_main_ui.cpp): canvas, wallet panel, result text and panel,
 /// buttons, drop-down, backdrop, the two boxes and the page overlay; sets the controller's fields.
 void BuildTableUI(Engine& engine, GameMain& game, const TableAssets& assets);
+
+/// The history board (game_main_board.cpp): bead road, EVEN/ODD share, record and the turn's seal,
+/// in a panel at the bottom left of `canvas`.
+void BuildHistoryBoard(Engine& engine, GameMain& game, const TableAssets& assets, GameObject* canvas);
 
 /// The state machine of a pop-up box: "MessageBoxWait" (closed rest) -> "MessageOpen" ->
 /// "MessageBoxShow" (open rest) -> "MessageClose" -> back to "MessageBoxWait".

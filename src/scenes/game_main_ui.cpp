@@ -188,6 +188,8 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   game.moneyTotal = ui.Label(wallet, "moneyTotal", "$0", 28, kGold);
   game.EasyPanel = wallet;
 
+  BuildHistoryBoard(e, game, a, canvas);
+
   // The result ribbon and word.
   GameObject* ribbon = ui.Node("PanelResuilt", canvas, Vec2(0.5f, 1), Vec2(0, -62), Vec2(360, 92));
   ui.Panel(ribbon, Color(0.08f, 0.04f, 0.02f, 0.55f), 30, false);

@@ -5,8 +5,6 @@
 namespace tv {
 
 void RegisterScenes(Engine& engine) {
-  engine.RegisterScene("Start", BuildStartScene);
-  engine.RegisterScene("Trademark", BuildTrademarkScene);
   engine.RegisterScene("GameMain", BuildGameMainScene);
   engine.RegisterScene("GameMenu", BuildGameMenuScene);
   engine.RegisterScene("ListApp", BuildListAppScene);

@@ -4,15 +4,8 @@ namespace tv {
 
 class Engine;
 
-/// Registers every scene of the game with the engine ("Start", "Trademark", "GameMain", "GameMenu",
-/// "ListApp").
+/// Registers every scene of the game with the engine ("GameMain", "GameMenu", "ListApp").
 void RegisterScenes(Engine& engine);
-
-/// The first scene "Start": SetupScene and the consent gate, which leaves for "Trademark" after 1 s.
-void BuildStartScene(Engine& engine);
-
-/// The logo splash "Trademark": the Orvik logo frames and sounds, then "GameMenu".
-void BuildTrademarkScene(Engine& engine);
 
 /// The table: plate, bowl, seeds, mat, hand, camera, light, the screen UI and its boxes, and the
 /// GameMain controller with every scene field set.

@@ -82,6 +82,7 @@ void GameMain::Start() {
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
+  fair.Draw();  // the first turn may be lifted without a shake: it is committed too
   ResetPos(4);
   _effectPage->OpenPage();
   isAvailibleShock = true;

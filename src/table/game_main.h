@@ -35,6 +35,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "table/fair_turn.h"
 #include "table/shake_detector.h"
 #include "table/table_tuning.h"
 
@@ -182,6 +183,8 @@ class GameMain : public Component {
   bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
   bool turnSettled() const { return turn.wasChangeValue; }
+  /// The current turn's seed and commitment (the seed is shown only once revealed).
+  const FairTurn& fairTurn() const { return fair; }
 
  private:
   // Wiring (game_main_wiring.cpp): the scene fields checked by name, the services fetched.
@@ -213,6 +216,9 @@ class GameMain : public Component {
   // Result helpers (game_main_result.cpp).
   void ShowResult();
   void PlayResultSound(float winningStake);
+  /// Adds the shown turn to the store's history; inside the settlement's transaction against the
+  /// computer, so the history and the wallet never disagree.
+  void RecordTurn(float stakeEven, float stakeOdd);
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
   void SendNoteAway(GameObject* note, Vec3 target);
@@ -303,6 +309,9 @@ class GameMain : public Component {
   /// mark a newer turn, shaken while the panel was up, as shown.
   int shakeCount = 0;
   int panelShake = -1;
+
+  // --- The committed turn: its seed, drawn at start-up and at every shake, deals the next lift.
+  FairTurn fair;
 };
 
 }  // namespace tv

@@ -196,14 +196,22 @@ void GameMain::ChangeValue() {
   // application or leaving the table before that pays nothing; the result still settles it later.
   if (!turn.isCountSeed) return;
   if (isPlayWithCom) {
-    if (turn._countSeed % 2 == 1) {
-      _setLeft = 0;
-      AddValue(static_cast<int>(_setRight));
-    } else {
-      _setRight = 0;
-      AddValue(static_cast<int>(_setLeft));
-    }
-    SaveValue();
+    // The payment, the saved wallet and the turn's history row are one write: after a crash the
+    // history holds exactly the turns the wallet was paid for.
+    const float even = _setLeft, odd = _setRight;
+    auto settle = [&] {
+      if (turn._countSeed % 2 == 1) {
+        _setLeft = 0;
+        AddValue(static_cast<int>(_setRight));
+      } else {
+        _setRight = 0;
+        AddValue(static_cast<int>(_setLeft));
+      }
+      SaveValue();
+      RecordTurn(even, odd);
+      return true;
+    };
+    services.prefs->Transaction(settle);
   }
   turn.wasChangeValue = true;
 }

@@ -1,13 +1,19 @@
-// GameMain: counting the turned-over seeds and showing EVEN or ODD.
+// GameMain: counting the turned-over seeds, showing EVEN or ODD, and recording the turn.
+#include <ctime>
+
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/prefs/turn_history.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/random.h"
 #include "platform/ui/text.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
+#include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
@@ -45,6 +51,13 @@ void GameMain::ShowResult() {
     outline->effectColor = odd ? kOddOutline : kEvenOutline;
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
+  fair.Reveal();
+  if (!isPlayWithCom) {
+    services.prefs->Transaction([&] {
+      RecordTurn(0, 0);
+      return true;
+    });
+  }
   UpdateValue();
   if (isPlayWithCom) {
     PanelResuilt->SetActive(true);
@@ -58,6 +71,33 @@ void GameMain::ShowResult() {
   turn.isCountSeed = false;
   turn.isShowResuilt = true;
   turn.isWatingResuilt = false;
+}
+
+void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
+  PrefStore* prefs = services.prefs;
+  TurnHistory* history = prefs ? prefs->history() : nullptr;
+  if (!history) return;
+  const bool odd = turn._countSeed % 2 == 1;
+  TurnRecord t;
+  t.time = static_cast<int64_t>(std::time(nullptr));
+  t.mode = isPlayWithCom ? "computer" : "friends";
+  t.result = odd ? "ODD" : "EVEN";
+  t.count = turn._countSeed;
+  if (isPlayWithCom) {
+    t.stakeEven = static_cast<int64_t>(stakeEven);
+    t.stakeOdd = static_cast<int64_t>(stakeOdd);
+    t.net = odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd;
+    t.wallet = static_cast<int64_t>(_moneyTotal);
+    t.riding = odd ? t.stakeOdd : t.stakeEven;
+    t.commitment = ToHex(fair.commitment);
+    t.seed = ToHex(fair.seed);
+    // The seeds on the plate are the turn's deal; should the plate ever disagree with it, the
+    // history keeps what the plate showed and `tarvona verify` names the turn.
+    if (DealFromTurnSeed(fair.seed).count() != turn._countSeed)
+      Log::Warning("table: the seeds read " + std::to_string(turn._countSeed) + " turned over, the turn's deal " +
+                   std::to_string(DealFromTurnSeed(fair.seed).count()));
+  }
+  history->Append(t);
 }
 
 void GameMain::PlayResultSound(float winningStake) {

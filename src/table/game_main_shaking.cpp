@@ -14,6 +14,7 @@
 #include "platform/services/random.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
+#include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
@@ -49,6 +50,7 @@ void GameMain::ShockUP(float _hs) {
   turn.wasChangeValue = false;
   shownResult.clear();
   ++shakeCount;
+  fair.Draw();  // the new turn's deal is fixed now, before any stake or lift
   for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
   Invoke(table::kCallShockAdd, kShakeSecondPushDelay);
 }
@@ -184,6 +186,12 @@ void GameMain::Twist() {
 
 void GameMain::ResetPos(int _typeReset) {
   if (_typeReset < 1 || _typeReset > 4) return;
+  // The computer's deal: each seed on a free grid point. Type 4 deals the current turn, from the
+  // turn's own stream only; the reset button's type 2 is a fresh look at the plate, from the
+  // table's general random numbers.
+  Deal deal;
+  if (_typeReset == 4) deal = DealFromTurnSeed(fair.seed);
+  if (_typeReset == 2) deal = DealSeeds([](int a, int b) { return Random::Range(a, b); });
   for (int i = 1; i <= 4; ++i) {
     Transform& t = SeedObject(i)->transform();
     SeedBody(i)->SetVelocity(Vec3(0));
@@ -196,17 +204,10 @@ void GameMain::ResetPos(int _typeReset) {
         break;
       }
       case 2:
-      case 4: {
-        // Two independent half-turns: the seed lies turned over when exactly one is taken.
-        const int x = Random::Range(-3, 3);
-        const int z = Random::Range(-3, 3);
-        t.SetPosition(Vec3(x, 1, z));
-        const int u = Random::Range(0, 2);
-        const int w = Random::Range(0, 360);
-        const int v = Random::Range(0, 2);
-        t.SetLocalEulerAngles(Vec3(180 * u, w, 180 * v));
+      case 4:
+        t.SetPosition(Vec3(deal.seeds[static_cast<size_t>(i - 1)].x, 1, deal.seeds[static_cast<size_t>(i - 1)].z));
+        t.SetLocalEulerAngles(deal.seeds[static_cast<size_t>(i - 1)].euler());
         break;
-      }
       case 3: {
         t.SetRotation(EulerToQuat(LayFlat(t.eulerAngles())));
         const Vec3 p = t.position();

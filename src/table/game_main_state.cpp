@@ -41,6 +41,9 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["countSeed"] = turn._countSeed;
   out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
   out["resultText"] = textResuilt->text;
+  // The turn's commitment, and its seed only once the result is out.
+  out["commitment"] = ToHex(fair.commitment);
+  out["turnSeed"] = fair.revealed ? nlohmann::json(ToHex(fair.seed)) : nlohmann::json(nullptr);
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {

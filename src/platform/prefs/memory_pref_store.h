@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/turn_history.h"
 
 namespace tv {
 
@@ -20,6 +21,7 @@ class MemoryPrefStore : public PrefStore {
   void DeleteAll() override;
   void Save() override {}
   std::vector<PrefEntry> List() override;
+  TurnHistory* history() override { return &history_; }
 
  private:
   struct Value {
@@ -29,6 +31,7 @@ class MemoryPrefStore : public PrefStore {
     float f = 0;
   };
   std::map<std::string, Value> values_;
+  MemoryTurnHistory history_;
 };
 
 }  // namespace tv

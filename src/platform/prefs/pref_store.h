@@ -2,12 +2,15 @@
 // Typed key-value preference store: string, 32-bit integer and 32-bit float values under string
 // keys. A typed get of a key stored with another type answers the default.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tv {
+
+class TurnHistory;
 
 enum class PrefType { String, Int, Float };
 
@@ -30,6 +33,13 @@ class PrefStore {
   virtual void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
     for (const auto& [key, value] : entries) SetString(key, value);
   }
+  /// Runs `work` so that every write inside it (sets, deletes, history rows) lands together: after
+  /// a crash either all of them or none are there, and when any of them is refused none is kept
+  /// (the answer is then false), as when `writes` answers false. Calls nest: only the outermost
+  /// one commits.
+  virtual bool Transaction(const std::function<bool()>& writes) { return writes(); }
+  /// The history of settled turns kept in the same store; nullptr when the store keeps none.
+  virtual TurnHistory* history() { return nullptr; }
   virtual bool HasKey(const std::string& key) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;

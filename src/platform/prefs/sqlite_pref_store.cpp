@@ -236,9 +236,12 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
 }
 
 SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st)
-    : path_(std::move(path)), db_(db), st_(std::move(st)) {}
+    : path_(std::move(path)), db_(db), st_(std::move(st)) {
+  history_ = SqliteTurnHistory::Open(db_, path_, [this] { failed_ = true; });
+}
 
 SqlitePrefStore::~SqlitePrefStore() {
+  history_.reset();
   st_.reset();  // statements first: the connection closes only when none is left
   sqlite3_close_v2(db_);
 }
@@ -295,18 +298,43 @@ void SqlitePrefStore::SetFloat(const std::string& key, float value) {
 
 void SqlitePrefStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
   // One transaction: a value and its check copy are committed together or not at all.
+  Transaction([&] {
+    for (const auto& [key, value] : entries) SetString(key, value);
+    return true;
+  });
+}
+
+bool SqlitePrefStore::Transaction(const std::function<bool()>& writes) {
+  if (depth_ > 0) {  // inside an outer transaction: it commits for us
+    ++depth_;
+    if (!writes()) failed_ = true;
+    --depth_;
+    return !failed_;
+  }
   char* err = nullptr;
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &err) != SQLITE_OK) {
     Log::Warning(std::string("prefs: could not start a write to ") + path_ + ": " + (err ? err : "?"));
     sqlite3_free(err);
-    return;
+    return false;
   }
-  for (const auto& [key, value] : entries) SetString(key, value);
+  depth_ = 1;
+  failed_ = false;
+  if (!writes()) failed_ = true;
+  depth_ = 0;
+  if (failed_) {
+    // One refused statement: keep none of them, the old values stay.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Warning("prefs: a write to " + path_ + " was refused; kept the values stored before it");
+    failed_ = false;
+    return false;
+  }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
     Log::Warning(std::string("prefs: could not commit a write to ") + path_ + ": " + (err ? err : "?"));
     sqlite3_free(err);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
   }
+  return true;
 }
 
 bool SqlitePrefStore::HasKey(const std::string& key) {
@@ -350,6 +378,7 @@ std::vector<PrefEntry> SqlitePrefStore::List() {
 void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key) {
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) {
+    failed_ = true;
     Log::Warning("prefs: could not write \"" + key + "\" to " + path_ + ": " + sqlite3_errmsg(db_));
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/sqlite_turn_history.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,8 @@ class SqlitePrefStore : public PrefStore {
   void SetInt(const std::string& key, int32_t value) override;
   void SetFloat(const std::string& key, float value) override;
   void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override;
+  bool Transaction(const std::function<bool()>& writes) override;
+  TurnHistory* history() override { return history_.get(); }
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
@@ -52,6 +55,10 @@ class SqlitePrefStore : public PrefStore {
   std::string path_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<SqlitePrefStatements> st_;
+  std::unique_ptr<SqliteTurnHistory> history_;
+  /// Open Transaction calls, and whether a write inside them was refused.
+  int depth_ = 0;
+  bool failed_ = false;
 };
 
 /// The game's store: `dataDir`/prefs.sqlite3, creating the folder when needed. When no file store

@@ -1,0 +1,40 @@
+#pragma once
+// The turn history as a table of its own in the store's SQLite file, beside prefs:
+//   turns(id INTEGER PRIMARY KEY AUTOINCREMENT, time, mode, result, count, stake_even, stake_odd,
+//         net, wallet, riding, commitment, seed)
+// It shares the store's connection, so a row appended inside the store's Transaction commits (or
+// rolls back) with the wallet written there.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/turn_history.h"
+
+struct sqlite3;
+
+namespace tv {
+
+struct SqliteTurnStatements;
+
+class SqliteTurnHistory : public TurnHistory {
+ public:
+  /// nullptr (with one log line) when the file holds a turns table of another shape: the
+  /// preferences then carry on without a history, and that table is left as it is.
+  /// `writeFailed` is told of every refused write, so the store's transaction rolls back.
+  static std::unique_ptr<SqliteTurnHistory> Open(sqlite3* db, std::string path, std::function<void()> writeFailed);
+  ~SqliteTurnHistory() override;
+
+  bool Append(TurnRecord& turn) override;
+  std::vector<TurnRecord> Recent(int limit) override;
+  std::optional<TurnRecord> Get(int64_t id) override;
+
+ private:
+  SqliteTurnHistory(sqlite3* db, std::string path, std::function<void()> writeFailed,
+                    std::unique_ptr<SqliteTurnStatements> st);
+  sqlite3* db_;
+  std::string path_;
+  std::function<void()> writeFailed_;
+  std::unique_ptr<SqliteTurnStatements> st_;
+};
+
+}  // namespace tv

@@ -1,0 +1,79 @@
+// The history board at the bottom left of the table's screen, under the mat's corner:
+//   [ bead road: 5 columns of 4 dots ] [ EVEN 52% · ODD 48% (100 turns) ]
+//                                      [ Record $480                     ]
+//                                      [ Turn 12 · sealed 3f9a1c2e       ]
+#include "assets/table_assets.h"
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "scenes/game_main_parts.h"
+#include "table/game_main.h"
+#include "table/history_board.h"
+
+namespace tv {
+
+namespace {
+constexpr float kBead = 12;     // dot diameter, reference units
+constexpr float kBeadStep = 15;  // from one dot to the next
+constexpr float kPad = 8;
+const Color kBoardColor(0.1f, 0.06f, 0.03f, 0.8f);
+const Color kLine(0.98f, 0.95f, 0.88f, 1);
+const Color kSeal(1.0f, 0.84f, 0.42f, 1);
+
+Image* Rounded(GameObject* o, const TableAssets& a, Color color, float radius) {
+  auto* img = o->AddComponent<Image>();
+  img->sprite = a.panel;
+  img->type = ImageType::Sliced;
+  img->border = SliceBorder{20, 20, 20, 20};
+  img->pixelsPerUnitMultiplier = 20 / radius;
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+}  // namespace
+
+void BuildHistoryBoard(Engine& e, GameMain& game, const TableAssets& a, GameObject* canvas) {
+  constexpr int kColumns = HistoryBoard::kBeads / HistoryBoard::kBeadRows;
+  const float roadW = kColumns * kBeadStep, roadH = HistoryBoard::kBeadRows * kBeadStep;
+  const float textW = 228;
+  const Vec2 size(kPad * 3 + roadW + textW, roadH + kPad * 2);
+
+  GameObject* board = e.CreateObject("HistoryBoard", &canvas->transform());
+  UIRect::Place(*board->AddComponent<UIRect>(), Vec2(0, 0), Vec2(8 + size.x / 2, 6 + size.y / 2), size);
+  Rounded(board, a, kBoardColor, 12);
+  auto* hb = board->AddComponent<HistoryBoard>();
+  hb->game = &game;
+
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < HistoryBoard::kBeadRows; ++r) {
+      GameObject* dot = e.CreateObject("Bead", &board->transform());
+      const Vec2 at(-size.x / 2 + kPad + kBeadStep * (c + 0.5f), size.y / 2 - kPad - kBeadStep * (r + 0.5f));
+      UIRect::Place(*dot->AddComponent<UIRect>(), Vec2(0.5f), at, Vec2(kBead));
+      hb->beads.push_back(Rounded(dot, a, Color(1, 1, 1, 0.14f), kBead / 2));
+    }
+
+  auto line = [&](const std::string& name, int row, int fontSize, Color color) {
+    GameObject* o = e.CreateObject(name, &board->transform());
+    const float h = roadH / 3;
+    const Vec2 at(-size.x / 2 + kPad * 2 + roadW + textW / 2, size.y / 2 - kPad - h * (row + 0.5f));
+    UIRect::Place(*o->AddComponent<UIRect>(), Vec2(0.5f), at, Vec2(textW, h));
+    auto* t = o->AddComponent<Text>();
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleLeft;
+    t->fontStyle = FontStyle::Bold;
+    t->raycastTarget = false;
+    // One line each, whatever the language: a long line shrinks rather than wraps.
+    t->horizontalOverflow = HorizontalWrapMode::Wrap;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = fontSize;
+    t->resizeTextMinSize = 8;
+    return t;
+  };
+  hb->shareText = line("textShare", 0, 15, kLine);
+  hb->recordText = line("textRecord", 1, 15, kSeal);
+  hb->sealText = line("textSeal", 2, 13, kLine);
+}
+
+}  // namespace tv

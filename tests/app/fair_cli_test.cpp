@@ -1,0 +1,146 @@
+// The fairness commands from the outside: the dealing audit, the history of a scripted session,
+// verify over it, and a stored seed or result edited by hand named by its turn.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+};
+
+Outcome Tarvona(const std::string& args) {
+  const std::string cmd = std::string(TARVONA_EXE) + " " + args + " 2>&1";
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tarvona-fair-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// Turns against the computer: `notes` taps on EVEN before each shake, shake, drag the bowl aside,
+// wait for the result, then the reset button puts the bowl back.
+std::string Session(int turns, int notes) {
+  std::ostringstream s;
+  double t = 0.5;
+  for (int i = 0; i < turns; ++i) {
+    for (int n = 0; n < notes; ++n, t += 0.3) s << "at " << t << " pointer down 170 150\nat " << t + 0.1 << " pointer up 170 150\n";
+    s << "at " << t + 0.2 << " shake 2\n";
+    t += 2.2;
+    s << "at " << t << " pointer down 400 250\nat " << t + 0.1 << " pointer move 500 262\nat " << t + 0.2
+      << " pointer move 600 275\nat " << t + 0.3 << " pointer move 655 285\nat " << t + 0.5 << " pointer up 655 285\n";
+    t += 2.5;
+    s << "at " << t << " click ResetPosition\n";
+    t += 0.5;
+  }
+  s << "# end " << t << "\n";
+  return s.str();
+}
+
+double EndOf(const std::string& script) { return std::stod(script.substr(script.rfind("# end ") + 6)) + 0.5; }
+
+Outcome Play(const fs::path& dir, const std::string& script, int seed, bool dump = false) {
+  std::ofstream(dir / "turns.txt") << script;
+  return Tarvona("--headless --mode computer --seed " + std::to_string(seed) + " --seconds " +
+                 std::to_string(EndOf(script)) + " --data-dir " + dir.string() + " --script " +
+                 (dir / "turns.txt").string() + (dump ? " --dump-state" : ""));
+}
+
+void Sql(const fs::path& dir, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST(FairCli, AuditOfDealsPassesEveryTestInTextAndJson) {
+  Outcome r = Tarvona("audit --deals 100000 --seed 1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("every test passes at alpha = 0.01"), std::string::npos) << r.out;
+  for (const char* name : {"counts", "P(EVEN)", "seed 4", "keeps 1", "patterns", "lag-1", "runs"})
+    EXPECT_NE(r.out.find(name), std::string::npos) << name;
+  Outcome j = Tarvona("audit --deals 20000 --json --seed 2");
+  ASSERT_EQ(j.code, 0) << j.out;
+  const auto parsed = nlohmann::json::parse(j.out);
+  EXPECT_EQ(parsed["turns"], 20000);
+  EXPECT_EQ(parsed["tests"].size(), 13u);
+  EXPECT_EQ(Tarvona("audit").code, 2);
+}
+
+// 50 turns against the computer; verify names every one verified; a stored seed or result
+// changed by hand makes it name exactly that turn and fail.
+TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
+  const fs::path dir = TempDir("verify");
+  ASSERT_EQ(Play(dir, Session(50, 1), 21).code, 0);
+  const std::string d = "--data-dir " + dir.string();
+  Outcome v = Tarvona(d + " verify");
+  EXPECT_EQ(v.code, 0) << v.out;
+  EXPECT_NE(v.out.find("verified: 50 turns"), std::string::npos) << v.out;
+  Outcome h = Tarvona(d + " history --json --limit 0");
+  ASSERT_EQ(h.code, 0);
+  const auto turns = nlohmann::json::parse(h.out);
+  ASSERT_EQ(turns.size(), 50u);
+  EXPECT_EQ(turns[0]["mode"], "computer");
+  EXPECT_EQ(turns[0]["seed"].get<std::string>().size(), 64u);
+
+  Sql(dir, "UPDATE turns SET seed = '" + std::string(64, '0') + "' WHERE id = 17");
+  v = Tarvona(d + " verify");
+  EXPECT_EQ(v.code, 1);
+  EXPECT_NE(v.out.find("turn 17: the seed does not match its commitment"), std::string::npos) << v.out;
+  EXPECT_EQ(v.out.find("turn 16: the"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("1 of 50 turns disagree"), std::string::npos) << v.out;
+
+  const std::string flipped = turns[31]["result"] == "EVEN" ? "ODD" : "EVEN";
+  Sql(dir, "UPDATE turns SET result = '" + flipped + "' WHERE id = 32");
+  v = Tarvona(d + " verify 32");
+  EXPECT_EQ(v.code, 1);
+  EXPECT_NE(v.out.find("turn 32: the seed deals"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("the history says " + flipped), std::string::npos) << v.out;
+  EXPECT_EQ(Tarvona(d + " verify 5").code, 0);
+  EXPECT_EQ(Tarvona(d + " verify 999").code, 2);
+}
+
+// The deal of a turn is fixed by the seed alone: laying more notes before the lift (each note
+// draws random numbers of its own) deals the very same seeds.
+TEST(FairCli, NotesLaidBeforeTheLiftNeverChangeTheDeal) {
+  auto seeds = [](int notes) {
+    const fs::path dir = TempDir("notes" + std::to_string(notes));
+    EXPECT_EQ(Play(dir, Session(3, notes), 8).code, 0);
+    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+    std::string seen;
+    for (const auto& t : nlohmann::json::parse(h.out)) {
+      if (notes > 0) {
+        EXPECT_GT(t["stakeEven"].get<int>(), 0) << "notes were laid";
+      }
+      seen += t["seed"].get<std::string>() + t["result"].get<std::string>() + std::to_string(t["count"].get<int>()) + "\n";
+    }
+    return seen;
+  };
+  const std::string none = seeds(0);
+  EXPECT_EQ(std::count(none.begin(), none.end(), '\n'), 3);
+  EXPECT_EQ(none, seeds(4));
+}
+
+}  // namespace
