@@ -4,6 +4,7 @@
 // correlation of consecutive counts, and the simulated seconds per wall second.
 //
 //   tarvona_bench_shakes [turns=2000] [strength=2] [seed=1]
+//   tarvona_bench_shakes --rough GAMES | SEED SEED...   the scenario test's rough ride over game seeds
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "assets/meshes.h"
+#include "platform/physics/rigidbody.h"
 #include "table/seed_faces.h"
 #include "table_rig.h"
 
@@ -24,7 +26,60 @@ bool TurnedOver(GameObject* seed) { return tv::IsTurnedOver(seed->transform().eu
 
 }  // namespace
 
+#include <random>
+// The rough ride of the scenario test, over many game seeds: the strongest push every third
+// round, swings of any strength between, now and then shaken again before the seeds settle.
+// Counts the looks at a settled table that found a seed off the plate floor.
+static int Rough(const std::vector<int>& gameSeeds) {
+  const int games = static_cast<int>(gameSeeds.size());
+  long looks = 0, bad = 0, outside = 0, under = 0, above = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int game : gameSeeds) {
+    TableRig t(false, game, tv::testing::FreshDataDir("bench-shakes-rough"));
+    tv::GameMain* g = t.game();
+    GameObject* seeds[4] = {g->m1Object, g->m2Object, g->m3Object, g->m4Object};
+    std::mt19937 rng(static_cast<unsigned>(game));
+    std::uniform_real_distribution<float> strength(0.25f, 10);
+    for (int round = 0; round < 250; ++round) {
+      if (round % 3 == 0)
+        g->ShockUP(10);
+      else
+        t.input().Shake(strength(rng));
+      t.Seconds(round % 5 == 0 ? 0.15f : 1.6f);
+      if (round % 5 == 0) continue;
+      for (GameObject* s : seeds) {
+        const tv::Vec3 p = s->transform().position();
+        ++looks;
+        const bool out = std::hypot(p.x, p.z) > tv::TableShapes::kShellRadius;
+        const bool low = p.y < tv::TableShapes::kPlateFloorY - 0.05f, high = p.y > tv::TableShapes::kPlateFloorY + 1.0f;
+        outside += out;
+        under += low;
+        above += high;
+        bad += out || low || high;
+        if (out || low || high)
+          std::printf("  game %d round %d %s y %.3f r %.3f v %.3f asleep %d\n", game, round, s->name().c_str(), p.y,
+                      std::hypot(p.x, p.z), glm::length(s->GetComponent<tv::Rigidbody>()->velocity()),
+                      s->GetComponent<tv::Rigidbody>()->IsSleeping());
+      }
+    }
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("rough ride: %d games, %ld looks at a settled table, %ld seeds off the plate floor "
+              "(%ld outside the bowl, %ld under the floor, %ld in the air); %.2f s wall\n",
+              games, looks, bad, outside, under, above, wall);
+  return bad == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--rough") {
+    // One number: that many games, seeds 1..N; more: those game seeds.
+    std::vector<int> gameSeeds;
+    if (argc == 3)
+      for (int i = 1; i <= std::atoi(argv[2]); ++i) gameSeeds.push_back(i);
+    else
+      for (int i = 2; i < argc; ++i) gameSeeds.push_back(std::atoi(argv[i]));
+    return Rough(gameSeeds);
+  }
   const int turns = argc > 1 ? std::atoi(argv[1]) : 2000;
   const float strength = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 2.0f;
   const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
@@ -39,8 +94,11 @@ int main(int argc, char** argv) {
   const double simStart = t.engine().time().time;
   bool before[4];
   for (int i = 0; i < 4; ++i) before[i] = TurnedOver(seeds[i]);
+  long asleepAfterSettle = 0;
   for (int turn = 0; turn < turns; ++turn) {
     t.ShakeAndSettle(strength);
+    for (GameObject* s : seeds)
+      if (auto* rb = s->GetComponent<tv::Rigidbody>(); rb && rb->IsSleeping()) ++asleepAfterSettle;
     t.OpenBowl();
     t.WaitForResult(4);
     int count = 0;
@@ -84,6 +142,7 @@ int main(int argc, char** argv) {
               static_cast<double>(hist[0] + hist[2] + hist[4]) / turns);
   std::printf("lag-1 correlation of counts %.4f\n", lag1);
   std::printf("seeds found off the plate floor %ld\n", offPlate);
+  std::printf("seeds asleep when the shake had settled %.4f\n", static_cast<double>(asleepAfterSettle) / (4.0 * turns));
   std::printf("simulated %.1f s in %.1f s wall: %.0fx real time\n", sim, wall, sim / wall);
   return 0;
 }

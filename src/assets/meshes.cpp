@@ -37,12 +37,10 @@ void Dome(std::vector<ProfilePoint>& out, float radius, int steps) {
 
 }  // namespace
 
-MeshPtr MakePlateMesh() {
-  std::vector<ProfilePoint> p;
-  p.push_back({0, S::kPlateFloorY});
-  p.push_back({S::kPlateFloorRadius * 0.6f, S::kPlateFloorY});
+// The plate's profile from the floor's edge: the inner wall curving up to the rim, the rounded
+// lip, then the outer body down to the foot ring on the table.
+void PlateWallProfile(std::vector<ProfilePoint>& p) {
   p.push_back({S::kPlateFloorRadius, S::kPlateFloorY});
-  // Inner wall curving up to the rim, the rounded lip, then the outer body down to the foot.
   Arc(p, S::kPlateFloorRadius, S::kPlateRimY - 0.05f, 0.45f, S::kPlateRimY - 0.05f - S::kPlateFloorY,
       -kPi * 0.5f, 0, 6);
   Arc(p, S::kPlateRadius - 0.2f, S::kPlateRimY - 0.05f, 0.25f, 0.05f, kPi, 0, 6);
@@ -51,11 +49,26 @@ MeshPtr MakePlateMesh() {
   p.push_back({S::kPlateRadius - 1.2f, 0.62f});
   p.push_back({4.1f, S::kTableTop + 0.06f});
   p.push_back({4.0f, S::kTableTop});
+}
+
+MeshPtr MakePlateMesh() {
+  std::vector<ProfilePoint> p;
+  p.push_back({0, S::kPlateFloorY});
+  p.push_back({S::kPlateFloorRadius * 0.6f, S::kPlateFloorY});
+  PlateWallProfile(p);
   p.push_back({4.0f, S::kTableTop});
   p.push_back({0, S::kTableTop});
   auto m = Mesh::Lathe(p, 96, LatheUV::Planar);
   m->SetName("Plate");
   return m;
+}
+
+std::shared_ptr<TriangleMesh> MakePlateRimCollider() {
+  // The floor is a cylinder collider of its own: a seed lying on it touches no triangle (the
+  // drawn plate's fine fan of floor triangles made every resting seed test a dozen).
+  std::vector<ProfilePoint> p;
+  PlateWallProfile(p);
+  return ToTriangleMesh(*Mesh::Lathe(p, 64, LatheUV::Planar));
 }
 
 MeshPtr MakeBowlMesh() {

@@ -40,6 +40,9 @@ MeshPtr MakePlateMesh();
 /// The upturned bowl: sub-mesh 0 the outer glaze and foot ring (u around, v from the rim up),
 /// sub-mesh 1 the rim and the inside. Its rim lies at kBowlRimY above the origin.
 MeshPtr MakeBowlMesh();
+/// The plate's walls, lip and outer body as a collider, without the floor (the floor is a
+/// cylinder collider of its own).
+std::shared_ptr<TriangleMesh> MakePlateRimCollider();
 /// The bowl's outer surface as a collider (what the finger presses).
 std::shared_ptr<TriangleMesh> MakeBowlOuterCollider();
 /// The closed shell that keeps the seeds under the covered bowl: an inner hemisphere of

@@ -34,7 +34,7 @@ TableAssets Build() {
   a.noteMesh = MakeBanknoteMesh();
   a.heldNoteMesh = MakeHeldNoteMesh();
   a.bowlInnerShell = MakeBowlInnerShell();
-  a.plateCollider = ToTriangleMesh(*a.plateMesh);
+  a.plateCollider = MakePlateRimCollider();
   a.bowlOuterCollider = MakeBowlOuterCollider();
 
   a.seedClick = MakeSeedClickSound();

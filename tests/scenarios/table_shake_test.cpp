@@ -20,8 +20,8 @@ using S = TableShapes;
   const float r = std::sqrt(p.x * p.x + p.z * p.z);
   if (r > S::kShellRadius) return ::testing::AssertionFailure() << seed->name() << " outside the bowl, r " << r;
   if (p.y < S::kPlateFloorY - 0.05f)
-    return ::testing::AssertionFailure() << seed->name() << " under the plate, y " << p.y;
-  if (p.y > S::kPlateFloorY + 1.0f) return ::testing::AssertionFailure() << seed->name() << " not resting, y " << p.y;
+    return ::testing::AssertionFailure() << seed->name() << " under the plate, y " << p.y << " r " << r;
+  if (p.y > S::kPlateFloorY + 1.0f) return ::testing::AssertionFailure() << seed->name() << " not resting, y " << p.y << " r " << r;
   return ::testing::AssertionSuccess();
 }
 

@@ -37,6 +37,14 @@ inline constexpr float kContactBreakingThreshold = 0.5f;
 /// collision begin / stay notifications.
 inline constexpr float kTouchDistance = 0.02f;
 
+/// Contact points between two convex bodies: when one test finds fewer than
+/// kContactPerturbationBelow points, it is run again this many times with one body slightly
+/// turned. A seed lying flat on the plate's floor (two cylinders face to face) then rests on
+/// several points from its first step; on the one point a single test finds, a seed landing on
+/// another sank through the floor.
+inline constexpr int kContactPerturbations = 2;
+inline constexpr int kContactPerturbationBelow = 3;
+
 /// Sequential impulse solver iterations per step.
 inline constexpr int kSolverIterations = 10;
 

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_tuning.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sweep_world.h"
 
 namespace tv {
 
@@ -20,7 +21,7 @@ struct BulletParts {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SweepWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 namespace {
@@ -47,6 +48,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<BulletParts>()) {
   gDeactivationTime = pt::kSleepTime;
   bt_->world.getDispatchInfo().m_allowedCcdPenetration = pt::kAllowedCcdPenetration;
   bt_->world.getSolverInfo().m_numIterations = pt::kSolverIterations;
+  bt_->config.setConvexConvexMultipointIterations(pt::kContactPerturbations, pt::kContactPerturbationBelow);
+  bt_->config.setPlaneConvexMultipointIterations(pt::kContactPerturbations, pt::kContactPerturbationBelow);
   gravity_ = appliedGravity_ = Vec3(pt::kDefaultGravity[0], pt::kDefaultGravity[1], pt::kDefaultGravity[2]);
   bt_->world.setGravity(ToBt(gravity_));
 }
