@@ -67,6 +67,8 @@ class PageMenu : public Component {
   /// The privacy-policy page, and the address fetched to prove the device is online.
   std::string PolicyLink;
   std::string ConnectivityLink;
+  /// The longest the connectivity request may take, seconds; past it the prompt is skipped.
+  float ConnectivityTimeout = 10;
   Text* textTitleSet = nullptr;
   Text* textBOkSet = nullptr;
   Text* textBCanSet = nullptr;

@@ -11,7 +11,7 @@ namespace tv {
 
 Routine PageMenu::ShowRateApp() {
   rateCheck = "waiting";
-  rateRequest = WebRequest::Get(ConnectivityLink);
+  rateRequest = WebRequest::Get(ConnectivityLink, ConnectivityTimeout);
   // The request ends within its own timeout, so this wait always ends.
   while (!rateRequest->isDone()) co_await WaitForSeconds{0.01f};
   const std::string body = rateRequest->text();

@@ -15,6 +15,8 @@ void BuildMenuUI(Engine& engine, PageMenu& menu, const TableAssets& assets);
 /// The addresses the menu opens and fetches: settings read from the environment, with defaults.
 struct MenuAddresses {
   std::string store, privacy, connectivity;
+  /// Seconds the connectivity request may take (a number from 0.1 to 60; otherwise 10).
+  float connectivityTimeout = 10;
   static MenuAddresses FromEnvironment();
 };
 

@@ -19,6 +19,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -27,6 +28,7 @@
 #include "assets/sounds.h"
 #include "scenes/game_main_parts.h"
 #include "scenes/game_menu_parts.h"
+#include "scenes/scene_effects.h"
 #include "scenes/scenes.h"
 
 namespace tv {
@@ -90,8 +92,9 @@ void BuildRoom(Engine& e, const TableAssets& a) {
   cam->transform().SetEulerAngles(Vec3(kCameraPitch, 0, 0));
   auto* c = cam->AddComponent<Camera>();
   c->fieldOfView = 42;
+  cam->AddComponent<KeepWidthInView>(800.0f / 480.0f, c->fieldOfView);  // phones held upright see it all
   c->nearClipPlane = 1;
-  c->farClipPlane = 200;
+  c->farClipPlane = 400;
   c->backgroundColor = Color(0.09f, 0.06f, 0.05f, 1);
   cam->AddComponent<AudioListener>();
 
@@ -104,10 +107,13 @@ void BuildRoom(Engine& e, const TableAssets& a) {
   light->shadowStrength = 0.6f;
 
   auto wood = Lit(a.wood, 0.45f, 0.2f);
-  wood->mainTextureScale = Vec2(4.5f, 3.2f);
-  GameObject* table = Shape(e, "Table", Mesh::Box(Vec3(90, 2, 70)), {wood});
-  table->transform().SetPosition(Vec3(0, kTableTop - 1, 6));
-  table->AddComponent<BoxCollider>(Vec3(90, 2, 70));
+  // Wide enough to fill the corners of the widest phone screens, deep enough to reach the top of
+  // a phone held upright.
+  const Vec3 tableSize(170, 2, 300);
+  wood->mainTextureScale = Vec2(4.5f * tableSize.x / 90, 3.2f * tableSize.z / 70);
+  GameObject* table = Shape(e, "Table", Mesh::Box(tableSize), {wood});
+  table->transform().SetPosition(Vec3(0, kTableTop - 1, 116));
+  table->AddComponent<BoxCollider>(tableSize);
   table->GetComponent<MeshRenderer>()->castShadows = false;
   auto felt = Lit(a.felt, 0.08f, 0.04f);
   felt->mainTextureScale = Vec2(1, 1);
@@ -151,7 +157,7 @@ void BuildTitles(Engine& e, PageMenu& menu) {
     title->text = "TARVONA";
     TextMesh* sub = Text3D(e, "Subtitle", &root->transform(), Vec3(0, -0.75f, 0), Vec3(0), 0.22f, kCream, 64);
     sub->text = subtitle;
-    *record = Text3D(e, recordName, &root->transform(), Vec3(0, -2.5f, 0), Vec3(0), 0.19f,
+    *record = Text3D(e, recordName, &root->transform(), Vec3(0, -2.7f, 0), Vec3(0), 0.24f,
                      Color(1.0f, 0.93f, 0.7f, 1), 56);
     return root;
   };
@@ -211,9 +217,19 @@ MenuAddresses MenuAddresses::FromEnvironment() {
     const char* v = std::getenv(name);
     return std::string(v ? v : fallback);
   };
-  return {setting("TARVONA_STORE_URL", "https://play.google.com/store/apps/details?id=com.orvik.tarvona"),
-          setting("TARVONA_PRIVACY_URL", "https://orvik.games/tarvona/privacy"),
-          setting("TARVONA_CONNECTIVITY_URL", "http://detectportal.firefox.com/success.txt")};
+  MenuAddresses a{setting("TARVONA_STORE_URL", "https://play.google.com/store/apps/details?id=com.orvik.tarvona"),
+                  setting("TARVONA_PRIVACY_URL", "https://orvik.games/tarvona/privacy"),
+                  setting("TARVONA_CONNECTIVITY_URL", "http://detectportal.firefox.com/success.txt")};
+  if (const char* t = std::getenv("TARVONA_CONNECTIVITY_TIMEOUT")) {
+    char* end = nullptr;
+    const float seconds = std::strtof(t, &end);
+    if (end != t && *end == '\0' && seconds >= 0.1f && seconds <= 60)
+      a.connectivityTimeout = seconds;
+    else
+      Log::Warning(std::string("TARVONA_CONNECTIVITY_TIMEOUT must be seconds from 0.1 to 60, not \"") + t +
+                   "\"; using 10");
+  }
+  return a;
 }
 
 void BuildGameMenuScene(Engine& e) {
@@ -230,6 +246,7 @@ void BuildGameMenuScene(Engine& e) {
   menu->AndroidLink = urls.store;
   menu->PolicyLink = urls.privacy;
   menu->ConnectivityLink = urls.connectivity;
+  menu->ConnectivityTimeout = urls.connectivityTimeout;
   auto* music = controller->AddComponent<AudioSource>();
   static const std::shared_ptr<AudioClip> kMenuMusic = MakeTableMusic(15);
   music->clip = kMenuMusic;

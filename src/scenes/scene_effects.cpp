@@ -7,6 +7,7 @@
 #include "platform/animation/animation.h"
 #include "platform/animation/animation_properties.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -14,6 +15,16 @@
 namespace tv {
 
 void DestroyAfter::Start() { engine().Destroy(gameObject(), seconds); }
+
+float KeepWidthInView::FieldOfViewFor(float aspect, float designAspect, float designFieldOfView) {
+  if (!(aspect > 0) || aspect >= designAspect) return designFieldOfView;
+  const float halfTan = std::tan(glm::radians(designFieldOfView) / 2) * designAspect / aspect;
+  return glm::degrees(2 * std::atan(halfTan));
+}
+
+void KeepWidthInView::Fit() {
+  if (Camera* cam = gameObject()->GetComponent<Camera>()) cam->fieldOfView = FieldOfViewFor(cam->aspect(), designAspect, designFieldOfView);
+}
 
 namespace {
 

@@ -23,6 +23,25 @@ class DestroyAfter : public Component {
   void Start() override;
 };
 
+/// Keeps the whole width of a view designed for a landscape screen on a narrower one: on a screen
+/// narrower than `designAspect` the camera's vertical field of view opens until its horizontal one
+/// is what it is at the design shape (on wider screens the design's vertical view holds).
+class KeepWidthInView : public Component {
+  TV_COMPONENT(KeepWidthInView)
+ public:
+  KeepWidthInView() = default;
+  KeepWidthInView(float aspect, float fieldOfView) : designAspect(aspect), designFieldOfView(fieldOfView) {}
+  float designAspect = 800.0f / 480.0f;
+  float designFieldOfView = 60;
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+  /// The vertical field of view, degrees, that shows the design's width at `aspect`.
+  static float FieldOfViewFor(float aspect, float designAspect, float designFieldOfView);
+
+ private:
+  void Fit();
+};
+
 /// How an effect template looks: `count` quads of `texture` starting on a ring of `radius` at
 /// `height`, flying `spread` outwards and `rise` upwards while growing and fading over `duration`.
 struct BurstLook {

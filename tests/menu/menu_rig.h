@@ -6,9 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/prefs/sqlite_pref_store.h"
 #include "support/table_rig.h"
@@ -25,6 +28,18 @@
 #include "storage/save_load_data.h"
 
 namespace tv::testing {
+
+/// Sets an environment setting for its lifetime (the scene reads them when it is built).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+  ~ScopedEnv() { ::unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+};
 
 class MenuRig {
  public:
@@ -78,6 +93,16 @@ class MenuRig {
     for (int i = 0; i < n; ++i) engine().RunFrame(1.0f / 60);
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  /// Runs frames, letting real time pass beside them (for work on other threads), until `done`
+  /// holds or `realSeconds` have gone; answers `done()`.
+  bool RunUntil(const std::function<bool()>& done, float realSeconds = 5) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(realSeconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
 
   /// Where a 3D button's collider centre shows on the screen.
   Vec2 ButtonOnScreen(const std::string& name) {
