@@ -2,6 +2,8 @@
 // The names the menu scene and its controller agree on: the 3D buttons, the commands of the boxes'
 // buttons, and the triggers and states of the boxes' and the backdrop's state machines. The scene
 // builder and PageMenu both spell them from here.
+#include "flow/box_protocol.h"
+
 namespace tv::menu_protocol {
 
 // 3D buttons, pressed by the name of the object hit. The quit button may bear any other name.
@@ -34,17 +36,17 @@ inline constexpr const char* kEnterName = "EnterName";
 inline constexpr const char* kConvertMoneyOpen = "ConvertMoneyOpen";
 inline constexpr const char* kConvertMoneyOK = "ConvertMoneyOK";
 
-// Box state machines.
-inline constexpr const char* kMessageOpen = "MessageOpen";
-inline constexpr const char* kMessageClose = "MessageClose";
-inline constexpr const char* kTopUserHide = "TopUserHide";
-inline constexpr const char* kMessageBoxShow = "MessageBoxShow";
-inline constexpr const char* kMessageBoxWait = "MessageBoxWait";
-inline constexpr const char* kTopUserShowIdle = "TopUserShowIdle";
-inline constexpr const char* kTopUserHideIdle = "TopUserHideIdle";
+// Box state machines: the pop-up box protocol the table shares.
+using box::kMessageBoxShow;
+using box::kMessageBoxWait;
+using box::kMessageClose;
+using box::kMessageOpen;
+using box::kTopUserHide;
+using box::kTopUserHideIdle;
+using box::kTopUserShowIdle;
 // The backdrop.
-inline constexpr const char* kBGBlurOpen = "BGBlurOpen";
-inline constexpr const char* kBGBlurClose = "BGBlurClose";
+using box::kBGBlurClose;
+using box::kBGBlurOpen;
 inline constexpr const char* kBackgroundBlurIdle = "BackgroundBlurIdle";
 inline constexpr const char* kBackgroundBlurShow = "BackgroundBlurShow";
 // Each 3D button.

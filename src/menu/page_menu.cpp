@@ -135,7 +135,7 @@ void PageMenu::BackKey() {
     Animator* ani = AnimatorOf(box);
     if (!box || !box->activeSelf() || !ani) continue;
     const std::string& state = ani->GetCurrentStateName();
-    if (state != kMessageBoxShow && state != kTopUserShowIdle) continue;
+    if (!box::IsOpen(state)) continue;
     ani->SetTrigger(state == kTopUserShowIdle ? kTopUserHide : kMessageClose);
     if (backgroundBlur) {
       backgroundBlur->SetActive(true);
@@ -156,8 +156,7 @@ void PageMenu::CheckDisableBox() {
     GameObject* box = goList[i];
     Animator* ani = AnimatorOf(box);
     if (!box || !box->activeSelf() || !ani) continue;
-    const std::string& state = ani->GetCurrentStateName();
-    if (state == kMessageBoxWait || state == kTopUserHideIdle) {
+    if (box::IsClosed(ani->GetCurrentStateName())) {
       indexDis = static_cast<int>(i);
       Invoke("DisableBox", 1);
     }
@@ -169,8 +168,7 @@ void PageMenu::DisableBox() {
   GameObject* box = goList[static_cast<size_t>(indexDis)];
   Animator* ani = AnimatorOf(box);
   if (!box || !box->activeSelf() || !ani) return;
-  const std::string& state = ani->GetCurrentStateName();
-  if (state == kMessageBoxWait || state == kTopUserHideIdle) box->SetActive(false);
+  if (box::IsClosed(ani->GetCurrentStateName())) box->SetActive(false);
 }
 
 void PageMenu::ShowInterStart() {

@@ -114,14 +114,18 @@ TEST(MenuScript, MenuToTheTableForATurnBackToTheMenuThenQuitThroughTheBox) {
       SaveLoadData::SaveData("moneyTotal", "100", true);
       BindProcessGlobals(nullptr, nullptr);
     }
+    // No ad can load, so no full-screen ad takes the screen from the script.
     const Outcome r = Tarvona("--scene GameMenu --seconds 40 --trace --dump-state --seed " + std::to_string(seed) +
-                          " --script " + script.string() + " --data-dir " + data.string());
+                                  " --script " + script.string() + " --data-dir " + data.string(),
+                              "TARVONA_ADS=none");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(r.state.is_object()) << r.out;
     // Through the table and back, then out through the quit box and the closing page, well
     // before the run's limit.
     EXPECT_EQ(Count(r.err, "scene loaded GameMain"), 1) << r.err;
     EXPECT_EQ(Count(r.err, "scene loaded GameMenu"), 2) << r.err;
+    const size_t back = r.err.rfind("scene loaded GameMenu");
+    EXPECT_NE(r.err.find("ad showInterstitial", back), std::string::npos) << "asked for, though none can load";
     EXPECT_NE(r.err.find("menu press BtnPlayQuit"), std::string::npos);
     EXPECT_NE(r.err.find("menu command QuitOK"), std::string::npos);
     EXPECT_EQ(r.state["scene"], "GameMenu");
