@@ -61,13 +61,22 @@ void HouseAdInputGuard::BeginFrame(Engine& engine) {
   in->pendingClicks.swap(keep);
 
   // Nothing else reaches the scene.
+  hiddenTouches_.swap(in->touches);
   in->touches.clear();
+  hidden_ = true;
   in->pointerDown = in->pointerUp = in->pointerHeld = false;
   in->backReleased = false;
   in->acceleration = heldAcceleration_;
 
   if (close) close->Press();
   else if (back) screen.Close();
+}
+
+void HouseAdInputGuard::EndFrame(Engine& engine) {
+  if (!hidden_) return;
+  hidden_ = false;
+  if (InputState* in = engine.Get<InputState>()) in->touches.swap(hiddenTouches_);
+  hiddenTouches_.clear();
 }
 
 }  // namespace tv

@@ -45,6 +45,20 @@ Color BanknoteColor(int value) {
   return Rgb(128, 128, 128);
 }
 
+int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bold) {
+  FontPtr font = Font::Default();
+  if (!font) return pixelSize;
+  TextSettings s;
+  s.text = text;
+  s.font = font;
+  s.fontSize = pixelSize;
+  s.fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+  s.richText = false;
+  const float width = TextLayout::Measure(s).x;
+  if (width <= maxWidth || width <= 0) return pixelSize;
+  return std::max(pixelSize / 3, static_cast<int>(pixelSize * maxWidth / width));
+}
+
 bool StampText(Texture2D& t, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold) {
   FontPtr font = Font::Default();
   if (!font) return false;

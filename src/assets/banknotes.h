@@ -19,5 +19,8 @@ TexturePtr MakeBanknoteTexture(int value, bool back, int width = 512);
 /// Draws `text` in the game font, centred on `center` (pixels, origin bottom-left), `pixelSize`
 /// high, blended over `texture` in `color`. False when no font could be opened.
 bool StampText(Texture2D& texture, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold = true);
+/// The largest size up to `pixelSize` at which `text` is at most `maxWidth` pixels wide (never
+/// below a third of `pixelSize`).
+int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bold = true);
 
 }  // namespace tv

@@ -298,7 +298,9 @@ TexturePtr MakeCaptionTexture(const std::string& caption, Color fill, int w, int
       c.a = std::clamp(0.5f - d, 0.0f, 1.0f) * fill.a;
       t->SetPixel(x, y, c);
     }
-  StampText(*t, caption, Vec2(w * 0.5f, h * 0.5f), static_cast<int>(h * 0.34f), Color(0.98f, 0.95f, 0.88f, 1));
+  // A long caption gets smaller rather than running over the rounded ends.
+  const int size = FitTextSize(caption, static_cast<int>(h * 0.34f), w - 1.2f * radius);
+  StampText(*t, caption, Vec2(w * 0.5f, h * 0.5f), size, Color(0.98f, 0.95f, 0.88f, 1));
   t->Apply();
   return t;
 }

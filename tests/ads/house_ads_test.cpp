@@ -1,0 +1,263 @@
+// The house ads at the real table, as a player meets them: the "$ +" button's rewarded card
+// watched to the end or closed early by a finger on its close button, the out-of-money grant's
+// interstitial whose close button comes after its wait, the card keeping every touch from the
+// table, the provider's modes, the consent answer, and the promotions file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ad_controller.h"
+#include "ads/ad_settings.h"
+#include "ads/house_ad_catalogue.h"
+#include "ads/house_ad_network.h"
+#include "ads/house_ad_screen.h"
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "storage/save_load_data.h"
+#include "support/table_rig.h"
+
+namespace tv::testing {
+namespace {
+
+/// Centre of the live, pressable button of that object name, origin bottom-left; (-1, -1) when
+/// there is none.
+Vec2 ButtonCentre(TableRig& t, const std::string& name) {
+  for (const ButtonInfo& b : t.engine().Get<UISystem>()->Buttons())
+    if (b.name == name && b.interactable) return Vec2(b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2);
+  return Vec2(-1);
+}
+
+/// A table against the computer with house ads as `settings` say (the shipped promotions file
+/// unless it names another), loading fast.
+struct HouseTable {
+  explicit HouseTable(HouseAdSettings settings = {}, const std::string& name = "house") {
+    if (settings.cataloguePath.empty()) settings.cataloguePath = DefaultAdCatalogue();
+    settings.loadSeconds = 0.2f;
+    TableRig::Options o;
+    o.dataDir = FreshDataDir(name + std::to_string(reinterpret_cast<uintptr_t>(this) % 1000));
+    o.makeAds = [settings](Engine& e) { return std::unique_ptr<AdNetwork>(InstallHouseAds(e, settings)); };
+    if (!t.Load(o)) ADD_FAILURE() << t.error();
+    t.Frames(2);
+    t.Seconds(0.5f);  // the first ads are in
+  }
+  HouseAdNetwork& ads() { return *t.houseAds(); }
+  HouseAdScreen& screen() { return ads().screen(); }
+  /// Opens the drop-down and presses its reward button, as a player does.
+  void AskForReward() {
+    t.input().Click("DropButton");
+    t.Frames(2);
+    t.input().Click("ClickShowRewardAd");
+    t.Frames(2);
+  }
+  /// A finger on the card's close button.
+  void TapClose() {
+    const Vec2 at = ButtonCentre(t, "Close");
+    ASSERT_GE(at.x, 0) << "no close button on the screen";
+    t.Tap(at);
+    t.Frames(2);
+  }
+  std::string StoredWallet() { return SaveLoadData::LoadData("moneyTotal", true); }
+  TableRig t;
+};
+
+TEST(HouseAds, TheRewardedCardWatchedToTheEndPaysAHundredOnceShownAndStored) {
+  HouseTable h;
+  GameMain* g = h.t.game();
+  const double before = g->moneyTotalValue();
+  h.AskForReward();
+  ASSERT_TRUE(h.ads().cardUp());
+  EXPECT_TRUE(h.screen().closable()) << "a rewarded card can be closed at any time";
+  EXPECT_NEAR(h.screen().countdown(), 5, 0.1);
+  h.t.Seconds(4.8f);
+  EXPECT_EQ(g->moneyTotalValue(), before) << "paid before the countdown ran out";
+  h.t.Seconds(0.9f);  // the countdown's end and the half-second hand-over
+  EXPECT_EQ(g->moneyTotalValue(), before + 100);
+  EXPECT_EQ(g->moneyTotal->text, "$" + std::to_string(static_cast<int>(before) + 100));
+  EXPECT_EQ(h.StoredWallet(), std::to_string(static_cast<int>(before) + 100));
+  EXPECT_TRUE(h.ads().cardUp()) << "the card stays until the player closes it";
+  h.TapClose();
+  EXPECT_FALSE(h.ads().cardUp());
+  h.t.Seconds(1);
+  EXPECT_EQ(g->moneyTotalValue(), before + 100);
+  EXPECT_EQ(AdController::instance->rewardsCredited(), 1);
+  // The next rewarded ad is already loading.
+  h.t.Seconds(0.5f);
+  EXPECT_TRUE(AdController::instance->HaveRewardVideo());
+}
+
+TEST(HouseAds, ClosedEarlyTheRewardedCardPaysNothing) {
+  HouseTable h;
+  GameMain* g = h.t.game();
+  const double before = g->moneyTotalValue();
+  const std::string stored = h.StoredWallet();
+  h.AskForReward();
+  h.t.Seconds(1.5f);
+  h.TapClose();
+  EXPECT_FALSE(h.ads().cardUp());
+  h.t.Seconds(5);
+  EXPECT_EQ(g->moneyTotalValue(), before);
+  EXPECT_EQ(h.StoredWallet(), stored);
+  EXPECT_EQ(AdController::instance->rewardsCredited(), 0);
+}
+
+TEST(HouseAds, ACardKeepsEveryTouchAndTheBackKeyFromTheTableAndGivesThemBackWhenClosed) {
+  HouseTable h;
+  GameMain* g = h.t.game();
+  h.t.Tap(Vec2(2, 478));  // the first release of a visit lets the player stake
+  const Vec2 even = h.t.Screen(Vec3(-9, 0, -4));
+  h.AskForReward();
+  ASSERT_TRUE(h.ads().cardUp());
+  h.t.Tap(even);
+  h.t.input().Back();
+  h.t.Frames(2);
+  h.t.Seconds(0.6f);
+  EXPECT_EQ(g->stakeEven(), 0) << "a tap through the card staked on the table";
+  // The back key closed the card (its close button shows); the table saw neither.
+  EXPECT_FALSE(h.ads().cardUp());
+  EXPECT_TRUE(g->_messageBoxAni == nullptr || !g->_messageBoxAni->gameObject()->activeInHierarchy());
+  h.t.Seconds(0.5f);
+  h.t.Tap(even);
+  h.t.Seconds(0.3f);
+  EXPECT_GT(g->stakeEven(), 0) << "the table does not hear the finger again after the card";
+}
+
+TEST(HouseAds, TheGrantsInterstitialClosesOnlyOnceItsCloseButtonHasAppeared) {
+  HouseTable h;
+  GameMain* g = h.t.game();
+  g->AddValue(-static_cast<int>(g->moneyTotalValue()));
+  g->ShowMessageBox();
+  h.t.Seconds(1);
+  h.t.input().Click("ShowADS");
+  h.t.Frames(2);
+  EXPECT_EQ(g->moneyTotalValue(), 25);
+  ASSERT_TRUE(h.ads().cardUp());
+  EXPECT_FALSE(h.screen().closable());
+  EXPECT_LT(ButtonCentre(h.t, "Close").x, 0) << "the close button shows before its wait";
+  h.t.input().Click(HouseAdNetwork::kCloseCommand);
+  h.t.input().Back();
+  h.t.Frames(2);
+  EXPECT_TRUE(h.ads().cardUp()) << "closed before its wait";
+  h.t.Seconds(2);
+  EXPECT_TRUE(h.screen().closable());
+  h.TapClose();
+  EXPECT_FALSE(h.ads().cardUp());
+  h.t.Seconds(0.5f);
+  EXPECT_EQ(g->moneyTotalValue(), 25) << "an interstitial pays nothing";
+  EXPECT_EQ(AdController::instance->interstitialOnScreen(), false);
+}
+
+TEST(HouseAds, TheModesFailAsTheySayAndAFailedAdCostsThePlayerNothing) {
+  struct Case {
+    HouseAdMode mode;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {HouseAdMode::None,
+       "Rewarded ad failed to load an ad with error : No advertising provider: ads are switched off (TARVONA_ADS=none)"},
+      {HouseAdMode::FailLoad,
+       "Rewarded ad failed to load an ad with error : Simulated load failure (TARVONA_ADS=fail-load)"},
+      {HouseAdMode::FailShow,
+       "Rewarded ad failed to open full screen content with error : Simulated show failure (TARVONA_ADS=fail-show)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    HouseAdSettings s;
+    s.mode = c.mode;
+    HouseTable h(s, "mode");
+    const double before = h.t.game()->moneyTotalValue();
+    h.AskForReward();
+    h.t.Seconds(6.5f);
+    Log::SetSink(nullptr);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), c.logged), errors.end());
+    EXPECT_FALSE(h.ads().cardUp());
+    EXPECT_EQ(h.t.game()->moneyTotalValue(), before);
+    // The table still plays: its buttons answer.
+    h.t.input().Click("DropButton");
+    h.t.Frames(2);
+  }
+}
+
+TEST(HouseAds, WithoutConsentTheAdsAreNonPersonalisedAndSayIt) {
+  for (const bool consent : {true, false}) {
+    HouseAdSettings s;
+    s.personalisedAllowed = [consent] { return consent; };
+    HouseTable h(s, consent ? "consent" : "noconsent");
+    AdController& a = *AdController::instance;
+    ASSERT_TRUE(a.rewardBasedVideo);
+    const std::string info = a.rewardBasedVideo->GetResponseInfo()->ToString();
+    EXPECT_EQ(info.find("non-personalised") != std::string::npos, !consent) << info;
+    h.AskForReward();
+    nlohmann::json d;
+    h.screen().DumpState(d);
+    EXPECT_EQ(d.dump().find("\"personalised\":false") != std::string::npos, !consent) << d.dump();
+  }
+}
+
+TEST(HouseCatalogue, TheShippedPromotionsFileHoldsEveryFormat) {
+  const HouseCatalogue c = LoadHouseCatalogue(DefaultAdCatalogue());
+  ASSERT_TRUE(c.ok()) << c.error;
+  EXPECT_TRUE(c.warnings.empty()) << c.warnings.front();
+  for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded})
+    EXPECT_FALSE(c.OfFormat(f).empty()) << AdFormatName(f);
+  for (const HousePromotion* p : c.OfFormat(AdFormat::Rewarded)) EXPECT_FLOAT_EQ(p->duration, 5) << p->id;
+  for (const HousePromotion* p : c.OfFormat(AdFormat::Interstitial)) EXPECT_FLOAT_EQ(p->duration, 2) << p->id;
+}
+
+TEST(HouseCatalogue, BadEntriesAreSkippedByNameAndABadFileIsAnErrorNotACrash) {
+  const HouseCatalogue c = ParseHouseCatalogue(R"({"promotions": [
+      {"id": "ok", "format": "rewarded", "title": "Coins", "duration": 99},
+      {"id": "noformat", "title": "x"},
+      {"id": "odd", "format": "poster", "title": "x"},
+      {"id": "colour", "format": "banner", "title": "x", "colours": {"accent": "gold"}},
+      {"format": "banner", "title": "nameless"},
+      42 ]})");
+  ASSERT_TRUE(c.ok()) << c.error;
+  ASSERT_EQ(c.promotions.size(), 1u);
+  EXPECT_FLOAT_EQ(c.promotions[0].duration, 30) << "clamped to the rewarded range";
+  EXPECT_EQ(c.promotions[0].title.For(1), "Coins");
+  EXPECT_EQ(c.warnings.size(), 5u);
+  for (const char* id : {"noformat", "odd", "colour"}) {
+    bool named = false;
+    for (const std::string& w : c.warnings) named = named || w.find(id) != std::string::npos;
+    EXPECT_TRUE(named) << id;
+  }
+  for (const char* bad : {"", "{", "[]", R"({"promotions": 3})", "\xff\xfe"}) {
+    const HouseCatalogue b = ParseHouseCatalogue(bad);
+    EXPECT_FALSE(b.ok()) << bad;
+    EXPECT_TRUE(b.promotions.empty());
+  }
+  EXPECT_FALSE(LoadHouseCatalogue("/no/such/house_ads.json").ok());
+}
+
+TEST(HouseAdSettingsText, ValuesThatCannotBeUsedKeepTheDefaults) {
+  struct Case {
+    const char *provider, *seconds;
+    HouseAdMode mode;
+    float loadSeconds;
+  };
+  for (const Case& c : {Case{nullptr, nullptr, HouseAdMode::House, 0.8f}, Case{"none", "0", HouseAdMode::None, 0},
+                        Case{"fail-show", "2.5", HouseAdMode::FailShow, 2.5f},
+                        Case{"fail-load", "10", HouseAdMode::FailLoad, 10},
+                        Case{"loud", "-1", HouseAdMode::House, 0.8f}, Case{"", "nan", HouseAdMode::House, 0.8f},
+                        Case{"house", "1e9", HouseAdMode::House, 0.8f}, Case{"NONE", "3s", HouseAdMode::House, 0.8f}}) {
+    SCOPED_TRACE(std::string(c.provider ? c.provider : "(unset)") + " " + (c.seconds ? c.seconds : "(unset)"));
+    const HouseAdSettings s = HouseAdSettingsFrom(c.provider, c.seconds, nullptr, "shipped.json");
+    EXPECT_EQ(s.mode, c.mode);
+    EXPECT_FLOAT_EQ(s.loadSeconds, c.loadSeconds);
+    EXPECT_EQ(s.cataloguePath, "shipped.json");
+  }
+}
+
+}  // namespace
+}  // namespace tv::testing
