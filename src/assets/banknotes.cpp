@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "assets/noise.h"
@@ -60,6 +61,9 @@ int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bol
 }
 
 bool StampText(Texture2D& t, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold) {
+  // The game font and its glyph pages are shared: pictures made side by side take turns here.
+  static std::mutex fontInUse;
+  const std::lock_guard<std::mutex> lock(fontInUse);
   FontPtr font = Font::Default();
   if (!font) return false;
   TextSettings s;

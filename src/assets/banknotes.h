@@ -17,7 +17,9 @@ Color BanknoteColor(int value);
 /// A note picture, 2:1, `width` pixels wide. `back` selects the "After" side.
 TexturePtr MakeBanknoteTexture(int value, bool back, int width = 512);
 /// Draws `text` in the game font, centred on `center` (pixels, origin bottom-left), `pixelSize`
-/// high, blended over `texture` in `color`. False when no font could be opened.
+/// high, blended over `texture` in `color`. False when no font could be opened. Pictures made on
+/// several workers at once may call it together (they take turns with the font), but nothing
+/// else may lay text out meanwhile.
 bool StampText(Texture2D& texture, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold = true);
 /// The largest size up to `pixelSize` at which `text` is at most `maxWidth` pixels wide (never
 /// below a third of `pixelSize`).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/noise.h"
+#include "assets/parallel_jobs.h"
 #include "assets/table_assets.h"
 
 namespace tv {
@@ -191,9 +192,14 @@ DishSet& GetDishSet() {
     DishSet s;
     s.materials = {Glaze(0.82f, 0.55f, "DishPlate"), Glaze(0.85f, 0.6f, "DishBowlOuter"),
                    Glaze(0.7f, 0.35f, "DishBowlInner")};
-    s.textures[0] = {MakeCeladonPlateTexture(), MakeCeladonBowlTexture(), MakeCeladonInnerTexture()};
     s.textures[1] = {a.plate, a.bowlOuter, a.bowlInner};
-    s.textures[2] = {MakeLacquerPlateTexture(), MakeLacquerBowlTexture(), MakeLacquerInnerTexture()};
+    auto& celadon = s.textures[0];
+    auto& lacquer = s.textures[2];
+    celadon.resize(3);
+    lacquer.resize(3);
+    RunJobs({[&] { celadon[0] = MakeCeladonPlateTexture(); }, [&] { celadon[1] = MakeCeladonBowlTexture(); },
+             [&] { celadon[2] = MakeCeladonInnerTexture(); }, [&] { lacquer[0] = MakeLacquerPlateTexture(); },
+             [&] { lacquer[1] = MakeLacquerBowlTexture(); }, [&] { lacquer[2] = MakeLacquerInnerTexture(); }});
     for (size_t i = 0; i < s.materials.size(); ++i) s.materials[i]->mainTexture = s.textures[1][i];
     return s;
   }();
