@@ -1,8 +1,7 @@
 #pragma once
-// Internal to the table scene's builder: the pieces built in one file and used by another.
-#include <memory>
-
-#include "platform/animation/animator_controller.h"
+// Internal to the table scene's builder: the pieces built in one file and used by another. The
+// pieces every scene shares are in scene_parts.h.
+#include "scenes/scene_parts.h"
 
 namespace tv {
 
@@ -18,14 +17,5 @@ void BuildTableUI(Engine& engine, GameMain& game, const TableAssets& assets);
 /// The history board (game_main_board.cpp): bead road, EVEN/ODD share, record and the turn's seal,
 /// in a panel at the bottom left of `canvas`.
 void BuildHistoryBoard(Engine& engine, GameMain& game, const TableAssets& assets, GameObject* canvas);
-
-/// The state machine of a pop-up box: "MessageBoxWait" (closed rest) -> "MessageOpen" ->
-/// "MessageBoxShow" (open rest) -> "MessageClose" -> back to "MessageBoxWait".
-std::shared_ptr<AnimatorController> MakeMessageBoxController();
-
-/// The page overlay's state machine ("OpenPage", "ClosePage"; rests in "ChangePageBlurOpenIdle").
-std::shared_ptr<AnimatorController> MakePageOverlayController();
-/// A pressed button's dip: "ButtonIdle" -> "ButtonClick" -> "ButtonPressed" -> back.
-std::shared_ptr<AnimatorController> MakeButtonPressController();
 
 }  // namespace tv

@@ -46,22 +46,8 @@ namespace {
 namespace L = table_layout;
 using S = TableShapes;
 
-MaterialPtr Lit(TexturePtr tex, float smoothness, float specular, Color c = Color(1)) {
-  auto m = std::make_shared<Material>(ShaderKind::Lit, c);
-  m->mainTexture = std::move(tex);
-  m->smoothness = smoothness;
-  m->specular = specular;
-  return m;
-}
-
-GameObject* Shape(Engine& e, const std::string& name, MeshPtr mesh, std::vector<MaterialPtr> mats,
-                  Transform* parent = nullptr) {
-  GameObject* o = e.CreateObject(name, parent);
-  o->AddComponent<MeshFilter>(std::move(mesh));
-  auto* r = o->AddComponent<MeshRenderer>();
-  r->sharedMaterials = std::move(mats);
-  return o;
-}
+using scene::Lit;
+using scene::Shape;
 
 void Touchable(GameObject* o, const std::string& tag) {
   o->SetTag(tag);

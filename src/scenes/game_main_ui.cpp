@@ -9,8 +9,6 @@
 #include "assets/table_assets.h"
 #include "assets/textures.h"
 #include "flow/box_protocol.h"
-#include "flow/change_effect.h"
-#include "flow/page_protocol.h"
 #include "menu/drop_down.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_presets.h"
@@ -81,15 +79,6 @@ struct UiBuilder {
   }
 };
 
-std::shared_ptr<AnimatorController> MakeButtonController() {
-  auto c = std::make_shared<AnimatorController>();
-  c->name = "ButtonPress";
-  c->AddState({.name = "ButtonIdle"});
-  c->AddState({.name = "ButtonPressed", .clip = MakePressClip("ButtonPressed", 0.2f, 0.86f), .next = "ButtonIdle"});
-  c->AddTransition("ButtonIdle", table::kButtonClick, "ButtonPressed");
-  return c;
-}
-
 std::shared_ptr<AnimatorController> MakeBackdropController() {
   constexpr float kDim = 0.62f;
   auto c = std::make_shared<AnimatorController>();
@@ -103,33 +92,6 @@ std::shared_ptr<AnimatorController> MakeBackdropController() {
   c->AddTransition("BGBlurHide", box::kBGBlurOpen, "BGBlurShowing");
   c->AddTransition("BGBlurHiding", box::kBGBlurOpen, "BGBlurShowing");
   c->AddAnyStateTransition(box::kBGBlurClose, "BGBlurHiding");
-  return c;
-}
-
-std::shared_ptr<AnimatorController> MakePageController() {
-  // Rests covered ("ChangePageBlurCloseIdle") or open with the image switched off
-  // ("ChangePageBlurOpenIdle"); opening fades the cover away, closing fades it in.
-  auto hold = [](const std::string& name, float alpha, float enabled) {
-    auto clip = std::make_shared<AnimationClip>(name, 0.01f);
-    clip->Add("", "Image.color.a", AnimationCurve::Constant(alpha));
-    clip->Add("", "Image.enabled", AnimationCurve::Constant(enabled));
-    return clip;
-  };
-  auto fade = [](const std::string& name, float from, float to, float seconds) {
-    auto clip = MakeFadeClip(name, "Image.color.a", from, to, seconds);
-    clip->Add("", "Image.enabled", AnimationCurve::Constant(1));
-    return clip;
-  };
-  auto c = std::make_shared<AnimatorController>();
-  c->name = "ChangePage";
-  c->AddState({.name = page::kChangePageBlurCloseIdle, .clip = hold(page::kChangePageBlurCloseIdle, 1, 1)});
-  c->AddState({.name = "ChangePageOpen", .clip = fade("ChangePageOpen", 1, 0, 0.5f), .next = page::kChangePageBlurOpenIdle});
-  c->AddState({.name = page::kChangePageBlurOpenIdle, .clip = hold(page::kChangePageBlurOpenIdle, 0, 0)});
-  c->AddState({.name = "ChangePageClose", .clip = fade("ChangePageClose", 0, 1, 0.25f), .next = page::kChangePageBlurCloseIdle});
-  c->AddTransition(page::kChangePageBlurCloseIdle, page::kOpenPage, "ChangePageOpen");
-  c->AddAnyStateTransition(page::kClosePage, "ChangePageClose");
-  c->AddParameter(page::kBlurOpen, AnimatorParameter::Type::Trigger);
-  c->AddParameter(page::kBlurClose, AnimatorParameter::Type::Trigger);
   return c;
 }
 
@@ -153,23 +115,6 @@ Box MakeBox(UiBuilder& ui, GameObject* canvas, const std::string& name, Color ba
 }
 
 }  // namespace
-
-std::shared_ptr<AnimatorController> MakePageOverlayController() { return MakePageController(); }
-std::shared_ptr<AnimatorController> MakeButtonPressController() { return MakeButtonController(); }
-
-std::shared_ptr<AnimatorController> MakeMessageBoxController() {
-  auto c = std::make_shared<AnimatorController>();
-  c->name = "MessageBox";
-  c->AddState({.name = box::kMessageBoxWait, .clip = MakeHoldScaleClip(box::kMessageBoxWait, Vec3(0))});
-  c->AddState({.name = "MessageBoxOpen", .clip = MakePopOpenClip("MessageBoxOpen", 0.3f, 0.08f), .next = box::kMessageBoxShow});
-  c->AddState({.name = box::kMessageBoxShow});
-  c->AddState({.name = "MessageBoxClose", .clip = MakePopCloseClip("MessageBoxClose", 0.25f), .next = box::kMessageBoxWait});
-  c->AddTransition(box::kMessageBoxWait, box::kMessageOpen, "MessageBoxOpen");
-  c->AddTransition("MessageBoxOpen", box::kMessageClose, "MessageBoxClose");
-  c->AddTransition(box::kMessageBoxShow, box::kMessageClose, "MessageBoxClose");
-  c->defaultState = box::kMessageBoxWait;
-  return c;
-}
 
 void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   UiBuilder ui{e, a};
@@ -207,11 +152,11 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   const Color wood(0.46f, 0.24f, 0.1f, 0.92f), teal(0.06f, 0.36f, 0.4f, 0.92f), gold(0.72f, 0.5f, 0.12f, 0.95f);
   GameObject* reset = ui.CommandButton(game, "ResetButton", table::kCmdResetPosition, canvas, Vec2(1, 0), Vec2(-80, 124),
                                        Vec2(140, 52), wood, vi ? "XÓC LẠI" : "RESET");
-  game._ButtonResetAni = reset->AddComponent<Animator>(MakeButtonController());
+  game._ButtonResetAni = reset->AddComponent<Animator>(MakeButtonPressController());
   game.ResetButton = reset;
   GameObject* clear = ui.CommandButton(game, "TotalButton", table::kCmdCleanBet, canvas, Vec2(1, 0), Vec2(-80, 62),
                                        Vec2(140, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
-  game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonController());
+  game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonPressController());
   game.TotalButton = clear;
 
   // The drop-down in the top right: its container holds the reward button.
@@ -264,17 +209,7 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   limit.root->SetActive(false);
   game.listBox = {money.root, limit.root};
 
-  // The page overlay, on a canvas of its own above everything; it never takes a press.
-  GameObject* cover = e.CreateObject("ChangePageCanvas");
-  cover->AddComponent<Canvas>()->sortingOrder = 10;
-  GameObject* page = e.CreateObject("ChangePage", &cover->transform());
-  UIRect::Stretch(*page->AddComponent<UIRect>());
-  auto* pageImage = page->AddComponent<Image>();
-  pageImage->color = Color(0.05f, 0.03f, 0.02f, 1);
-  pageImage->raycastTarget = false;
-  auto* effect = page->AddComponent<ChangeEffect>();
-  effect->EffectAni = page->AddComponent<Animator>(MakePageController());
-  game._effectPage = effect;
+  game._effectPage = scene::BuildPageOverlay(e);
 }
 
 }  // namespace tv

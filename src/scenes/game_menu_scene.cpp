@@ -45,21 +45,8 @@ constexpr float kCameraPitch = 50;
 const Color kGold(1.0f, 0.84f, 0.45f, 1);
 const Color kCream(0.99f, 0.95f, 0.86f, 1);
 
-MaterialPtr Lit(TexturePtr tex, float smoothness, float specular, Color c = Color(1)) {
-  auto m = std::make_shared<Material>(ShaderKind::Lit, c);
-  m->mainTexture = std::move(tex);
-  m->smoothness = smoothness;
-  m->specular = specular;
-  return m;
-}
-
-GameObject* Shape(Engine& e, const std::string& name, MeshPtr mesh, std::vector<MaterialPtr> mats,
-                  Transform* parent = nullptr) {
-  GameObject* o = e.CreateObject(name, parent);
-  o->AddComponent<MeshFilter>(std::move(mesh));
-  o->AddComponent<MeshRenderer>()->sharedMaterials = std::move(mats);
-  return o;
-}
+using scene::Lit;
+using scene::Shape;
 
 TextMesh* Text3D(Engine& e, const std::string& name, Transform* parent, Vec3 at, Vec3 euler, float size,
                  Color color, int fontSize = 64) {

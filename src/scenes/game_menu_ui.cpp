@@ -305,17 +305,7 @@ void BuildMenuUI(Engine& e, PageMenu& menu, const TableAssets& a) {
   BuildRateBox(ui, canvas);
   BuildConverterBox(ui, canvas);
 
-  // The page overlay above everything; it never takes a press.
-  GameObject* cover = e.CreateObject("ChangePageCanvas");
-  cover->AddComponent<Canvas>()->sortingOrder = 10;
-  GameObject* page = e.CreateObject("ChangePage", &cover->transform());
-  UIRect::Stretch(*page->AddComponent<UIRect>());
-  auto* pageImage = page->AddComponent<Image>();
-  pageImage->color = Color(0.05f, 0.03f, 0.02f, 1);
-  pageImage->raycastTarget = false;
-  auto* effect = page->AddComponent<ChangeEffect>();
-  effect->EffectAni = page->AddComponent<Animator>(MakePageOverlayController());
-  menu._effectPage = effect;
+  menu._effectPage = scene::BuildPageOverlay(e);
 }
 
 }  // namespace tv

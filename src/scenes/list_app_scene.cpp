@@ -3,7 +3,6 @@
 #include <string>
 
 #include "assets/table_assets.h"
-#include "flow/change_effect.h"
 #include "menu/change_language.h"
 #include "menu/other_games.h"
 #include "platform/animation/animator.h"
@@ -86,16 +85,7 @@ void BuildListAppScene(Engine& e) {
   b->onClick = [games](const std::string&) { games->Back(); };
   label(back, 22, cream, "BACK", "QUAY LẠI");
 
-  GameObject* cover = e.CreateObject("ChangePageCanvas");
-  cover->AddComponent<Canvas>()->sortingOrder = 10;
-  GameObject* page = e.CreateObject("ChangePage", &cover->transform());
-  UIRect::Stretch(*page->AddComponent<UIRect>());
-  auto* pageImage = page->AddComponent<Image>();
-  pageImage->color = Color(0.05f, 0.03f, 0.02f, 1);
-  pageImage->raycastTarget = false;
-  auto* effect = page->AddComponent<ChangeEffect>();
-  effect->EffectAni = page->AddComponent<Animator>(MakePageOverlayController());
-  games->_effectPage = effect;
+  games->_effectPage = scene::BuildPageOverlay(e);
 }
 
 }  // namespace tv
