@@ -140,10 +140,12 @@ constexpr unsigned HookBits() {
     return ::tv::HookBits<decltype(&Type::FixedUpdate), decltype(&Type::Update), decltype(&Type::OnGUI)>(); \
   }
 
-/// Declares a component's type name and its copy for template objects.
+/// Declares a component's type name and its copy for template objects. The name is an inline
+/// array, one object in the whole program, so its address alone tells an exact type: a pointer to
+/// a string literal could differ from one translation unit to the next.
 #define TV_COMPONENT(Type)                                                            \
  public:                                                                              \
-  static constexpr const char* kTypeName = #Type;                                     \
+  static constexpr char kTypeName[] = #Type;                                          \
   const char* TypeName() const override { return kTypeName; }                         \
   TV_COMPONENT_HOOKS(Type)                                                            \
   std::shared_ptr<::tv::Component> Clone() const override {                           \
@@ -153,7 +155,7 @@ constexpr unsigned HookBits() {
 /// The same for components that cannot be copied.
 #define TV_COMPONENT_NOCOPY(Type)                                                     \
  public:                                                                              \
-  static constexpr const char* kTypeName = #Type;                                     \
+  static constexpr char kTypeName[] = #Type;                                          \
   const char* TypeName() const override { return kTypeName; }                         \
   TV_COMPONENT_HOOKS(Type)                                                            \
   std::shared_ptr<::tv::Component> Clone() const override { return nullptr; }
