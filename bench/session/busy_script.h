@@ -1,7 +1,9 @@
 #pragma once
 // A busy player at the 800 x 480 table, as an input script: every turn lays notes on both halves
 // (held fingers stake one after another, so notes glide across), shakes, drags the bowl aside to
-// read the seeds, answers whatever box is up, and puts the bowl back for the next turn.
+// read the seeds, answers whatever box is up, closes a full-screen ad card once it may be closed
+// (clicks meant for the table go nowhere while one covers the screen), and puts the bowl back
+// for the next turn.
 #include <cstdio>
 #include <string>
 
@@ -19,9 +21,9 @@ inline std::string BusyScript(double seconds) {
                   "at %.2f shake 2\n"
                   "at %.2f pointer down 400 250\nat %.2f pointer move 500 262\nat %.2f pointer move 600 275\n"
                   "at %.2f pointer move 655 285\nat %.2f pointer up 655 285\n"
-                  "at %.2f click ResetPosition\nat %.2f click ShowADS\nat %.2f click OK\n",
+                  "at %.2f click ResetPosition\nat %.2f click ShowADS\nat %.2f click OK\nat %.2f click CloseAd\n",
                   t, t + 0.8, t + 1.0, t + 1.4, t + 1.7, t + 3.7, t + 3.8, t + 3.9, t + 4.0, t + 4.2, t + 7.0,
-                  t + 7.6, t + 7.8);
+                  t + 7.6, t + 7.8, t + 8.6);
     s += line;
   }
   return s;

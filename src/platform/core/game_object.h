@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_cast.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -60,14 +61,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !IsRemoved(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
     return out;
   }
   /// First component of type T on this object or below it, depth first (inactive ones too).
@@ -90,7 +91,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T, class F>
   void ForEachComponent(F&& fn) const {
     for (size_t i = 0; i < components_.size(); ++i)
-      if (auto* t = dynamic_cast<T*>(components_[i].get()); t && !IsRemoved(components_[i].get())) fn(*t);
+      if (auto* t = ComponentAs<T>(components_[i].get()); t && !IsRemoved(components_[i].get())) fn(*t);
   }
   template <class T>
   Ref<T> GetRef() const {
