@@ -22,14 +22,7 @@ const Color kLine(0.98f, 0.95f, 0.88f, 1);
 const Color kSeal(1.0f, 0.84f, 0.42f, 1);
 
 Image* Rounded(GameObject* o, const TableAssets& a, Color color, float radius) {
-  auto* img = o->AddComponent<Image>();
-  img->sprite = a.panel;
-  img->type = ImageType::Sliced;
-  img->border = SliceBorder{20, 20, 20, 20};
-  img->pixelsPerUnitMultiplier = 20 / radius;
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
+  return scene::RoundedPanel(o, a.panel, color, radius, false);
 }
 }  // namespace
 

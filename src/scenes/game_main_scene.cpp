@@ -55,10 +55,7 @@ void Touchable(GameObject* o, const std::string& tag) {
 }
 
 void BuildCameraAndLight(Engine& e) {
-  RenderSettings::Reset();
-  RenderSettings::ambientSkyColor = Color(0.66f, 0.62f, 0.58f, 1);
-  RenderSettings::ambientGroundColor = Color(0.34f, 0.24f, 0.18f, 1);
-  RenderSettings::ambientIntensity = 0.72f;
+  scene::SetRoomAmbient();
 
   GameObject* cam = e.CreateObject("Main Camera");
   cam->SetTag("MainCamera");

@@ -38,32 +38,14 @@ struct UiBuilder {
   const TableAssets& a;
 
   GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = e.CreateObject(name, &parent->transform());
-    UIRect::Place(*o->AddComponent<UIRect>(), anchor, pos, size);
-    return o;
+    return scene::UiNode(e, name, parent, anchor, pos, size);
   }
   Image* Panel(GameObject* o, Color color, float radius, bool blocks) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = a.panel;
-    img->type = ImageType::Sliced;
-    img->border = SliceBorder{20, 20, 20, 20};
-    img->pixelsPerUnitMultiplier = 20 / radius;
-    img->color = color;
-    img->raycastTarget = blocks;
-    return img;
+    return scene::RoundedPanel(o, a.panel, color, radius, blocks);
   }
   Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
               TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
-    GameObject* o = e.CreateObject(name, &parent->transform());
-    UIRect::Stretch(*o->AddComponent<UIRect>(), 6);
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-    t->raycastTarget = false;
-    return t;
+    return scene::UiLabel(e, parent, name, text, size, color, align, bold);
   }
   /// A rounded button bound to the controller's command entry point.
   GameObject* CommandButton(GameMain& game, const std::string& name, const std::string& command, GameObject* parent,

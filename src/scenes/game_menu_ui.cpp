@@ -41,31 +41,14 @@ struct MenuUi {
   PageMenu& menu;
 
   GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = e.CreateObject(name, &parent->transform());
-    UIRect::Place(*o->AddComponent<UIRect>(), anchor, pos, size);
-    return o;
+    return scene::UiNode(e, name, parent, anchor, pos, size);
   }
   Image* Panel(GameObject* o, Color color, float radius, bool blocks) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = a.panel;
-    img->type = ImageType::Sliced;
-    img->border = SliceBorder{20, 20, 20, 20};
-    img->pixelsPerUnitMultiplier = 20 / radius;
-    img->color = color;
-    img->raycastTarget = blocks;
-    return img;
+    return scene::RoundedPanel(o, a.panel, color, radius, blocks);
   }
   Text* Label(GameObject* parent, const std::string& name, int size, Color color,
               TextAnchor align = TextAnchor::MiddleCenter, bool bold = true, float inset = 6) {
-    GameObject* o = e.CreateObject(name, &parent->transform());
-    UIRect::Stretch(*o->AddComponent<UIRect>(), inset);
-    auto* t = o->AddComponent<Text>();
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-    t->raycastTarget = false;
-    return t;
+    return scene::UiLabel(e, parent, name, "", size, color, align, bold, inset);
   }
   /// A rounded button; `onClick` receives the command.
   GameObject* Button(const std::string& name, const std::string& command, GameObject* parent, Vec2 anchor, Vec2 pos,

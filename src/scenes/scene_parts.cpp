@@ -8,9 +8,11 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_presets.h"
 #include "platform/core/engine.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "table/table_protocol.h"
 
@@ -32,6 +34,44 @@ GameObject* Shape(Engine& e, const std::string& name, MeshPtr mesh, std::vector<
   o->AddComponent<MeshFilter>(std::move(mesh));
   o->AddComponent<MeshRenderer>()->sharedMaterials = std::move(mats);
   return o;
+}
+
+void SetRoomAmbient() {
+  RenderSettings::Reset();
+  RenderSettings::ambientSkyColor = Color(0.66f, 0.62f, 0.58f, 1);
+  RenderSettings::ambientGroundColor = Color(0.34f, 0.24f, 0.18f, 1);
+  RenderSettings::ambientIntensity = 0.72f;
+}
+
+GameObject* UiNode(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject* o = e.CreateObject(name, &parent->transform());
+  UIRect::Place(*o->AddComponent<UIRect>(), anchor, pos, size);
+  return o;
+}
+
+Image* RoundedPanel(GameObject* o, TexturePtr sprite, Color color, float radius, bool blocks) {
+  auto* img = o->AddComponent<Image>();
+  img->sprite = std::move(sprite);
+  img->type = ImageType::Sliced;
+  img->border = SliceBorder{20, 20, 20, 20};  // the panel picture's corner size, pixels
+  img->pixelsPerUnitMultiplier = 20 / radius;
+  img->color = color;
+  img->raycastTarget = blocks;
+  return img;
+}
+
+Text* UiLabel(Engine& e, GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+              TextAnchor align, bool bold, float inset) {
+  GameObject* o = e.CreateObject(name, &parent->transform());
+  UIRect::Stretch(*o->AddComponent<UIRect>(), inset);
+  auto* t = o->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = color;
+  t->alignment = align;
+  t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+  t->raycastTarget = false;
+  return t;
 }
 
 ChangeEffect* BuildPageOverlay(Engine& e) {

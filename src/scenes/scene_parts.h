@@ -11,12 +11,16 @@
 #include "platform/core/math.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+#include "platform/text/text_layout.h"
 
 namespace tv {
 
 class ChangeEffect;
 class Engine;
 class GameObject;
+class Image;
+class Text;
 class Transform;
 
 namespace scene {
@@ -26,6 +30,17 @@ MaterialPtr Lit(TexturePtr tex, float smoothness, float specular, Color c = Colo
 /// An object named `name` that draws `mesh` with `mats`, under `parent` when given.
 GameObject* Shape(Engine& e, const std::string& name, MeshPtr mesh, std::vector<MaterialPtr> mats,
                   Transform* parent = nullptr);
+/// The warm room light the table and the menu stand in: the engine's render settings reset, then
+/// a sky and ground ambient of the room.
+void SetRoomAmbient();
+/// A screen node: an object under `parent` placed by `anchor`, `pos` and `size` (reference units).
+GameObject* UiNode(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size);
+/// A rounded panel on `o`: the nine-sliced `sprite` tinted `color`, corners of `radius`
+/// reference units; `blocks` makes it take presses (and keep them from what lies below).
+Image* RoundedPanel(GameObject* o, TexturePtr sprite, Color color, float radius, bool blocks);
+/// A text label filling `parent` less `inset` on each side; it never takes a press.
+Text* UiLabel(Engine& e, GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+              TextAnchor align = TextAnchor::MiddleCenter, bool bold = true, float inset = 6);
 /// The page overlay on a canvas of its own above everything (it never takes a press): a dark
 /// cover driven by MakePageOverlayController through its ChangeEffect, which is returned.
 ChangeEffect* BuildPageOverlay(Engine& e);
