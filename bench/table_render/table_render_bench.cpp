@@ -59,11 +59,14 @@ int Measure(int frames) {
   gl->Finish();
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
+  double redrawn = 0;  // share of the scene's pixels drawn again, summed over the frames
+  const double pixels = static_cast<double>(e.screen().width) * e.screen().height;
   for (int i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
     e.RunFrame(1.0f / 60);
     gl->Finish();  // the frame is done when the rasteriser is, as a swap would wait for it
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    redrawn += static_cast<double>(gl->pixelsRedrawn()) / pixels;
   }
   const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
   std::vector<double> sorted = ms;
@@ -71,9 +74,9 @@ int Measure(int frames) {
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, %d draw calls "
-              "(%s, %s)\n",
+              "(%s, %s), %.0f%% of the scene redrawn on average\n",
               threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
-              gl->glRendererName().c_str(), gl->antiAliasingName().c_str());
+              gl->glRendererName().c_str(), gl->antiAliasingName().c_str(), 100 * redrawn / frames);
   rt.reset();
   std::filesystem::remove_all(dir);
   return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -144,6 +145,56 @@ TEST_P(GLRenderTest, ShadowsFollowTheCastersFlag) {
   const float where = pic.Bright(ScreenOf(centre + along * (0.4f * halfLength)));
   const float past = pic.Bright(ScreenOf(centre + along * (halfLength + 0.5f * r)));
   EXPECT_GT(where, past * 0.85f);
+}
+
+// Frame after frame only what changed is drawn again (the scene and the shadow map are kept); the
+// picture must be the one a whole redraw gives, and a frame where nothing changed draws nothing.
+TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
+  auto frame = [&] {
+    engine.RunFrame(1.0f / 60);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadFrame(px, w, h));
+    return px;
+  };
+  auto wholeFrame = [&] {
+    renderer->RedrawWhole();
+    return frame();
+  };
+  auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return static_cast<long>(std::max(a.size(), b.size()));
+    long n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += std::abs(a[i] - b[i]) > 2;
+    return n;
+  };
+  const long pixels = 800L * 480L;
+  frame();
+  const std::vector<uint8_t> still = frame();
+  EXPECT_EQ(renderer->pixelsRedrawn(), 0) << "nothing moved";
+  EXPECT_EQ(renderer->shadowTexelsDrawn(), 0);
+  EXPECT_EQ(differing(still, wholeFrame()), 0);
+
+  struct Change {
+    const char* what;
+    bool part;  // only some of the picture is drawn again (the bowl reaches the light's bounds)
+    std::function<void()> make;
+  } changes[] = {
+      {"a caster moves", true,
+       [&] { scene.sphere->transform().SetPosition(scene.sphere->transform().position() + Vec3(0.35f, 0, 0.15f)); }},
+      {"a colour changes", true,
+       [&] { scene.sphere->GetComponent<MeshRenderer>()->material()->color = Color(0.2f, 0.5f, 0.9f, 1); }},
+      {"a caster goes", false, [&] { scene.bowl->SetActive(false); }},
+      {"a caster comes back", false, [&] { scene.bowl->SetActive(true); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    const std::vector<uint8_t> part = frame();
+    if (c.part && renderer->antiAliasing() != AntiAliasing::Msaa) {
+      EXPECT_GT(renderer->pixelsRedrawn(), 0) << c.what;
+      EXPECT_LT(renderer->pixelsRedrawn(), pixels) << c.what << ": only around the change";
+    }
+    EXPECT_EQ(differing(part, wholeFrame()), 0) << c.what;
+  }
 }
 
 TEST_P(GLRenderTest, WindowlessScreenFollowsTheEngineScreenSize) {

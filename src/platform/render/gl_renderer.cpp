@@ -65,6 +65,7 @@ struct GLRenderer::DrawItem {
   Mat4 model{1};
   glm::mat3 normalMat{1};
   Bounds bounds;  // world space
+  PixelRect screen;  // pixels covered through this frame's cameras
   const std::vector<MaterialPtr>* materials = nullptr;  // the renderer's own, alive through the frame
   const Material* MaterialFor(int subMesh) const {
     if (!materials || materials->empty()) return nullptr;
@@ -398,7 +399,11 @@ void GLRenderer::DestroyTargets() {
   if (frameDepth_) gl::DeleteRenderbuffers(1, &frameDepth_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) gl::DeleteTextures(1, &sceneColor_);
+  if (postFbo_) gl::DeleteFramebuffers(1, &postFbo_);
+  if (postColor_) gl::DeleteTextures(1, &postColor_);
   msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = 0;
+  postFbo_ = postColor_ = 0;
+  sceneValid_ = false;
   targetW_ = targetH_ = 0;
   frameReady_ = false;
 }
@@ -424,23 +429,32 @@ void GLRenderer::EnsureTargets(int width, int height) {
   gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("frame target incomplete");
-  if (aa_ == AntiAliasing::Fxaa) {
-    // The scene is drawn here (sharing the frame's depth), then filtered into the frame.
-    gl::GenTextures(1, &sceneColor_);
-    gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::GenFramebuffers(1, &sceneFbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
-    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Warning("scene target incomplete; drawing without anti-aliasing");
-      gl::DeleteFramebuffers(1, &sceneFbo_);
-      sceneFbo_ = 0;
+  if (samples_ <= 1) {
+    // The scene is kept here from frame to frame (sharing the frame's depth) and only what changed
+    // is drawn again; FXAA filters it into the post target, also kept. Each frame starts as a
+    // copy of the kept picture, then gets the screen quads.
+    auto colorTarget = [&](uint32_t& fbo, uint32_t& tex, bool depth) {
+      gl::GenTextures(1, &tex);
+      gl::BindTexture(GL_TEXTURE_2D, tex);
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      gl::GenFramebuffers(1, &fbo);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+      gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+      if (depth) gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+      if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+      gl::DeleteFramebuffers(1, &fbo);
+      fbo = 0;
+      return false;
+    };
+    if (!colorTarget(sceneFbo_, sceneColor_, true)) {
+      Log::Warning("scene target incomplete; drawing every frame whole, without anti-aliasing");
+      aa_ = AntiAliasing::Off;
+    } else if (aa_ == AntiAliasing::Fxaa && !colorTarget(postFbo_, postColor_, false)) {
+      Log::Warning("post-process target incomplete; drawing without anti-aliasing");
       aa_ = AntiAliasing::Off;
     }
   }
@@ -627,6 +641,21 @@ void GLRenderer::CollectDrawItems(Engine& e, std::vector<DrawItem>& items) {
   }
 }
 
+PixelRect GLRenderer::TexelRect(const Bounds& b) const {
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const Vec3& k : Corners(b)) {
+    const Vec4 q = lightViewProj_ * Vec4(k, 1);
+    const Vec2 t = (Vec2(q) / q.w * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
+    lo = glm::min(lo, t);
+    hi = glm::max(hi, t);
+  }
+  lo = glm::clamp(lo, Vec2(-8), Vec2(static_cast<float>(shadowSize_ + 8)));
+  hi = glm::clamp(hi, Vec2(-8), Vec2(static_cast<float>(shadowSize_ + 8)));
+  return PixelRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                   static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y))}
+      .Grown(2, shadowSize_, shadowSize_);
+}
+
 bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam) {
   if (!light || light->shadows == LightShadows::None || shadowSize_ <= 0) return false;
   // What the shadow map must cover: the receivers the camera can see (up to the scene's far edge).
@@ -703,36 +732,24 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
       if (m && m->shader != ShaderKind::UnlitTransparent && it.mesh->subMeshes[sm].count > 0) c.subMeshes |= 1u << sm;
     }
     if (!c.subMeshes) continue;
-    Vec2 a(1e30f), b(-1e30f);
-    for (const Vec3& k : Corners(it.bounds)) {
-      const Vec4 q = lightViewProj_ * Vec4(k, 1);
-      const Vec2 t = (Vec2(q) / q.w * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
-      a = glm::min(a, t);
-      b = glm::max(b, t);
-    }
-    c.x0 = std::clamp(static_cast<int>(std::floor(a.x)) - 2, 0, shadowSize_);
-    c.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, shadowSize_);
-    c.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, shadowSize_);
-    c.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, shadowSize_);
+    const PixelRect r = TexelRect(it.bounds);
+    c.x0 = r.x0;
+    c.y0 = r.y0;
+    c.x1 = r.x1;
+    c.y1 = r.y1;
     casters_.push_back(c);
   }
   std::sort(casters_.begin(), casters_.end(),
             [](const ShadowCaster& x, const ShadowCaster& y) { return x.renderer < y.renderer; });
 
   // What must be drawn again: everything when the projection changed, else the texels of every
-  // caster that moved, came or went (where it was and where it is).
+  // caster that moved, came or went (where it was and where it is), in a few rectangles.
   const bool full = !shadowValid_ || lightViewProj_ != shadowDrawnWith_;
-  int dx0 = shadowSize_, dy0 = shadowSize_, dx1 = 0, dy1 = 0;
-  auto dirty = [&](const ShadowCaster& c) {
-    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
-    dx0 = std::min(dx0, c.x0);
-    dy0 = std::min(dy0, c.y0);
-    dx1 = std::max(dx1, c.x1);
-    dy1 = std::max(dy1, c.y1);
-  };
+  std::vector<PixelRect>& changed = shadowChanged_;
+  changed.clear();
+  auto dirty = [&](const ShadowCaster& c) { changed.push_back({c.x0, c.y0, c.x1, c.y1}); };
   if (full) {
-    dx0 = dy0 = 0;
-    dx1 = dy1 = shadowSize_;
+    changed.push_back({0, 0, shadowSize_, shadowSize_});
   } else {
     size_t i = 0, j = 0;
     while (i < casters_.size() || j < drawnCasters_.size()) {
@@ -749,22 +766,18 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
         ++j;
       }
     }
+    MergeAreas(changed, 4);
   }
   std::swap(casters_, drawnCasters_);
-  shadowTexelsDrawn_ = 0;
-  if (dx0 >= dx1 || dy0 >= dy1) return true;  // nothing that casts has moved
+  shadowChangedAll_ = full;
+  shadowTexelsDrawn_ = TotalArea(changed);
+  if (changed.empty()) return true;  // nothing that casts has moved
   shadowValid_ = true;
   shadowDrawnWith_ = lightViewProj_;
-  shadowTexelsDrawn_ = static_cast<long>(dx1 - dx0) * (dy1 - dy0);
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   gl::Viewport(0, 0, shadowSize_, shadowSize_);
-  if (!full) {
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
-  }
   gl::DepthMask(GL_TRUE);
-  gl::Clear(GL_DEPTH_BUFFER_BIT);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
   gl::Disable(GL_CULL_FACE);
@@ -772,18 +785,25 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(1.5f, 3.0f);
   gl::UseProgram(programs_->depth.id);
-  for (const ShadowCaster& c : drawnCasters_) {
-    if (c.x1 <= dx0 || c.x0 >= dx1 || c.y1 <= dy0 || c.y0 >= dy1) continue;  // outside what is redrawn
-    const DrawItem& it = *c.item;
-    const Mat4 mvp = lightViewProj_ * it.model;
-    gl::UniformMatrix4fv(programs_->depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    gl::BindVertexArray(it.mesh->vao);
-    for (size_t sm = 0; sm < it.mesh->subMeshes.size() && sm < 32; ++sm) {
-      if (!(c.subMeshes & (1u << sm))) continue;
-      const auto& r = it.mesh->subMeshes[sm];
-      gl::DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(r.offset) * sizeof(uint32_t)));
-      ++drawCalls_;
+  for (const PixelRect& d : changed) {
+    if (!full) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    }
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    for (const ShadowCaster& c : drawnCasters_) {
+      if (c.x1 <= d.x0 || c.x0 >= d.x1 || c.y1 <= d.y0 || c.y0 >= d.y1) continue;  // outside what is redrawn
+      const DrawItem& it = *c.item;
+      const Mat4 mvp = lightViewProj_ * it.model;
+      gl::UniformMatrix4fv(programs_->depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      gl::BindVertexArray(it.mesh->vao);
+      for (size_t sm = 0; sm < it.mesh->subMeshes.size() && sm < 32; ++sm) {
+        if (!(c.subMeshes & (1u << sm))) continue;
+        const auto& r = it.mesh->subMeshes[sm];
+        gl::DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(static_cast<size_t>(r.offset) * sizeof(uint32_t)));
+        ++drawCalls_;
+      }
     }
   }
   gl::Disable(GL_POLYGON_OFFSET_FILL);
@@ -817,7 +837,8 @@ void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subM
   ++drawCalls_;
 }
 
-void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items) {
+void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
+                              const PixelRect& clip) {
   const Programs& p = *programs_;
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
@@ -872,7 +893,9 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   // (ties in the order they were found; std::sort with that tie-break needs no scratch memory).
   std::vector<const DrawItem*>& order = order_;
   order.clear();
-  for (const DrawItem& it : items) order.push_back(&it);
+  for (const DrawItem& it : items)  // what lies outside the area drawn again cannot touch it
+    if (it.screen.x0 < clip.x1 && clip.x0 < it.screen.x1 && it.screen.y0 < clip.y1 && clip.y0 < it.screen.y1)
+      order.push_back(&it);
   auto nearest = [&](const DrawItem* it) {
     return glm::length(glm::clamp(eye, it->bounds.min, it->bounds.max) - eye);
   };
@@ -946,26 +969,187 @@ void GLRenderer::Render(Engine& e) {
   if (shadowCam && &shadowCam->engine() != &e) shadowCam = nullptr;
   shadowsOn_ = RenderShadowMap(light, items, shadowCam);
 
+  ourCameras_.clear();
+  for (Camera* cam : cameras)
+    if (&cam->engine() == &e) ourCameras_.push_back(cam);
+  FindRedrawAreas(light);
+  if (redraw_.empty()) return;  // the kept scene is this frame's
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
-  bool drew = false;
-  for (Camera* cam : cameras) {
-    if (&cam->engine() != &e) continue;
-    RenderCamera(e, *cam, light, items);
-    drew = true;
+  const bool whole = redraw_.size() == 1 && redraw_[0].area() == static_cast<long>(targetW_) * targetH_;
+  for (const PixelRect& r : redraw_) {
+    if (!whole) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    }
+    for (Camera* cam : ourCameras_) RenderCamera(e, *cam, light, items, r);
+    if (ourCameras_.empty()) {
+      gl::ClearColor(0, 0, 0, 1);
+      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
   }
-  if (!drew) {
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl::Disable(GL_SCISSOR_TEST);
+}
+
+namespace {
+
+/// The pixels a box covers on the screen through `viewProj`, a little grown; the whole screen
+/// when part of it is behind the eye.
+PixelRect ScreenRect(const Bounds& b, const Mat4& viewProj, int width, int height) {
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const Vec3& c : Corners(b)) {
+    const Vec4 q = viewProj * Vec4(c, 1);
+    if (q.w <= 1e-5f) return {0, 0, width, height};
+    const Vec2 n = Vec2(q) / q.w;
+    lo = glm::min(lo, n);
+    hi = glm::max(hi, n);
   }
+  const Vec2 size(static_cast<float>(width), static_cast<float>(height));
+  const Vec2 a = glm::clamp((lo * 0.5f + 0.5f) * size, Vec2(-1), size + 1.0f);
+  const Vec2 z = glm::clamp((hi * 0.5f + 0.5f) * size, Vec2(-1), size + 1.0f);
+  return PixelRect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                   static_cast<int>(std::ceil(z.x)), static_cast<int>(std::ceil(z.y))}
+      .Grown(2, width, height);
+}
+
+}  // namespace
+
+void GLRenderer::FindRedrawAreas(const Light* light) {
+  const PixelRect whole{0, 0, targetW_, targetH_};
+  redraw_.clear();
+  // Everything else that decides the pixels: when any of it changes, the whole scene is drawn.
+  Fingerprint frame;
+  frame.Add(targetW_);
+  frame.Add(targetH_);
+  frame.Add(shadowsOn_);
+  frame.Add(lightViewProj_);
+  frame.Add(shadowTexelWorld_);
+  frame.Add(RenderSettings::ambientSkyColor);
+  frame.Add(RenderSettings::ambientGroundColor);
+  frame.Add(RenderSettings::ambientIntensity);
+  frame.Add(light);
+  if (light) {
+    frame.Add(light->direction());
+    frame.Add(light->color);
+    frame.Add(light->intensity);
+    frame.Add(light->shadowStrength);
+    frame.Add(light->shadowBias);
+    frame.Add(light->shadows);
+  }
+  viewProjs_.clear();
+  for (const Camera* cam : ourCameras_) {
+    viewProjs_.push_back(cam->projectionMatrix() * cam->worldToCameraMatrix());
+    frame.Add(viewProjs_.back());
+    frame.Add(cam->transform().position());
+    frame.Add(cam->clearFlags);
+    frame.Add(cam->backgroundColor);
+  }
+
+  // Every surface with what decides its look and where it is on the screen.
+  tracked_.clear();
+  for (DrawItem& it : items_) {
+    Fingerprint f;
+    f.Add(it.mesh);
+    f.Add(it.mesh->version);
+    f.Add(it.model);
+    f.Add(it.renderer->receiveShadows);
+    f.Add(it.renderer->sortingLayerName);
+    f.Add(it.renderer->sortingOrder);
+    for (size_t sm = 0; sm < it.mesh->subMeshes.size(); ++sm) {
+      const Material* m = it.MaterialFor(static_cast<int>(sm));
+      f.Add(m);
+      if (!m) continue;
+      f.Add(m->shader);
+      f.Add(m->color);
+      f.Add(m->mainTexture.get());
+      f.Add(m->mainTexture ? m->mainTexture->version() : 0u);
+      f.Add(m->mainTexture ? m->mainTexture->filterMode : FilterMode::Point);
+      f.Add(m->mainTextureScale);
+      f.Add(m->mainTextureOffset);
+      f.Add(m->smoothness);
+      f.Add(m->specular);
+      f.Add(m->emission);
+      f.Add(m->doubleSided);
+      f.Add(m->renderQueue);
+    }
+    it.screen = {};
+    for (const Mat4& vp : viewProjs_) it.screen.Add(ScreenRect(it.bounds, vp, targetW_, targetH_));
+    tracked_.push_back({it.renderer, f.value(), it.screen});
+  }
+  AddChangedAreas(tracked_, drawnTracked_, redraw_);
+  std::swap(tracked_, drawnTracked_);
+
+  const bool everything = !keepsScene() || !sceneValid_ || frame.value() != frameLook_ || shadowChangedAll_;
+  frameLook_ = frame.value();
+  sceneValid_ = true;
+  if (everything) {
+    redraw_.assign(1, whole);
+    return;
+  }
+  if (shadowsOn_) AddShadowChangeOnScreen(redraw_);
+  // A few rectangles: each costs the vertex work of the scene again, but only its own pixels.
+  MergeAreas(redraw_, 4);
+}
+
+void GLRenderer::AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const {
+  for (const PixelRect& t : shadowChanged_) AddShadowChangeOnScreen(t.Grown(3, shadowSize_, shadowSize_), areas);
+}
+
+void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRect>& areas) const {
+  // For each receiver that looks up these texels (grown a little, for the filter's reach): the
+  // column of light through them, cut to the receiver's heights and box.
+  const float n = static_cast<float>(shadowSize_);
+  const Mat4 toWorld = glm::inverse(lightViewProj_);
+  std::array<Vec3, 4> from, along;  // the column's four edges, from the light's near plane to far
+  for (size_t k = 0; k < 4; ++k) {
+    const float x = (k & 1 ? t.x1 : t.x0) / n * 2 - 1, y = (k & 2 ? t.y1 : t.y0) / n * 2 - 1;
+    const Vec4 a = toWorld * Vec4(x, y, -1, 1), b = toWorld * Vec4(x, y, 1, 1);
+    from[k] = Vec3(a) / a.w;
+    along[k] = Vec3(b) / b.w - from[k];
+  }
+  for (const DrawItem& it : items_) {
+    if (!it.renderer->receiveShadows) continue;
+    const PixelRect r = TexelRect(it.bounds);
+    if (r.x1 <= t.x0 || r.x0 >= t.x1 || r.y1 <= t.y0 || r.y0 >= t.y1) continue;
+    Bounds hit;
+    bool first = true;
+    auto add = [&](const Vec3& p) {
+      if (first) hit.min = hit.max = p;
+      hit.Encapsulate(p);
+      first = false;
+    };
+    for (size_t k = 0; k < 4; ++k) {
+      const Vec3& a = from[k];
+      const Vec3& d = along[k];
+      if (std::abs(d.y) < 1e-4f * glm::length(d)) {  // light along the ground: the whole column
+        add(a);
+        add(a + d);
+        continue;
+      }
+      for (float h : {it.bounds.min.y, it.bounds.max.y}) add(a + d * std::clamp((h - a.y) / d.y, 0.0f, 1.0f));
+    }
+    hit.min = glm::max(hit.min, it.bounds.min);
+    hit.max = glm::min(hit.max, it.bounds.max);
+    if (hit.min.x > hit.max.x || hit.min.y > hit.max.y || hit.min.z > hit.max.z) continue;
+    PixelRect area;
+    for (const Mat4& vp : viewProjs_) area.Add(ScreenRect(hit, vp, targetW_, targetH_));
+    areas.push_back(area);
+  }
+}
+
+void GLRenderer::RedrawWhole() {
+  sceneValid_ = false;
+  shadowValid_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Screen quads, resolve, screenshots, present
 
-void GLRenderer::ApplyFxaa() {
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+void GLRenderer::ApplyFxaa(const PixelRect& area) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, postFbo_);
   gl::Viewport(0, 0, targetW_, targetH_);
+  gl::Enable(GL_SCISSOR_TEST);
+  gl::Scissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
@@ -977,7 +1161,19 @@ void GLRenderer::ApplyFxaa() {
   gl::BindVertexArray(emptyVao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   gl::BindVertexArray(0);
+  gl::Disable(GL_SCISSOR_TEST);
   ++drawCalls_;
+}
+
+void GLRenderer::ComposeFrame() {
+  if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
+  // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area.
+  if (aa_ == AntiAliasing::Fxaa)
+    for (const PixelRect& r : redraw_) ApplyFxaa(r.Grown(10, targetW_, targetH_));
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, aa_ == AntiAliasing::Fxaa ? postFbo_ : sceneFbo_);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+  gl::BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLRenderer::DrawScreenQuads(Engine& e) {
@@ -1109,7 +1305,7 @@ void GLRenderer::EndFrame(Engine& e) {
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (sceneFbo_) ApplyFxaa();
+  ComposeFrame();
   FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
   DrawScreenQuads(e);
   if (msaaFbo_) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/changed_area.h"
 #include "platform/render/renderer.h"
 
 struct SDL_Window;
@@ -29,6 +30,7 @@ struct SDL_Window;
 namespace tv {
 
 class Mesh;
+struct Bounds;
 class Texture2D;
 class Camera;
 class Light;
@@ -64,6 +66,10 @@ class GLRenderer : public Renderer {
   static bool IsSoftwareRenderer(const std::string& rendererName);
   /// Shadow-map texels cleared and drawn again in the last frame (0 when no caster moved).
   long shadowTexelsDrawn() const { return shadowTexelsDrawn_; }
+  /// Scene pixels drawn again in the last frame (all of them with multisampling).
+  long pixelsRedrawn() const { return TotalArea(redraw_); }
+  /// Forgets the kept scene and shadow map: the next frame draws both whole.
+  void RedrawWhole();
   /// Draw calls of the last frame (3D surfaces and quad batches).
   int drawCalls() const { return drawCalls_; }
 
@@ -89,9 +95,20 @@ class GLRenderer : public Renderer {
   void ForgetDeadResources();
   void CollectDrawItems(Engine& e, std::vector<DrawItem>& items);
   bool RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam);
-  void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items);
+  void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items, const PixelRect& clip);
   void DrawItemLit(const DrawItem& item, const Material& mat, int subMesh);
-  void ApplyFxaa();
+  /// The scene's pixels to draw again this frame, into redraw_ (the whole frame when the view,
+  /// the light or the size changed, nothing when nothing did).
+  void FindRedrawAreas(const Light* light);
+  /// Where the shadow-map texels drawn again this frame fall on the screen.
+  void AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const;
+  void AddShadowChangeOnScreen(const PixelRect& texels, std::vector<PixelRect>& areas) const;
+  /// The shadow-map texels a box covers, a little grown.
+  PixelRect TexelRect(const Bounds& b) const;
+  void ApplyFxaa(const PixelRect& area);
+  /// The kept scene (filtered, with FXAA) copied into the frame, ready for the screen quads.
+  void ComposeFrame();
+  bool keepsScene() const { return sceneFbo_ != 0; }
   void DrawScreenQuads(Engine& e);
   uint32_t SceneTarget() const;
   void Present(Engine& e);
@@ -113,7 +130,7 @@ class GLRenderer : public Renderer {
   // screenshots), the shadow map.
   int targetW_ = 0, targetH_ = 0;
   uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  uint32_t sceneFbo_ = 0, sceneColor_ = 0;
+  uint32_t sceneFbo_ = 0, sceneColor_ = 0, postFbo_ = 0, postColor_ = 0;
   uint32_t frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   uint32_t shadowFbo_ = 0, shadowTex_ = 0;
   bool frameReady_ = false;
@@ -136,6 +153,16 @@ class GLRenderer : public Renderer {
   Mat4 shadowDrawnWith_{0};
   bool shadowValid_ = false;
   long shadowTexelsDrawn_ = 0;
+  std::vector<PixelRect> shadowChanged_;  // texels drawn again in the last frame
+  bool shadowChangedAll_ = false;  // ... or all of them
+
+  // The kept scene: every surface's fingerprint and screen rectangle as drawn, and the rest.
+  std::vector<TrackedDraw> tracked_, drawnTracked_;
+  std::vector<Camera*> ourCameras_;
+  std::vector<Mat4> viewProjs_;
+  uint64_t frameLook_ = 0;
+  bool sceneValid_ = false;
+  std::vector<PixelRect> redraw_;  // this frame's
 
   // This frame's sun, for the lit passes.
   Mat4 lightViewProj_{1};

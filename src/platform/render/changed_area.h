@@ -1,0 +1,67 @@
+#pragma once
+// What changed on a picture since it was last drawn, for renderers that draw again only there
+// (a software rasteriser spends most of a frame shading pixels that are as they were).
+//
+// Each thing drawn is tracked by a key (what draws it), a fingerprint of everything that decides
+// its pixels, and the rectangle it covers. Comparing this frame's list with the last one gives
+// the area to draw again: where a thing was and where it is, for every thing that came, went or
+// changed its fingerprint.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace tv {
+
+/// A rectangle of whole pixels (or texels), x1 and y1 one past the end; empty when x0 >= x1.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+  /// The smallest rectangle holding both.
+  void Add(const PixelRect& o);
+  /// Grown by `by` on every side, then cut to [0, width) x [0, height).
+  PixelRect Grown(int by, int width, int height) const;
+};
+
+/// FNV-1a over the values added, for fingerprints.
+class Fingerprint {
+ public:
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+  }
+  /// Plain values without padding: numbers, pointers, enums, glm vectors and matrices.
+  template <typename T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::string& s) { Bytes(s.data(), s.size()), Add(s.size()); }
+  uint64_t value() const { return h_; }
+
+ private:
+  uint64_t h_ = 1469598103934665603ull;
+};
+
+struct TrackedDraw {
+  const void* key = nullptr;
+  uint64_t look = 0;
+  PixelRect rect;
+};
+
+/// Adds to `areas` the rectangles (old and new) of every entry of `now` and `before` that came,
+/// went or changed its look. Sorts `now` by key; `before` must be sorted (it is when it was an
+/// earlier `now`). Keys are unique in each list.
+void AddChangedAreas(std::vector<TrackedDraw>& now, const std::vector<TrackedDraw>& before,
+                     std::vector<PixelRect>& areas);
+
+/// Joins overlapping rectangles, then the pairs whose join adds the fewest pixels, until at most
+/// `most` are left; drops empty ones. Drawing the rectangles left covers every pixel of the given.
+void MergeAreas(std::vector<PixelRect>& areas, size_t most);
+
+/// Pixels in all the rectangles (overlaps counted once each rectangle; merged lists have none).
+long TotalArea(const std::vector<PixelRect>& areas);
+
+}  // namespace tv
