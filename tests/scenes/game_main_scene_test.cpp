@@ -25,6 +25,7 @@
 #include "table/dolar_move.h"
 #include "table/melon_seed.h"
 #include "platform/physics/physics_world.h"
+#include "support/expect_assert.h"
 #include "support/table_rig.h"
 
 namespace tv::testing {
@@ -89,6 +90,44 @@ TEST_F(GameMainScene, EverySceneReferenceIsSet) {
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->loop);
   EXPECT_NE(music->clip, nullptr);
+}
+
+TEST(GameMainWiring, TheTableWakesWithoutAFailedCheck) {
+  std::string failures;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error && line.starts_with("assertion failed: ")) failures += std::string(line) + "\n";
+  });
+  {
+    TableRig t;
+    const bool loaded = t.Load();
+    Log::SetSink(nullptr);
+    ASSERT_TRUE(loaded) << t.error();
+  }
+  EXPECT_EQ(failures, "");
+}
+
+TEST(GameMainWiring, AMissingFieldOrServiceIsNamedWhenTheControllerWakes) {
+  // A controller on an object that never starts: only the wake-up check runs.
+  auto wake = [](Engine& e) {
+    e.RegisterScene("Bare", [](Engine& en) {
+      GameObject* o = en.CreateObject("GameMain");
+      o->SetActive(false);
+      o->AddComponent<GameMain>();
+    });
+    e.LoadSceneNow("Bare");
+  };
+  testing::ExpectAssert([&] {
+    Engine e;
+    wake(e);
+  }, "GameMain.bowlObject is not set by the scene");
+  testing::ExpectAssert([&] {
+    Engine e;
+    wake(e);
+  }, "GameMain._winSound is not set by the scene");
+  testing::ExpectAssert([&] {
+    Engine e;
+    wake(e);
+  }, "GameMain.services.input is not offered by the engine");
 }
 
 TEST_F(GameMainScene, TagsAndLayersOfWhatThePlayerPresses) {
