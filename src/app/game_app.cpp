@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
+#include <signal.h>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -32,6 +34,7 @@
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
+#include "storage/money_record.h"
 #include "storage/process_globals.h"
 #include "table/game_main.h"
 
@@ -40,6 +43,21 @@ namespace tv {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// SIGINT and SIGTERM end the run the way closing the window does: the frame loop stops, and the
+// table takes its stakes back and saves as it goes. (SDL's own handlers are turned off: headless
+// nothing reads SDL's queue.)
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+void CatchStopSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
 
 std::string DataDir(const AppOptions& o) {
   if (!o.dataDir.empty()) return o.dataDir;
@@ -53,7 +71,7 @@ std::string DataDir(const AppOptions& o) {
 }
 
 bool ShouldStop(const Engine& engine, const AppOptions& o) {
-  if (engine.quitRequested()) return true;
+  if (engine.quitRequested() || g_stopSignal) return true;
   if (o.frames >= 0 && engine.time().frameCount >= o.frames) return true;
   if (o.seconds >= 0 && engine.time().time + 1e-6 >= o.seconds) return true;
   return false;
@@ -141,6 +159,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   ro.recordSounds = o.trace;
   ro.makeAds = std::move(extras.makeAds);
   rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
+  MoneyRecord::RefundStakes();  // a stake left on the mat last time is the player's again
   if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
     error = "no pixels to take a screenshot from (OpenGL could not start)";
     return nullptr;
@@ -180,6 +199,7 @@ std::unique_ptr<InputSource> MakeInputSource(const AppOptions& o, std::string& e
 int RunApp(const AppOptions& o) {
   Log::SetTracing(o.trace);
   PrepareHeadlessEnvironment(o.headless);
+  CatchStopSignals();
   if (o.prefsArgs) return RunPrefsTool(o);
   if (o.fairCommand) return RunFairCommand(o, DataDir(o));
 

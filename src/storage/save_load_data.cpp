@@ -93,16 +93,19 @@ const std::string& SaveLoadData::khoaBiMat() {
 
 std::string SaveLoadData::MaHoa(const std::string& data) { return MaHoaVigenere(data, khoaBiMat()); }
 
-void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
+bool SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
   PrefStore* store = StoreOrSay("not saved", varName);
-  if (!store) return;
+  if (!store) return false;
   Log::Trace("save " + varName + " " + data);
-  // The value and its check copy go in one write, so a crash never leaves them disagreeing.
-  if (MaHoa)
-    store->SetStrings({{varName, data}, {varName + kCheckSuffix, SaveLoadData::MaHoa(data)}});
-  else
+  // The value and its check copy go in one transaction, so a crash or a refused write never
+  // leaves them disagreeing.
+  const bool stored = store->Transaction([&] {
     store->SetString(varName, data);
+    if (MaHoa) store->SetString(varName + kCheckSuffix, SaveLoadData::MaHoa(data));
+    return true;
+  });
   store->Save();
+  return stored;
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {

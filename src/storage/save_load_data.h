@@ -24,9 +24,10 @@ class SaveLoadData {
   static void SetStore(PrefStore* store);
   static PrefStore* store();
 
-  /// Stores `data` under `varName`, with `MaHoa` also its check copy under `varName` + "mh", then
-  /// flushes the store.
-  static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
+  /// Stores `data` under `varName`, with `MaHoa` also its check copy under `varName` + "mh" (both
+  /// in one transaction: either both are stored or neither), then flushes the store. Answers
+  /// whether it was stored; a refused write keeps the old pair.
+  static bool SaveData(const std::string& varName, const std::string& data, bool MaHoa);
   /// The stored text; empty when missing or, with `MaHoa`, when the check copy disagrees.
   static std::string LoadData(const std::string& varName, bool MaHoa);
   /// `data` enciphered under khoaBiMat().

@@ -79,6 +79,7 @@ void GameMain::Start() {
   textTitleWarning->text = t.titleWarning;
   textContenWarning->text = t.contenWarning;
   textOK->text = t.ok;
+  textNotSaved->text = t.notSaved;
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
@@ -88,7 +89,16 @@ void GameMain::Start() {
   isAvailibleShock = true;
 }
 
-void GameMain::OnApplicationPause(bool) { ChangeValue(); }
+void GameMain::OnApplicationPause(bool paused) {
+  ChangeValue();
+  // Going to the background may be the last moment the game runs: store where the money is.
+  if (paused && isPlayWithCom) SaveValue();
+}
+
+void GameMain::OnDestroy() {
+  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind.
+  if (TakeStakesBack()) SaveValue();
+}
 
 void GameMain::Update() {
   const InputState* in = services.input;
@@ -225,6 +235,7 @@ void GameMain::StakeOn(bool left) {
   CreateBet(_moneyBet, false);
   mine += before - _moneyTotal;
   UpdateValue();
+  if (_moneyTotal != before) SaveMoney();  // the note left the wallet for the mat: both stored
 }
 
 void GameMain::OpenBetLimitBox() {
@@ -251,11 +262,8 @@ void GameMain::BackKey() {
     if (b->activeSelf()) return;
 
   // Leave: the stakes on the mat go back to the wallet. An unsettled turn is not paid.
-  if (isPlayWithCom) {
-    AddValue(static_cast<int>(_setLeft) + static_cast<int>(_setRight));
-    _setLeft = _setRight = 0;
-    SaveValue();
-  }
+  TakeStakesBack();
+  if (isPlayWithCom) SaveValue();
   ChangeValue();
   _effectPage->ChangePage("GameMenu", false, true);
 }

@@ -110,6 +110,8 @@ class GameMain : public Component {
   Text* textTitleWarning = nullptr;
   Text* textContenWarning = nullptr;
   Text* textOK = nullptr;
+  /// Under the wallet: says that progress cannot be saved, shown only while that is so.
+  Text* textNotSaved = nullptr;
   std::shared_ptr<AudioClip> _audioXoay, soundMove, soundClick, audioClose, audioOpen;
   GameObject* effectClose = nullptr;
   GameObject* effectOpen = nullptr;
@@ -126,6 +128,7 @@ class GameMain : public Component {
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
   void DumpState(nlohmann::json& out) const override;
 
   // --- Table controller (game_main.cpp) ---
@@ -151,6 +154,11 @@ class GameMain : public Component {
   /// Guarded change of the wallet; answers whether it was taken.
   bool AddValue(int _value);
   void SaveValue();
+  /// Stores the wallet and the stake on the mat together (after every change of a stake).
+  void SaveMoney();
+  /// The stakes on the mat back into the wallet (leaving, quitting, the window closed); answers
+  /// whether money moved (the caller then saves).
+  bool TakeStakesBack();
   void UpdateValue();
   void ChangeImageBet();
   void RewardAd();
@@ -222,6 +230,8 @@ class GameMain : public Component {
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
   void SendNoteAway(GameObject* note, Vec3 target);
+  /// Shows or hides the "cannot be saved" line as the store stands.
+  void ShowSaveState();
   static int NoteValueOf(const GameObject* note);
   // Shared.
   Vec3 PointerWorldPoint() const;

@@ -1,5 +1,6 @@
 // GameMain: stakes, banknotes and the wallet. Money moves only through AddValue, which keeps the
 // wallet whole, never below 0, and frozen while its enciphered shadow disagrees with it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/services/random.h"
 #include "platform/ui/text.h"
 #include "storage/modules.h"
+#include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
@@ -25,25 +27,41 @@ namespace tv {
 namespace {
 std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)); }
 
-/// A stored wallet: decimal digits only, of a size a wallet can have; anything else is missing.
-bool ParseWallet(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  out = std::stoi(text);
-  return true;
-}
-
 bool IsNoteValue(float v) { return v == 1 || v == 2 || v == 5 || v == 10 || v == 100; }
 }  // namespace
 
 void GameMain::LoadWallet() {
   _moneyBet = services.prefs->GetFloat("moneyBet", 1);
   if (!IsNoteValue(_moneyBet)) _moneyBet = 1;  // no banknote exists for any other value
-  int wallet = 0;
-  if (!ParseWallet(SaveLoadData::LoadData("moneyTotal", true), wallet) || wallet == 0) wallet = kStartingWallet;
-  _moneyTotal = static_cast<float>(wallet);
+  // A stake left on the mat by a session that never took it back is the player's: into the wallet.
+  MoneyRecord::RefundStakes();
+  _moneyTotal = static_cast<float>(MoneyRecord::LoadWallet());
   _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
+}
+
+void GameMain::SaveMoney() {
+  if (!isPlayWithCom) return;
+  MoneyRecord::Save(static_cast<int>(_moneyTotal), static_cast<int>(_setLeft) + static_cast<int>(_setRight));
+  ShowSaveState();
+}
+
+void GameMain::ShowSaveState() {
+  if (!textNotSaved) return;
+  const PrefStore* prefs = services.prefs;
+  const bool cannot = isPlayWithCom && prefs && !prefs->canSave();
+  // The label sits on a panel of its own: the panel shows or hides with it.
+  Transform* panel = textNotSaved->gameObject()->transform().parent();
+  GameObject* line = panel ? panel->gameObject() : textNotSaved->gameObject();
+  if (line->activeSelf() != cannot) line->SetActive(cannot);
+}
+
+bool GameMain::TakeStakesBack() {
+  // Leaving the table, quitting, a closed window: what lies on the mat goes back to the wallet.
+  if (!isPlayWithCom) return false;
+  const int stakes = static_cast<int>(_setLeft) + static_cast<int>(_setRight);
+  if (stakes <= 0 || !AddValue(stakes)) return false;
+  _setLeft = _setRight = 0;
+  return true;
 }
 
 int GameMain::NoteValueOf(const GameObject* note) {
@@ -165,12 +183,20 @@ void GameMain::CleanBet(const std::string& _styleClean) {
     UpdateValue();
   };
 
-  if (_styleClean == table::kCleanAllBet && isDoubleClick) {
+  if (_styleClean == table::kCleanLeft || _styleClean == table::kCleanRight) {
+    // Sweep a losing side into the table centre (its stake was already set to 0 by the settling,
+    // which stored the money).
+    Side& s = _styleClean == table::kCleanLeft ? sides[0] : sides[1];
+    if (!s.notes.empty()) sweep(s, kTableCentre);
+    return;
+  }
+  if (_styleClean != table::kCleanAllBet) return;
+  if (isDoubleClick) {
     // Take everything back to the wallet.
     for (Side& s : sides)
       if (!s.notes.empty()) sweep(s, kWalletSpot);
     isDoubleClick = false;
-  } else if (_styleClean == table::kCleanAllBet) {
+  } else {
     // Take the last note of each side back.
     for (Side& s : sides) {
       if (s.notes.empty()) continue;
@@ -183,11 +209,8 @@ void GameMain::CleanBet(const std::string& _styleClean) {
       UpdateValue();
     }
     PlayAt(soundMove, kTableCentre, Modules::volumeA);
-  } else if (_styleClean == table::kCleanLeft || _styleClean == table::kCleanRight) {
-    // Sweep a losing side into the table centre (its stake was already set to 0 by the settling).
-    Side& s = _styleClean == table::kCleanLeft ? sides[0] : sides[1];
-    if (!s.notes.empty()) sweep(s, kTableCentre);
   }
+  SaveMoney();  // notes taken back: the wallet and the stake on the mat change together
 }
 
 void GameMain::ChangeValue() {
@@ -218,23 +241,28 @@ void GameMain::ChangeValue() {
 
 bool GameMain::AddValue(int _value) {
   if (_moneyTotalMH != SaveLoadData::MaHoa(WholeText(_moneyTotal))) return false;  // frozen
-  const float n = _moneyTotal + static_cast<float>(_value);
+  // In whole dollars, and never past the ceiling, where a float stops counting every dollar.
+  const long long n = std::min<long long>(static_cast<long long>(_moneyTotal) + _value, MoneyRecord::kCeiling);
   if (n < 0) return false;
-  _moneyTotal = n;
-  _moneyTotalMH = SaveLoadData::MaHoa(WholeText(n));
+  _moneyTotal = static_cast<float>(n);
+  _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
   return true;
 }
 
 void GameMain::SaveValue() {
-  services.prefs->SetFloat("moneyBet", _moneyBet);
-  std::string high = SaveLoadData::LoadData("highMoney", true);
-  int highValue = kStartingWallet;
-  if (!ParseWallet(high, highValue)) highValue = kStartingWallet;
-  if (_moneyTotal > static_cast<float>(highValue)) SaveLoadData::SaveData("highMoney", WholeText(_moneyTotal), true);
-  SaveLoadData::SaveData("moneyTotal", WholeText(_moneyTotal), true);
+  // The note value, the high score, the wallet and the stake on the mat: one transaction.
+  const int stakes = isPlayWithCom ? static_cast<int>(_setLeft) + static_cast<int>(_setRight) : 0;
+  MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
+    services.prefs->SetFloat("moneyBet", _moneyBet);
+    const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData("highMoney", true))
+                         .value_or(MoneyRecord::kStartingWallet);
+    if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData("highMoney", WholeText(_moneyTotal), true);
+  });
+  ShowSaveState();
 }
 
 void GameMain::UpdateValue() {
+  ShowSaveState();
   if (isPlayWithCom) {
     moneyTotal->text = "$" + WholeText(_moneyTotal);
     moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
@@ -254,14 +282,14 @@ void GameMain::ChangeImageBet() {
 void GameMain::RewardAd() {
   AddValue(kRewardAdAmount);
   moneyTotal->text = "$" + WholeText(_moneyTotal);
-  SaveLoadData::SaveData("moneyTotal", WholeText(_moneyTotal), true);
+  // The wallet with the stake still on the mat, so that the stored pair always adds up.
+  MoneyRecord::Save(static_cast<int>(_moneyTotal), static_cast<int>(_setLeft) + static_cast<int>(_setRight));
 }
 
 void GameMain::RewardAdStored(int amount) {
-  // No live table: the reward goes straight into the stored wallet.
-  int wallet = 0;
-  if (!ParseWallet(SaveLoadData::LoadData("moneyTotal", true), wallet) || wallet == 0) wallet = kStartingWallet;
-  SaveLoadData::SaveData("moneyTotal", std::to_string(static_cast<long long>(wallet) + amount), true);
+  // No live table: the reward goes straight into the stored wallet (no stake lies on a mat).
+  const long long wallet = static_cast<long long>(MoneyRecord::LoadWallet()) + amount;
+  MoneyRecord::Save(static_cast<int>(std::min<long long>(wallet, MoneyRecord::kCeiling)), MoneyRecord::LoadStake());
 }
 
 }  // namespace tv

@@ -44,6 +44,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
   // The turn's commitment, and its seed only once the result is out.
   out["commitment"] = ToHex(fair.commitment);
   out["turnSeed"] = fair.revealed ? nlohmann::json(ToHex(fair.seed)) : nlohmann::json(nullptr);
+  out["notSavedShown"] = textNotSaved->gameObject()->activeInHierarchy();
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {

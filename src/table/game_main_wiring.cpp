@@ -56,6 +56,7 @@ void GameMain::CheckWiring() {
                              {"textTitleWarning", textTitleWarning},
                              {"textContenWarning", textContenWarning},
                              {"textOK", textOK},
+                             {"textNotSaved", textNotSaved},
                              {"soundMove", soundMove.get()},
                              {"soundClick", soundClick.get()},
                              {"audioClose", audioClose.get()},

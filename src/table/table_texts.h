@@ -9,18 +9,21 @@ struct TableTexts {
   std::string oddVni, evenVni;  ///< result words, in the result label's VNI font encoding
   std::string titleAddTotal, addTotal, exit, cancel;  ///< out-of-money box
   std::string titleWarning, contenWarning, ok;        ///< bet-limit box
+  std::string notSaved;  ///< shown under the wallet while the store cannot be written
 
   static const TableTexts& For(int language) {
     static const TableTexts vietnamese{
         "Lẻ", "Chẵn", "Leû", "Chaün",
         "HẾT CHÂN TIỀN", "Bạn đã nhẵn túi, Chọn ĐƯỢC để được trợ cấp $25. Cảm ơn!", "ĐƯỢC", "HỦY",
         "QUÁ NHIỀU TIỀN",
-        "Bạn chỉ có thể đặt tối đa 100 tờ tiền. Nếu muốn đặt nhiều hơn, cần phải nâng mức cược.", "ĐÃ HIỂU"};
+        "Bạn chỉ có thể đặt tối đa 100 tờ tiền. Nếu muốn đặt nhiều hơn, cần phải nâng mức cược.", "ĐÃ HIỂU",
+        "Không thể lưu tiến trình"};
     static const TableTexts english{
         "Odd", "Even", "Odd", "Even",
         "OUT OF MONEY", "The amount remaining in your wallet $0. Click OK to be offered $25. Thank you!", "OK",
         "CANCEL", "TOO MUCH MONEY",
-        "You can only book up to 100 coins. If you want to put more, need to raise the bet.", "OK"};
+        "You can only book up to 100 coins. If you want to put more, need to raise the bet.", "OK",
+        "Progress cannot be saved"};
     return language == 1 ? vietnamese : english;
   }
 };

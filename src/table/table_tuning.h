@@ -68,8 +68,6 @@ inline constexpr bool IsSideFull(size_t notes) { return notes >= kMaxNotesPerSid
 /// CreateBet itself places nothing only beyond the limit, so an all-in spread that starts below
 /// it may lay one note past it.
 inline constexpr bool IsPastNoteLimit(size_t notes) { return notes > kMaxNotesPerSide; }
-/// A wallet that starts empty, or whose stored value cannot be trusted, starts here; dollars.
-inline constexpr int kStartingWallet = 25;
 /// The out-of-money box's grant, dollars.
 inline constexpr int kOutOfMoneyGrant = 25;
 /// A rewarded advertisement pays this, dollars.

@@ -2,10 +2,13 @@
 // zero, and a session killed at any moment leaves a stored wallet that reads back and passes its
 // check.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <set>
 
@@ -50,7 +53,7 @@ void MaybeWatchReward(Table& t, std::mt19937& rng, Ledger& ledger) {
 /// value or a clear-bets press, then shake, open and read. Returns false when no result came.
 void AnswerBoxes(Table& t, std::mt19937& rng, Ledger& ledger);
 
-bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger) {
+bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger, float settle = 1.5f) {
   GameMain* g = t.game();
   AnswerBoxes(t, rng, ledger);
   MaybeWatchReward(t, rng, ledger);
@@ -66,7 +69,7 @@ bool PlayRandomTurn(Table& t, std::mt19937& rng, Ledger& ledger) {
     t.Frames(2);
   }
   const float stakeEven = g->stakeEven(), stakeOdd = g->stakeOdd();
-  t.ShakeAndSettle();
+  t.ShakeAndSettle(2, settle);
   t.OpenBowl();
   if (!t.WaitForResult()) {
     if (std::getenv("TARVONA_DEBUG")) {
@@ -169,6 +172,110 @@ TEST(TableSession, KilledAtAnyMomentTheStoredWalletStillReadsBack) {
     EXPECT_EQ(loaded, plain) << "round " << round << ": the check copy disagrees";
     EXPECT_TRUE(everSaved.count(loaded)) << "round " << round << ": " << loaded << " was never a wallet";
   }
+}
+
+/// Wallet + stake of a "money saving W S" / "money saved W S" line.
+long long TotalOf(const std::string& line, size_t from) {
+  const size_t space = line.find(' ', from);
+  return std::stoll(line.substr(from, space - from)) + std::stoll(line.substr(space + 1));
+}
+
+/// The stake of the last "money saved W S" line of `log` (0 when none).
+long long StakeRiding(const std::string& log) {
+  const size_t at = log.rfind("money saved ");
+  if (at == std::string::npos) return 0;
+  const size_t space = log.find(' ', at + 12);
+  const size_t end = log.find('\n', at);
+  if (space == std::string::npos || end == std::string::npos || space > end) return 0;
+  return std::stoll(log.substr(space + 1, end - space - 1));
+}
+
+TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTotal) {
+  // A long session against the computer, killed (SIGKILL) at random moments with stakes riding,
+  // again and again on the same store. After every kill the stored wallet and stake on the mat
+  // pass their checks and add up to the last total the session stored (or the one it was storing
+  // when it died); the next start refunds the stake into the wallet, so the player finds exactly
+  // that total. TARVONA_KILLS sets how many kills (the suite's full run, label "long", makes 300).
+  const int kills = std::getenv("TARVONA_KILLS") ? std::max(1, std::atoi(std::getenv("TARVONA_KILLS"))) : 40;
+  std::mt19937 rng(11);
+  const std::string dir = FreshDataDir("killed-stakes");
+  long long lastTotal = 25;  // a fresh store: the starting wallet, nothing on the mat
+  int withStakes = 0, refundsSeen = 0;
+  for (int round = 0; round < kills; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      const int out = fds[1];
+      Log::SetSink([out](LogLevel, std::string_view m) {
+        if (m.substr(0, 5) != "money") return;
+        const std::string w = std::string(m) + "\n";
+        if (write(out, w.data(), w.size()) < 0) _exit(1);
+      });
+      Table t(true, 500 + static_cast<uint64_t>(round), dir);
+      std::mt19937 r(static_cast<unsigned>(round) * 7 + 1);
+      Ledger ledger;
+      for (;;) PlayRandomTurn(t, r, ledger, 0.5f);  // quick turns: more stakes and results per kill
+    }
+    close(fds[1]);
+    // The kill comes at a random moment once the session has money riding on the mat (so a
+    // slow, busy machine still kills mid-play, not mid-start).
+    std::string reported;
+    char buf[4096];
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (reported.find("money saved ") == std::string::npos || StakeRiding(reported) == 0) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (std::chrono::steady_clock::now() > giveUp || poll(&p, 1, 100) < 0) break;
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      reported.append(buf, static_cast<size_t>(n));
+    }
+    usleep(static_cast<useconds_t>(rng() % 450000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+
+    if (std::getenv("TARVONA_DEBUG")) std::printf("round %d:\n%s", round, reported.c_str());
+    // What the session stored last, and what it may have been storing when it died.
+    std::set<long long> allowed = {lastTotal};
+    long long beforeSave = lastTotal;  // the total before the last stored save
+    for (size_t a = 0, b; (b = reported.find('\n', a)) != std::string::npos; a = b + 1) {
+      const std::string line = reported.substr(a, b - a);
+      if (line.rfind("money saved ", 0) == 0) {
+        beforeSave = lastTotal;
+        lastTotal = TotalOf(line, 12);
+        allowed = {lastTotal};
+      } else if (line.rfind("money saving ", 0) == 0) {
+        allowed.insert(TotalOf(line, 13));
+      } else if (line.rfind("money: $", 0) == 0) {
+        // The start refunded what the last session left on the mat: the same total.
+        EXPECT_EQ(lastTotal, beforeSave) << "round " << round << ": the refund changed the total";
+        ++refundsSeen;
+      }
+    }
+
+    auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+    ASSERT_NE(store, nullptr) << "round " << round;
+    SaveLoadData::SetStore(store.get());
+    const std::string wallet = SaveLoadData::LoadData("moneyTotal", true);
+    const std::string stake = SaveLoadData::LoadData("moneyStake", true);
+    EXPECT_EQ(wallet, store->GetString("moneyTotal", "")) << "round " << round << ": the wallet's check copy disagrees";
+    EXPECT_EQ(stake, store->GetString("moneyStake", "")) << "round " << round << ": the stake's check copy disagrees";
+    SaveLoadData::SetStore(nullptr);
+    const long long total = (wallet.empty() ? 25 : std::stoll(wallet)) + (stake.empty() ? 0 : std::stoll(stake));
+    ASSERT_TRUE(allowed.count(total)) << "round " << round << ": stored " << wallet << " + " << stake
+                                      << " was never the session's total (last " << lastTotal << ")";
+    lastTotal = total;
+    if (!stake.empty() && stake != "0") ++withStakes;
+  }
+  // The kills did land with money on the mat, and the starts after them did refund it.
+  EXPECT_GT(withStakes, kills / 5);
+  EXPECT_GT(refundsSeen, kills / 5);
 }
 
 }  // namespace

@@ -37,6 +37,23 @@ void MemoryPrefStore::DeleteKey(const std::string& key) { values_.erase(key); }
 
 void MemoryPrefStore::DeleteAll() { values_.clear(); }
 
+bool MemoryPrefStore::Transaction(const std::function<bool()>& writes) {
+  if (depth_ > 0) {
+    const bool ok = writes();
+    innerGaveUp_ = innerGaveUp_ || !ok;
+    return ok;
+  }
+  // Nothing here can refuse a write, but `writes` (or one inside it) may give up: then every
+  // value comes back.
+  const auto before = values_;
+  innerGaveUp_ = false;
+  ++depth_;
+  const bool ok = writes() && !innerGaveUp_;
+  --depth_;
+  if (!ok) values_ = before;
+  return ok;
+}
+
 std::vector<PrefEntry> MemoryPrefStore::List() {
   std::vector<PrefEntry> out;
   out.reserve(values_.size());

@@ -1,6 +1,7 @@
 #pragma once
 // Preference store held in memory only: for tests, and the fallback when no file store can be
-// opened (the game then plays on and forgets its settings at exit).
+// opened at all (the game then plays on, says on screen that progress cannot be saved, and
+// forgets its settings at exit).
 #include <map>
 
 #include "platform/prefs/pref_store.h"
@@ -22,6 +23,11 @@ class MemoryPrefStore : public PrefStore {
   void Save() override {}
   std::vector<PrefEntry> List() override;
   TurnHistory* history() override { return &history_; }
+  bool Transaction(const std::function<bool()>& writes) override;
+  bool canSave() const override { return persistent_; }
+
+  /// Marks a store that stands in for a file that could not be opened: canSave() answers false.
+  void SetStandIn() { persistent_ = false; }
 
  private:
   struct Value {
@@ -32,6 +38,9 @@ class MemoryPrefStore : public PrefStore {
   };
   std::map<std::string, Value> values_;
   MemoryTurnHistory history_;
+  bool persistent_ = true;
+  int depth_ = 0;
+  bool innerGaveUp_ = false;
 };
 
 }  // namespace tv

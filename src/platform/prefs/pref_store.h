@@ -30,14 +30,25 @@ class PrefStore {
   virtual void SetInt(const std::string& key, int32_t value) = 0;
   virtual void SetFloat(const std::string& key, float value) = 0;
   /// Writes several string values at once: after a crash either all of them or none are there.
-  virtual void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
-    for (const auto& [key, value] : entries) SetString(key, value);
+  /// Answers whether they were stored.
+  virtual bool SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    return Transaction([&] {
+      for (const auto& [key, value] : entries) SetString(key, value);
+      return true;
+    });
   }
-  /// Runs `work` so that every write inside it (sets, deletes, history rows) lands together: after
-  /// a crash either all of them or none are there, and when any of them is refused none is kept
-  /// (the answer is then false), as when `writes` answers false. Calls nest: only the outermost
-  /// one commits.
-  virtual bool Transaction(const std::function<bool()>& writes) { return writes(); }
+
+  /// Runs `writes` as one transaction: every write made inside it (this store's setters and
+  /// deletes, and statements of other tables of the same file, see SqlitePrefStore) is stored
+  /// together with the others, or, when one of them is refused or `writes` answers false, none
+  /// is and every value stays as it was before. Answers whether it was all stored. A Transaction
+  /// inside another joins the outer one (the outer one then fails with it).
+  virtual bool Transaction(const std::function<bool()>& writes) = 0;
+
+  /// False while writes cannot be stored: the store was opened read-only (read-only folder, full
+  /// disk, a file locked by another program), it lives in memory only, or the last write was
+  /// refused. The game says so on screen; the store keeps trying at each later write.
+  virtual bool canSave() const { return true; }
   /// The history of settled turns kept in the same store; nullptr when the store keeps none.
   virtual TurnHistory* history() { return nullptr; }
   virtual bool HasKey(const std::string& key) = 0;

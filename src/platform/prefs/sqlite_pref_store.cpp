@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -32,6 +34,11 @@ struct SqlitePrefStatements {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+/// While writes are being refused, a locked file is not waited for long: the game plays on.
+constexpr int kFailingBusyTimeoutMs = 100;
+constexpr int kReadBusyTimeoutMs = 500;
+/// A store opened read-only tries to open for writing again at most this often.
+constexpr auto kReopenEvery = std::chrono::seconds(2);
 
 // Every statement text is fixed; keys and values only ever travel as bound parameters.
 constexpr const char* kCreate =
@@ -124,12 +131,34 @@ int Pragma(sqlite3* db, const char* sql, std::string* answer) {
   return rc;
 }
 
+// How a store file is opened: for writing (created when missing), for reading only, or for
+// reading a file whose folder cannot even hold the write-ahead log's index (read as it stands).
+enum class OpenMode { Write, Read, ReadAsIs };
+
+// "file:" URI of a path, for the read-as-is open: the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // One try at opening `path` as a store. On success `*db` and `st` are filled; on failure both
 // are left empty and the file is closed again.
-Attempt TryOpen(const std::string& path, sqlite3** db, std::unique_ptr<SqlitePrefStatements>* st) {
+Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::unique_ptr<SqlitePrefStatements>* st) {
   *db = nullptr;
   sqlite3* h = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = mode == OpenMode::Write ? sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+           : mode == OpenMode::Read
+               ? sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr)
+               : sqlite3_open_v2(FileUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Attempt a;
   auto give_up = [&](Attempt failed) {
     sqlite3_close_v2(h);
@@ -142,8 +171,11 @@ Attempt TryOpen(const std::string& path, sqlite3** db, std::unique_ptr<SqlitePre
     if ((rc & 0xff) == SQLITE_CANTOPEN && fs::exists(path, ec)) a.outcome = Outcome::Damaged;
     return give_up(a);
   }
-  sqlite3_busy_timeout(h, kBusyTimeoutMs);
+  sqlite3_busy_timeout(h, mode == OpenMode::Write ? kBusyTimeoutMs : kReadBusyTimeoutMs);
   sqlite3_extended_result_codes(h, 1);
+  // A file SQLite could only open for reading (a read-only mount) is no store to write.
+  if (mode == OpenMode::Write && sqlite3_db_readonly(h, "main") == 1)
+    return give_up(Attempt{Outcome::Unavailable, "the file is read-only"});
 
   std::string answer;
   if ((rc = Pragma(h, "PRAGMA quick_check", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
@@ -165,13 +197,15 @@ Attempt TryOpen(const std::string& path, sqlite3** db, std::unique_ptr<SqlitePre
     }
   }
 
-  // Write-ahead log with a sync at every commit: crash-safe and durable. Where the file system
-  // cannot share the log's index, stay with the rollback journal and also sync its removal.
-  if ((rc = Pragma(h, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
-  const char* sync = answer == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA";
-  if ((rc = Pragma(h, sync, nullptr)) != SQLITE_OK) return give_up(Fail(h, rc));
-  if ((rc = sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return give_up(Fail(h, rc, true));
+  if (mode == OpenMode::Write) {
+    // Write-ahead log with a sync at every commit: crash-safe and durable. Where the file system
+    // cannot share the log's index, stay with the rollback journal and also sync its removal.
+    if ((rc = Pragma(h, "PRAGMA journal_mode=WAL", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
+    const char* sync = answer == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA";
+    if ((rc = Pragma(h, sync, nullptr)) != SQLITE_OK) return give_up(Fail(h, rc));
+    if ((rc = sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return give_up(Fail(h, rc, true));
+  }
 
   auto s = std::make_unique<SqlitePrefStatements>();
   const std::pair<sqlite3_stmt**, const char*> all[] = {{&s->get, kGet}, {&s->has, kHas},
@@ -211,7 +245,7 @@ bool SetAside(const std::string& path, std::string* aside) {
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error) {
   sqlite3* db = nullptr;
   std::unique_ptr<SqlitePrefStatements> st;
-  Attempt a = TryOpen(path, &db, &st);
+  Attempt a = TryOpen(path, OpenMode::Write, &db, &st);
   if (a.outcome == Outcome::Damaged) {
     std::string aside;
     if (!SetAside(path, &aside)) {
@@ -219,7 +253,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
       return nullptr;
     }
     const std::string first = a.why;
-    a = TryOpen(path, &db, &st);
+    a = TryOpen(path, OpenMode::Write, &db, &st);
     if (a.outcome != Outcome::Ok) {
       if (error) *error = "the store " + path + " was unreadable (" + first + "), kept as " + aside +
                           "; a fresh store could not be made: " + a.why;
@@ -232,12 +266,37 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
     if (error) *error = "cannot open the store " + path + ": " + a.why;
     return nullptr;
   }
-  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st)));
+  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), false));
 }
 
-SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st)
-    : path_(std::move(path)), db_(db), st_(std::move(st)) {
-  history_ = SqliteTurnHistory::Open(db_, path_, [this] { failed_ = true; });
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenForGame(const std::string& path, std::string* error) {
+  std::string why;
+  if (auto store = Open(path, &why)) return store;
+  // A store that cannot be written (a read-only folder or mount, a full disk, a file locked by
+  // another program) is still read: the saved wallet stays in view, and writing is tried again.
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) {
+    for (OpenMode mode : {OpenMode::Read, OpenMode::ReadAsIs}) {
+      sqlite3* db = nullptr;
+      std::unique_ptr<SqlitePrefStatements> st;
+      if (TryOpen(path, mode, &db, &st).outcome != Outcome::Ok) continue;
+      Log::Warning("prefs: " + why + "; reading it without saving (progress cannot be saved until it can be written)");
+      return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), true));
+    }
+  }
+  if (error) *error = why;
+  return nullptr;
+}
+
+SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st,
+                                 bool readOnly)
+    : path_(std::move(path)), db_(db), st_(std::move(st)), readOnly_(readOnly) {
+  OpenHistory();
+}
+
+void SqlitePrefStore::OpenHistory() {
+  // The history's rows join this store's transactions: a refused row rolls everything back.
+  history_ = SqliteTurnHistory::Open(db_, path_, [this](const std::string& why) { WriteFailed(why); });
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -268,6 +327,7 @@ float SqlitePrefStore::GetFloat(const std::string& key, float def) {
 }
 
 void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
+  MaybeReopen();
   Using u(st_->put);
   BindText(u.st, 1, key);
   sqlite3_bind_text(u.st, 2, "string", -1, SQLITE_STATIC);
@@ -276,6 +336,7 @@ void SqlitePrefStore::SetString(const std::string& key, const std::string& value
 }
 
 void SqlitePrefStore::SetInt(const std::string& key, int32_t value) {
+  MaybeReopen();
   Using u(st_->put);
   BindText(u.st, 1, key);
   sqlite3_bind_text(u.st, 2, "int", -1, SQLITE_STATIC);
@@ -284,6 +345,7 @@ void SqlitePrefStore::SetInt(const std::string& key, int32_t value) {
 }
 
 void SqlitePrefStore::SetFloat(const std::string& key, float value) {
+  MaybeReopen();
   Using u(st_->put);
   BindText(u.st, 1, key);
   sqlite3_bind_text(u.st, 2, "float", -1, SQLITE_STATIC);
@@ -296,45 +358,84 @@ void SqlitePrefStore::SetFloat(const std::string& key, float value) {
   RunWrite(u.st, key);
 }
 
-void SqlitePrefStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
-  // One transaction: a value and its check copy are committed together or not at all.
-  Transaction([&] {
-    for (const auto& [key, value] : entries) SetString(key, value);
-    return true;
-  });
+bool SqlitePrefStore::Transaction(const std::function<bool()>& writes) {
+  if (depth_ == 0) MaybeReopen();
+  return RunTransaction(writes);
 }
 
-bool SqlitePrefStore::Transaction(const std::function<bool()>& writes) {
-  if (depth_ > 0) {  // inside an outer transaction: it commits for us
-    ++depth_;
-    if (!writes()) failed_ = true;
-    --depth_;
-    return !failed_;
+bool SqlitePrefStore::RunTransaction(const std::function<bool()>& writes) {
+  if (depth_ > 0) {
+    // Joins the transaction already open: its failure is the outer one's.
+    const bool ok = writes();
+    if (!ok) WriteFailed("a write was given up");
+    return ok && !failed_;
   }
-  char* err = nullptr;
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &err) != SQLITE_OK) {
-    Log::Warning(std::string("prefs: could not start a write to ") + path_ + ": " + (err ? err : "?"));
-    sqlite3_free(err);
+  if (readOnly_) {
+    ReportFailure("the store is open for reading only");
     return false;
   }
-  depth_ = 1;
   failed_ = false;
-  if (!writes()) failed_ = true;
-  depth_ = 0;
-  if (failed_) {
-    // One refused statement: keep none of them, the old values stay.
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Log::Warning("prefs: a write to " + path_ + " was refused; kept the values stored before it");
-    failed_ = false;
+  failWhy_.clear();
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ReportFailure(sqlite3_errmsg(db_));
     return false;
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
-    Log::Warning(std::string("prefs: could not commit a write to ") + path_ + ": " + (err ? err : "?"));
-    sqlite3_free(err);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+  ++depth_;
+  const bool ok = writes();
+  --depth_;
+  if (!ok) WriteFailed("a write was given up");
+  if (!failed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    ReportSuccess();
+    return true;
   }
-  return true;
+  // One refused statement (or a commit that failed: a full disk, an I/O error) undoes them all.
+  const std::string why = failed_ ? failWhy_ : std::string(sqlite3_errmsg(db_));
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  failed_ = false;
+  ReportFailure(why);
+  return false;
+}
+
+void SqlitePrefStore::WriteFailed(const std::string& why) {
+  if (failed_) return;  // the first refusal is the one that says why
+  failed_ = true;
+  failWhy_ = why;
+}
+
+void SqlitePrefStore::ReportFailure(const std::string& why) {
+  // One line when saving starts to fail, not one per attempt; a locked file is no longer waited
+  // for at every save.
+  if (!failing_)
+    Log::Warning("prefs: could not save to " + path_ + " (" + why +
+                 "); the values stored before are kept, the game plays on and tries again at the next save");
+  failing_ = true;
+  sqlite3_busy_timeout(db_, kFailingBusyTimeoutMs);
+}
+
+void SqlitePrefStore::ReportSuccess() {
+  if (!failing_) return;
+  failing_ = false;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  Log::Info("prefs: saving to " + path_ + " works again");
+}
+
+void SqlitePrefStore::MaybeReopen() {
+  if (!readOnly_ || depth_ > 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (triedReopen_ && now - lastReopen_ < kReopenEvery) return;
+  triedReopen_ = true;
+  lastReopen_ = now;
+  sqlite3* db = nullptr;
+  std::unique_ptr<SqlitePrefStatements> st;
+  if (TryOpen(path_, OpenMode::Write, &db, &st).outcome != Outcome::Ok) return;
+  history_.reset();     // the old statements go before their connection closes
+  st_ = std::move(st);
+  sqlite3_close_v2(db_);
+  db_ = db;
+  OpenHistory();
+  readOnly_ = false;
+  failing_ = false;
+  Log::Info("prefs: the store " + path_ + " can be written again");
 }
 
 bool SqlitePrefStore::HasKey(const std::string& key) {
@@ -344,12 +445,14 @@ bool SqlitePrefStore::HasKey(const std::string& key) {
 }
 
 void SqlitePrefStore::DeleteKey(const std::string& key) {
+  MaybeReopen();
   Using u(st_->del);
   BindText(u.st, 1, key);
   RunWrite(u.st, key);
 }
 
 void SqlitePrefStore::DeleteAll() {
+  MaybeReopen();
   Using u(st_->delAll);
   RunWrite(u.st, "*");
 }
@@ -376,11 +479,15 @@ std::vector<PrefEntry> SqlitePrefStore::List() {
 }
 
 void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key) {
-  const int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) {
-    failed_ = true;
-    Log::Warning("prefs: could not write \"" + key + "\" to " + path_ + ": " + sqlite3_errmsg(db_));
+  // A lone write is a transaction of its own.
+  if (depth_ == 0) {
+    RunTransaction([&] {
+      RunWrite(st, key);
+      return true;
+    });
+    return;
   }
+  if (sqlite3_step(st) != SQLITE_DONE) WriteFailed("\"" + key + "\": " + sqlite3_errmsg(db_));
 }
 
 std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dataDir) {
@@ -388,9 +495,11 @@ std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dataDir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   std::string error;
-  if (auto store = SqlitePrefStore::Open((dir / "prefs.sqlite3").string(), &error)) return store;
+  if (auto store = SqlitePrefStore::OpenForGame((dir / "prefs.sqlite3").string(), &error)) return store;
   Log::Error("prefs: " + error + "; settings are kept in memory for this run only");
-  return std::make_unique<MemoryPrefStore>();
+  auto standIn = std::make_unique<MemoryPrefStore>();
+  standIn->SetStandIn();
+  return standIn;
 }
 
 }  // namespace tv

@@ -4,8 +4,25 @@
 // transaction (write-ahead log, full sync), so a kill or a power cut at any moment leaves the last
 // committed value readable; Save() has nothing left to do.
 //
+// Writes that belong together go in one Transaction (see PrefStore). The turn history (a table
+// of its own in the same file, history()) joins it; so can other tables, through connection(): inside `writes`, run the statements on connection() and,
+// when one fails, call WriteFailed(why) (or answer false); the whole transaction, prefs rows
+// included, is then rolled back:
+//
+//   store.Transaction([&] {
+//     store.SetString("moneyTotal", ...);                 // prefs rows
+//     if (sqlite3_step(historyInsert) != SQLITE_DONE)     // a row of a table of our own
+//       store.WriteFailed(sqlite3_errmsg(store.connection()));
+//     return true;
+//   });
+//
+// A refused write is logged once (one line when saving starts failing, one when it works again);
+// canSave() is false meanwhile.
+//
 // A file that cannot be opened as such a store (not a database, damaged, a foreign table) is
 // renamed aside to "<path>.damaged-<n>", never deleted, and a fresh store is started in its place.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +42,10 @@ class SqlitePrefStore : public PrefStore {
   /// folder is missing or read-only, the file is held locked by another program...): `error`
   /// then says why, and nothing is logged. A file set aside is logged, in one warning line.
   static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* error = nullptr);
+  /// As Open, but a file that exists and cannot be written (read-only folder or mount, full
+  /// disk, locked by another program) is opened for reading: its values stay in view, every
+  /// write fails (canSave() false), and opening it for writing is tried again now and then.
+  static std::unique_ptr<SqlitePrefStore> OpenForGame(const std::string& path, std::string* error = nullptr);
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
@@ -35,30 +56,47 @@ class SqlitePrefStore : public PrefStore {
   void SetString(const std::string& key, const std::string& value) override;
   void SetInt(const std::string& key, int32_t value) override;
   void SetFloat(const std::string& key, float value) override;
-  void SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) override;
-  bool Transaction(const std::function<bool()>& writes) override;
   TurnHistory* history() override { return history_.get(); }
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   void Save() override {}
   std::vector<PrefEntry> List() override;
+  bool Transaction(const std::function<bool()>& writes) override;
+  bool canSave() const override { return !readOnly_ && !failing_; }
 
   const std::string& path() const { return path_; }
+  /// Opened for reading only (it could not be written when it was opened, nor since).
+  bool readOnly() const { return readOnly_; }
+  /// The connection, for statements of other tables inside a Transaction.
+  sqlite3* connection() const { return db_; }
+  /// Inside a Transaction: a statement failed, so the transaction must be rolled back.
+  void WriteFailed(const std::string& why);
 
  private:
-  SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st);
+  SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st, bool readOnly);
 
-  /// Steps a write statement to its end; logs a failure naming `key`.
+  /// Steps a write statement to its end; outside a transaction it is a transaction of its own.
   void RunWrite(sqlite3_stmt* st, const std::string& key);
+  bool RunTransaction(const std::function<bool()>& writes);
+  void ReportFailure(const std::string& why);
+  void ReportSuccess();
+  /// A store opened read-only tries (now and then, never inside a transaction) to open for writing.
+  void MaybeReopen();
+  /// The turn history on the current connection (again after a reopen).
+  void OpenHistory();
 
   std::string path_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<SqlitePrefStatements> st_;
   std::unique_ptr<SqliteTurnHistory> history_;
-  /// Open Transaction calls, and whether a write inside them was refused.
-  int depth_ = 0;
-  bool failed_ = false;
+  bool readOnly_ = false;
+  int depth_ = 0;          ///< transactions open (inner ones join the outer)
+  bool failed_ = false;    ///< a statement of the open transaction failed
+  std::string failWhy_;
+  bool failing_ = false;   ///< the last transaction was refused
+  bool triedReopen_ = false;
+  std::chrono::steady_clock::time_point lastReopen_;
 };
 
 /// The game's store: `dataDir`/prefs.sqlite3, creating the folder when needed. When no file store

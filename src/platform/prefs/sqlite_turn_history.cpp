@@ -69,7 +69,7 @@ TurnRecord Row(sqlite3_stmt* st) {
 }  // namespace
 
 std::unique_ptr<SqliteTurnHistory> SqliteTurnHistory::Open(sqlite3* db, std::string path,
-                                                           std::function<void()> writeFailed) {
+                                                           std::function<void(const std::string&)> writeFailed) {
   auto st = std::make_unique<SqliteTurnStatements>();
   const std::string recent = std::string("SELECT ") + kColumns + " FROM (SELECT " + kColumns +
                              " FROM turns ORDER BY id DESC LIMIT ?1) ORDER BY id";
@@ -90,7 +90,7 @@ std::unique_ptr<SqliteTurnHistory> SqliteTurnHistory::Open(sqlite3* db, std::str
       new SqliteTurnHistory(db, std::move(path), std::move(writeFailed), std::move(st)));
 }
 
-SqliteTurnHistory::SqliteTurnHistory(sqlite3* db, std::string path, std::function<void()> writeFailed,
+SqliteTurnHistory::SqliteTurnHistory(sqlite3* db, std::string path, std::function<void(const std::string&)> writeFailed,
                                      std::unique_ptr<SqliteTurnStatements> st)
     : db_(db), path_(std::move(path)), writeFailed_(std::move(writeFailed)), st_(std::move(st)) {}
 
@@ -111,8 +111,9 @@ bool SqliteTurnHistory::Append(TurnRecord& turn) {
     BindText(u.st, 10, turn.commitment);
     BindText(u.st, 11, turn.seed);
     if (sqlite3_step(u.st) != SQLITE_DONE) {
-      Log::Warning("history: could not record a turn in " + path_ + ": " + sqlite3_errmsg(db_));
-      if (writeFailed_) writeFailed_();
+      const std::string why = std::string("a turn's history row: ") + sqlite3_errmsg(db_);
+      if (writeFailed_) writeFailed_(why);
+      else Log::Warning("history: could not record a turn in " + path_ + " (" + why + ")");
       return false;
     }
     turn.id = sqlite3_last_insert_rowid(db_);
@@ -120,8 +121,9 @@ bool SqliteTurnHistory::Append(TurnRecord& turn) {
   Using u(st_->prune);
   sqlite3_bind_int(u.st, 1, kKeptTurns);
   if (sqlite3_step(u.st) != SQLITE_DONE) {
-    Log::Warning("history: could not drop old turns in " + path_ + ": " + sqlite3_errmsg(db_));
-    if (writeFailed_) writeFailed_();
+    const std::string why = std::string("dropping old turns: ") + sqlite3_errmsg(db_);
+    if (writeFailed_) writeFailed_(why);
+    else Log::Warning("history: could not drop old turns in " + path_ + " (" + why + ")");
     return false;
   }
   return true;

@@ -20,8 +20,9 @@ class SqliteTurnHistory : public TurnHistory {
  public:
   /// nullptr (with one log line) when the file holds a turns table of another shape: the
   /// preferences then carry on without a history, and that table is left as it is.
-  /// `writeFailed` is told of every refused write, so the store's transaction rolls back.
-  static std::unique_ptr<SqliteTurnHistory> Open(sqlite3* db, std::string path, std::function<void()> writeFailed);
+  /// `writeFailed` is told of every refused write (with why), so the store's transaction rolls
+  /// back and the store says so in its one line.
+  static std::unique_ptr<SqliteTurnHistory> Open(sqlite3* db, std::string path, std::function<void(const std::string&)> writeFailed);
   ~SqliteTurnHistory() override;
 
   bool Append(TurnRecord& turn) override;
@@ -29,11 +30,11 @@ class SqliteTurnHistory : public TurnHistory {
   std::optional<TurnRecord> Get(int64_t id) override;
 
  private:
-  SqliteTurnHistory(sqlite3* db, std::string path, std::function<void()> writeFailed,
+  SqliteTurnHistory(sqlite3* db, std::string path, std::function<void(const std::string&)> writeFailed,
                     std::unique_ptr<SqliteTurnStatements> st);
   sqlite3* db_;
   std::string path_;
-  std::function<void()> writeFailed_;
+  std::function<void(const std::string&)> writeFailed_;
   std::unique_ptr<SqliteTurnStatements> st_;
 };
 

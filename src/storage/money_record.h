@@ -1,0 +1,48 @@
+#pragma once
+// MoneyRecord: the player's money as stored. The wallet ("moneyTotal") and the stakes lying on the
+// mat ("moneyStake", their sum in whole dollars) are each kept with a check copy (SaveLoadData)
+// and always written together, in one transaction, whenever a stake changes or a turn settles.
+// Money on the mat is therefore never only in memory: a crash, a kill or a closed window leaves
+// a stored wallet plus stake that add up to what the player had, and the next start puts the
+// stake back into the wallet, exactly once.
+//
+// The stored "moneyTotal" keeps its meaning: the wallet without what lies on the mat.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tv {
+
+class MoneyRecord {
+ public:
+  MoneyRecord() = delete;
+
+  static constexpr const char* kWalletKey = "moneyTotal";
+  static constexpr const char* kStakeKey = "moneyStake";
+  /// The wallet stops growing here: a 32-bit float counts every whole dollar exactly up to 2^24,
+  /// so every wallet saved reads back as saved.
+  static constexpr int kCeiling = 16777216;
+  /// A wallet that starts empty, or whose stored value cannot be trusted, starts here.
+  static constexpr int kStartingWallet = 25;
+
+  /// A stored amount: decimal digits only; above kCeiling it reads as kCeiling. nullopt when
+  /// empty or not a whole number.
+  static std::optional<int> ParseAmount(const std::string& text);
+  /// The stored wallet as the table and the menu read it: kStartingWallet when missing, failing
+  /// its check, or 0.
+  static int LoadWallet();
+  /// The stored stake on the mat; 0 when missing or failing its check.
+  static int LoadStake();
+
+  /// Stores the wallet and the stake on the mat in one transaction; `more` runs inside it, so
+  /// what it writes (the note value, the high score, a turn's history row) is stored with them or
+  /// not at all. Answers whether it was stored; a refused write keeps every old value.
+  static bool Save(int wallet, int stake, const std::function<void()>& more = {});
+
+  /// At start: a stake left on the mat by a session that ended without taking it back (killed,
+  /// crashed, the power gone) goes back into the stored wallet and the record is cleared, in one
+  /// transaction, so it is refunded exactly once. Answers the amount refunded.
+  static int RefundStakes();
+};
+
+}  // namespace tv

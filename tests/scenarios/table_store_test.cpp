@@ -1,0 +1,195 @@
+// The money a player trusts to the table, stored: the stakes on the mat are stored with the
+// wallet at every change and refunded exactly once at the next start; refused writes keep the old
+// pair while the game plays on and says so; a store that cannot be written is still read; the
+// wallet stops at the ceiling where a float still counts every dollar; quitting takes the stakes
+// back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/ui/text.h"
+#include "platform/prefs/sqlite_pref_store.h"
+#include "storage/modules.h"
+#include "storage/money_record.h"
+#include "storage/save_load_data.h"
+#include "table/table_texts.h"
+#include "support/fault_mounts.h"
+#include "support/process_globals_scope.h"
+#include "support/table_rig.h"
+
+namespace tv {
+namespace {
+
+using testing::FaultMount;
+using testing::FreshDataDir;
+using Table = testing::TableRig;
+
+struct Money {
+  std::string wallet, stake;
+};
+
+/// A store holding this wallet and stake on the mat, each with its check copy.
+std::string StoreWith(const std::string& name, int wallet, int stake = 0, float noteValue = 10) {
+  const std::string dir = FreshDataDir(name);
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  testing::ProcessGlobalsScope globals(nullptr, store.get());
+  SaveLoadData::SaveData("moneyTotal", std::to_string(wallet), true);
+  SaveLoadData::SaveData("moneyStake", std::to_string(stake), true);
+  store->SetFloat("moneyBet", noteValue);
+  return dir;
+}
+
+/// What the store holds now, read by another connection (the table may still be running).
+Money Stored(const std::string& dir) {
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  PrefStore* was = SaveLoadData::store();
+  SaveLoadData::SetStore(store.get());
+  Money m{SaveLoadData::LoadData("moneyTotal", true), SaveLoadData::LoadData("moneyStake", true)};
+  SaveLoadData::SetStore(was);
+  return m;
+}
+
+int Exec(const std::string& dir, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir + "/prefs.sqlite3").c_str(), &db);
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return rc;
+}
+
+Vec2 EvenSpot(Table& t) { return t.Screen(Vec3(-9, 0, -4)); }
+void EnableStaking(Table& t) { t.Tap(Vec2(2, 478)); }
+bool NotSavedShown(Table& t) {
+  Text* line = t.game()->textNotSaved;
+  return line && line->gameObject()->activeInHierarchy();
+}
+
+TEST(TableStore, EveryStakeIsStoredWithTheWalletAndQuittingTakesItBack) {
+  const std::string dir = StoreWith("ride", 100);
+  {
+    Table t(true, 3, dir);
+    EnableStaking(t);
+    t.Tap(EvenSpot(t));
+    t.Tap(EvenSpot(t));
+    ASSERT_EQ(t.game()->stakeEven(), 20);
+    const Money m = Stored(dir);
+    EXPECT_EQ(m.wallet, "80");  // the wallet as the player sees it ...
+    EXPECT_EQ(m.stake, "20");   // ... and what lies on the mat, stored together
+    t.input().Click("CleanBet");
+    t.Frames(2);
+    EXPECT_EQ(Stored(dir).wallet, "90");
+    EXPECT_EQ(Stored(dir).stake, "10");
+    EXPECT_FALSE(NotSavedShown(t));
+    t.engine().Quit();  // the quit path (window closed, a signal, the Exit button) ends the run
+  }
+  EXPECT_EQ(Stored(dir).wallet, "100");
+  EXPECT_EQ(Stored(dir).stake, "0");
+}
+
+TEST(TableStore, AStakeLeftOnTheMatIsRefundedExactlyOnceAtTheNextStart) {
+  // A session killed with $40 on the mat left 60 + 40 stored.
+  const std::string dir = StoreWith("refund", 60, 40);
+  for (int start = 0; start < 3; ++start) {
+    Table t(true, 3, dir);
+    EXPECT_EQ(t.game()->moneyTotalValue(), 100) << "start " << start;
+    EXPECT_EQ(Stored(dir).wallet, "100");
+    EXPECT_EQ(Stored(dir).stake, "0");
+  }
+  // An empty wallet with its last dollars on the mat gets them back (not the $25 grant).
+  {
+    Table t(true, 3, StoreWith("refund-all-in", 0, 7));
+    EXPECT_EQ(t.game()->moneyTotalValue(), 7);
+  }
+  // A stake record that fails its check is not money: nothing is refunded.
+  const std::string forged = StoreWith("refund-forged", 60, 0);
+  ASSERT_EQ(Exec(forged, "UPDATE prefs SET value = '5000' WHERE key = 'moneyStake'"), SQLITE_OK);
+  Table f(true, 3, forged);
+  EXPECT_EQ(f.game()->moneyTotalValue(), 60);
+}
+
+TEST(TableStore, RefusedWritesKeepTheOldPairThePlayerPlaysOnAndTheNextSaveStoresAll) {
+  const std::string dir = StoreWith("refused", 100);
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  {
+    Table t(true, 3, dir);
+    GameMain* g = t.game();
+    EnableStaking(t);
+    // The file refuses the check copy of the wallet (as a full disk or an I/O error would).
+    ASSERT_EQ(Exec(dir, "CREATE TRIGGER r BEFORE UPDATE ON prefs WHEN NEW.key = 'moneyTotalmh' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              SQLITE_OK);
+    for (int i = 0; i < 3; ++i) t.Tap(EvenSpot(t));
+    EXPECT_EQ(g->moneyTotalValue(), 70);  // played on with the wallet in memory
+    EXPECT_EQ(g->stakeEven(), 30);
+    EXPECT_EQ(Stored(dir).wallet, "100");  // the old pair, whole: never a plain value alone
+    EXPECT_EQ(Stored(dir).stake, "0");
+    EXPECT_TRUE(NotSavedShown(t));
+    EXPECT_EQ(warnings.size(), 1u) << "one clear line, not one per note";
+    // The file takes writes again; the next save (a pause here) stores everything.
+    ASSERT_EQ(Exec(dir, "DROP TRIGGER r"), SQLITE_OK);
+    t.engine().SetPaused(true);
+    t.engine().SetPaused(false);
+    EXPECT_EQ(Stored(dir).wallet, "70");
+    EXPECT_EQ(Stored(dir).stake, "30");
+    t.Frames(1);
+    EXPECT_FALSE(NotSavedShown(t));
+  }
+  Log::SetSink(nullptr);
+  EXPECT_EQ(Stored(dir).wallet, "100");
+}
+
+TEST(TableStore, AStoreThatCannotBeWrittenStillShowsTheRealWalletAndSaysSo) {
+  const std::string real = StoreWith("readonly", 4321);
+  const std::string view = real + "-view";
+  FaultMount ro = FaultMount::ReadOnlyView(real, view);
+  if (!ro.ok()) GTEST_SKIP() << ro.why();
+  Table t(true, 3, view);
+  EXPECT_EQ(t.game()->moneyTotalValue(), 4321);
+  EXPECT_TRUE(NotSavedShown(t));
+  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::GetLanguage()).notSaved);
+  EnableStaking(t);
+  t.Tap(EvenSpot(t));
+  EXPECT_EQ(t.game()->moneyTotalValue(), 4311);  // the game plays on
+  EXPECT_EQ(Stored(real).wallet, "4321");
+}
+
+TEST(TableStore, NoStoreAtAllIsSaidOnScreenToo) {
+  const std::string dir = FreshDataDir("nostore");
+  std::ofstream(dir + "/file") << "x";
+  Table t(true, 3, dir + "/file/below");  // a folder below a file cannot exist
+  EXPECT_EQ(t.game()->moneyTotalValue(), 25);
+  EXPECT_TRUE(NotSavedShown(t));
+}
+
+TEST(TableStore, TheWalletStopsAtTheCeilingAndEverySavedWalletReadsBackAsSaved) {
+  struct Case {
+    int stored, stake, added;
+    float expect;
+  } cases[] = {
+      {16777200, 0, 100, 16777216},  // a payout past the ceiling stops there
+      {999999999, 0, 0, 16777216},   // a stored wallet beyond it reads as the ceiling
+      {16777210, 50, 0, 16777216},   // a refund too
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string dir = StoreWith("ceiling" + std::to_string(n++), c.stored, c.stake);
+    {
+      Table t(true, 3, dir);
+      GameMain* g = t.game();
+      g->AddValue(c.added);
+      EXPECT_EQ(g->moneyTotalValue(), c.expect) << c.stored;
+      g->SaveValue();
+    }
+    Table again(true, 3, dir);
+    EXPECT_EQ(again.game()->moneyTotalValue(), c.expect) << c.stored;
+    EXPECT_EQ(Stored(dir).wallet, "16777216");
+  }
+}
+
+}  // namespace
+}  // namespace tv
