@@ -875,7 +875,9 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   }
   // Texel size in world units sets how far off the surface the shadow lookup starts.
   gl::Uniform1f(p.normalBias, shadowsOn_ ? shadowTexelWorld_ * (light ? light->shadowBias : 1.0f) : 0.0f);
-  const float texel = 1.0f / static_cast<float>(std::max(1, shadowSize_));
+  // The soft filter's four lookups sit 1/2048 of the map apart whatever its size (half a texel
+  // of a 1024 map, each lookup filtering 2x2 texels): the penumbra keeps its width in the world.
+  const float texel = std::max(0.5f / static_cast<float>(std::max(1, shadowSize_)), 1.0f / 2048.0f);
   gl::Uniform2f(p.shadowTexel, texel, texel);
   gl::Uniform1i(p.softShadows, light && light->shadows == LightShadows::Hard ? 0 : 1);
   gl::Uniform1i(p.tex, 0);

@@ -36,8 +36,9 @@ struct RenderOptions {
   AntiAliasing antiAliasing = AntiAliasing::Auto;
   /// Samples of the multisampled frame when multisampling is chosen (1 = none).
   int msaaSamples = 4;
-  /// Shadow map edge in texels (0 = no shadows).
-  int shadowMapSize = 2048;
+  /// Shadow map edge in texels (0 = no shadows). 1024 keeps the table's shadows as crisp as 2048
+  /// did with a quarter of the memory (4 MB instead of 16) and of the texels to draw.
+  int shadowMapSize = 1024;
   /// Offscreen only: false draws just the frames a screenshot needs (a long headless run with one
   /// screenshot at its end then costs one drawn frame). Windowed, every frame is drawn.
   bool drawUnseenFrames = true;
