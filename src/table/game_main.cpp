@@ -208,6 +208,7 @@ void GameMain::HandTap() {
 bool GameMain::IsPointerOverUIObject() { return !services.ui->RaycastAll(services.input->pointerPosition).empty(); }
 
 void GameMain::Staking() {
+  if (!StakingOpen()) return;
   if (isLeft && isBetting && !turn.isWatingResuilt) {
     if (isHoldBet && _coolDown == _coolDura) StakeOn(true);
   } else if (isRight && isBetting && !turn.isWatingResuilt && isHoldBet && _coolDown == _coolDura) {

@@ -203,6 +203,9 @@ class GameMain : public Component {
   void PressOnTable();
   void HandTap();
   void Staking();
+  /// Staking is open until a turn's seeds are dealt (a peek under the bowl deals them) and again
+  /// once that turn's result is shown: a stake laid after seeing the seeds would always win.
+  bool StakingOpen() const { return turn.isResetPos || turn.isShowResuilt; }
   void StakeOn(bool left);
   void OpenBetLimitBox();
   void BackKey();

@@ -77,7 +77,16 @@ void GameMain::CommandMoneyBet() {
   UpdateValue();
 }
 
+namespace {
+/// A box's buttons act only while it rests open: a press sent again while it closes (or before it
+/// has opened) does nothing, so a grant is given once per box.
+bool AtRestOpen(Animator* box) {
+  return box->gameObject()->activeInHierarchy() && box::IsOpen(box->GetCurrentStateName());
+}
+}  // namespace
+
 void GameMain::CommandShowADS() {
+  if (!AtRestOpen(_messageBoxAni)) return;
   AddValue(kOutOfMoneyGrant);
   if (AdController::instance) AdController::instance->showInterstitial();
   SaveValue();
@@ -86,16 +95,19 @@ void GameMain::CommandShowADS() {
 }
 
 void GameMain::CommandCancel() {
+  if (!AtRestOpen(_messageBoxAni)) return;
   _messageBoxAni->SetTrigger(box::kMessageClose);
   CloseBackdrop();
 }
 
 void GameMain::CommandOK() {
+  if (!AtRestOpen(_messageboxMoneyAni)) return;
   _messageboxMoneyAni->SetTrigger(box::kMessageClose);
   CloseBackdrop();
 }
 
 void GameMain::CommandExit() {
+  if (!AtRestOpen(_messageBoxAni)) return;
   _messageBoxAni->SetTrigger(box::kMessageClose);
   Invoke(table::kCallExitApp, kExitDelay);
   CloseBackdrop();

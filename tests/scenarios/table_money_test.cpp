@@ -168,16 +168,28 @@ TEST(TableMoney, TheNoteValueStepsOncePerHandTapCycle) {
   EXPECT_EQ(g->noteValue(), 2);
 }
 
-TEST(TableMoney, TheGrantFromAnEmptyWalletGivesTwentyFiveSavesAndClosesTheBox) {
+TEST(TableMoney, TheGrantFromAnEmptyWalletGivesTwentyFiveOnceSavesAndClosesTheBox) {
   Table t(true, 3, StoreWith("grant", 100, 1));
   GameMain* g = t.game();
   g->AddValue(-static_cast<int>(g->moneyTotalValue()));  // spent to the last dollar
+  t.input().Click("ShowADS");  // no box is open: nothing to grant
+  t.Frames(2);
+  EXPECT_EQ(g->moneyTotalValue(), 0);
   g->ShowMessageBox();
+  t.Frames(3);
+  t.input().Click("ShowADS");  // still opening: not yet
+  t.Frames(2);
+  EXPECT_EQ(g->moneyTotalValue(), 0);
   t.Seconds(1);
   t.input().Click("ShowADS");
   t.Frames(2);
   EXPECT_EQ(g->moneyTotalValue(), 25);
   EXPECT_EQ(ReadStore(t.dataDir()).wallet, "25");
+  for (int i = 0; i < 5; ++i) {  // pressed again while the box closes: granted once only
+    t.input().Click("ShowADS");
+    t.Frames(3);
+  }
+  EXPECT_EQ(g->moneyTotalValue(), 25);
   t.Seconds(3);
   nlohmann::json d = DumpState(t.engine());
   EXPECT_TRUE(d["openBoxes"].empty()) << d["openBoxes"];
@@ -309,6 +321,48 @@ TEST(TableMoney, ARewardAfterTheTableWasLeftGoesToTheStoredWallet) {
     GameMain::RewardAdStored(100);
   }
   EXPECT_EQ(ReadStore(dir).wallet, "140");
+}
+
+TEST(TableMoney, APeekUnderTheBowlClosesStakingUntilThatTurnsResultIsShown) {
+  // After a shake, the bowl lifted a little (never past the open distance) and put back shows the
+  // dealt seeds. Staking on the side they show would win every time: it stays closed (new notes
+  // and moves across alike) until the turn's result is shown; clear-bets still works.
+  Table t(true, 5, StoreWith("peek", 100, 10));
+  GameMain* g = t.game();
+  EnableStaking(t);
+  Stake(t, EvenSpot(t));
+  ASSERT_EQ(g->stakeEven(), 10);
+  t.ShakeAndSettle();
+
+  const Vec2 from = t.BowlOnScreen();
+  const Vec2 to = t.Screen(t.TablePoint(from) + Vec3(1.2f, 0, 0));
+  t.input().Down(from);
+  t.Frames(1);
+  for (int i = 1; i <= 6; ++i) {
+    t.input().Move(from + (to - from) * (static_cast<float>(i) / 6));
+    t.Frames(1);
+  }
+  t.input().Up(to);
+  t.Seconds(1);
+  ASSERT_EQ(DumpState(t.engine())["bowl"], "covered") << "the peek put the bowl back";
+
+  for (int i = 0; i < 3; ++i) {
+    Stake(t, EvenSpot(t));
+    Stake(t, OddSpot(t));
+  }
+  EXPECT_EQ(g->stakeEven(), 10) << "no note after the peek";
+  EXPECT_EQ(g->stakeOdd(), 0) << "no move across after the peek";
+  EXPECT_EQ(g->moneyTotalValue(), 90);
+  t.input().Click("CleanBet");
+  t.Frames(2);
+  EXPECT_EQ(g->stakeEven(), 0) << "clear-bets still takes the stake back";
+  EXPECT_EQ(g->moneyTotalValue(), 100);
+
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  EXPECT_EQ(g->moneyTotalValue(), 100) << "a turn with nothing staked wins nothing";
+  Stake(t, EvenSpot(t));  // (the bowl lies aside on the odd half)
+  EXPECT_EQ(g->stakeEven(), 10) << "staking opens again once the result is shown";
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The tarvona program stopped from outside with stakes riding on the mat: SIGTERM and SIGINT end
+// the run the way closing the window does, so the stakes go back into the wallet and are saved.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The stored text under `key` (plain, as the store holds it), or "" when missing.
+std::string Stored(const fs::path& dir, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value;
+  if (sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(Signals, StopTheRunTakeTheStakesBackAndSave) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    const fs::path dir = fs::temp_directory_path() / ("tarvona-signal-" + std::to_string(sig) + "-" +
+                                                       std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The first release enables staking; then two $1 notes on EVEN. No end is given: the run goes
+    // on until the signal comes.
+    std::ofstream(dir / "stake.txt") << "at 0.5 pointer down 2 478\nat 0.55 pointer up 2 478\n"
+                                        "at 1 pointer down 250 300\nat 1.05 pointer up 250 300\n"
+                                        "at 1.2 pointer down 250 300\nat 1.25 pointer up 250 300\n";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string data = dir.string(), script = (dir / "stake.txt").string();
+      execl(TARVONA_EXE, TARVONA_EXE, "--headless", "--mode", "computer", "--data-dir", data.c_str(), "--script",
+            script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait until the stakes are on record (stored with the wallet as they were laid).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Stored(dir, "moneyStake") != "2" && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(Stored(dir, "moneyStake"), "2") << "the stakes were never stored";
+    EXPECT_EQ(Stored(dir, "moneyTotal"), "23");
+    kill(child, sig);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed the program instead of ending its run";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Stored(dir, "moneyStake"), "0") << "signal " << sig;
+    EXPECT_EQ(Stored(dir, "moneyTotal"), "25") << "signal " << sig;
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
