@@ -15,6 +15,7 @@
 #include "app/fair_commands.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
+#include "assets/texture_cache.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -202,6 +203,9 @@ int RunApp(const AppOptions& o) {
   CatchStopSignals();
   if (o.prefsArgs) return RunPrefsTool(o);
   if (o.fairCommand) return RunFairCommand(o, DataDir(o));
+
+  // The table's pictures are kept in the data folder after the first launch.
+  SetTextureCacheFolder((std::filesystem::path(DataDir(o)) / "cache").string());
 
   std::string error;
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);

@@ -5,6 +5,7 @@
 
 #include "assets/noise.h"
 #include "assets/parallel_jobs.h"
+#include "assets/texture_cache.h"
 #include "assets/table_assets.h"
 
 namespace tv {
@@ -197,9 +198,12 @@ DishSet& GetDishSet() {
     auto& lacquer = s.textures[2];
     celadon.resize(3);
     lacquer.resize(3);
-    RunJobs({[&] { celadon[0] = MakeCeladonPlateTexture(); }, [&] { celadon[1] = MakeCeladonBowlTexture(); },
-             [&] { celadon[2] = MakeCeladonInnerTexture(); }, [&] { lacquer[0] = MakeLacquerPlateTexture(); },
-             [&] { lacquer[1] = MakeLacquerBowlTexture(); }, [&] { lacquer[2] = MakeLacquerInnerTexture(); }});
+    RunJobs({[&] { celadon[0] = CachedTexture("celadon-plate", [] { return MakeCeladonPlateTexture(); }); },
+             [&] { celadon[1] = CachedTexture("celadon-bowl", [] { return MakeCeladonBowlTexture(); }); },
+             [&] { celadon[2] = CachedTexture("celadon-inner", [] { return MakeCeladonInnerTexture(); }); },
+             [&] { lacquer[0] = CachedTexture("lacquer-plate", [] { return MakeLacquerPlateTexture(); }); },
+             [&] { lacquer[1] = CachedTexture("lacquer-bowl", [] { return MakeLacquerBowlTexture(); }); },
+             [&] { lacquer[2] = CachedTexture("lacquer-inner", [] { return MakeLacquerInnerTexture(); }); }});
     for (size_t i = 0; i < s.materials.size(); ++i) s.materials[i]->mainTexture = s.textures[1][i];
     return s;
   }();

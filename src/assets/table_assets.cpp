@@ -7,6 +7,7 @@
 #include "assets/banknotes.h"
 #include "assets/meshes.h"
 #include "assets/parallel_jobs.h"
+#include "assets/texture_cache.h"
 #include "assets/sounds.h"
 #include "assets/textures.h"
 #include "platform/render/resources.h"
@@ -17,10 +18,15 @@ namespace {
 
 TableAssets Build() {
   TableAssets a;
-  // The pictures and the sounds are made side by side, the dearest first; the meshes are quick.
-  // Sounds stay on one worker: clips number themselves as they are made.
+  // The pictures (or their copies kept by an earlier launch) and the sounds are made side by side,
+  // the dearest first; the meshes are quick.
   std::vector<std::function<void()>> jobs{
-      [&] { a.felt = MakeFeltMatTexture(); },
+      [&] { a.felt = CachedTexture("felt", [] { return MakeFeltMatTexture(); }); },
+      [&] { a.music = MakeTableMusic(12); },
+      [&] {
+        a.win = {MakeWinJingle(0), MakeWinJingle(1)};
+        a.lose = {MakeLoseJingle(0), MakeLoseJingle(1)};
+      },
       [&] {
         a.seedClick = MakeSeedClickSound();
         a.bowlOpen = MakeBowlOpenSound();
@@ -29,25 +35,26 @@ TableAssets Build() {
         a.handTap = MakeHandTapSound();
         a.noteMove = MakeNoteMoveSound();
         a.noteLand = MakeNoteLandSound();
-        a.win = {MakeWinJingle(0), MakeWinJingle(1)};
-        a.lose = {MakeLoseJingle(0), MakeLoseJingle(1)};
-        a.music = MakeTableMusic(12);
       },
-      [&] { a.wood = MakeWoodTexture(); },
-      [&] { a.plate = MakePlateTexture(); },
-      [&] { a.bowlOuter = MakeBowlOuterTexture(); },
+      [&] { a.wood = CachedTexture("wood", [] { return MakeWoodTexture(); }); },
+      [&] { a.plate = CachedTexture("plate", [] { return MakePlateTexture(); }); },
+      [&] { a.bowlOuter = CachedTexture("bowl-outer", [] { return MakeBowlOuterTexture(); }); },
   };
   for (size_t i = 0; i < kNoteValues.size(); ++i)
     for (size_t side = 0; side < 2; ++side)
-      jobs.emplace_back([&a, i, side] { a.notes[i][side] = MakeBanknoteTexture(kNoteValues[i], side == 1); });
+      jobs.emplace_back([&a, i, side] {
+        const int value = kNoteValues[i];
+        a.notes[i][side] = CachedTexture("note-" + std::to_string(value) + (side ? "-back" : "-front"),
+                                         [&] { return MakeBanknoteTexture(value, side == 1); });
+      });
   jobs.insert(jobs.end(), {
-                              [&] { a.bowlInner = MakeBowlInnerTexture(); },
-                              [&] { a.seedRed = MakeSeedFaceTexture(true); },
-                              [&] { a.seedWhite = MakeSeedFaceTexture(false); },
-                              [&] { a.skin = MakeSkinTexture(); },
-                              [&] { a.panel = MakePanelTexture(); },
-                              [&] { a.glow = MakeRadialTexture(); },
-                              [&] { a.sparkle = MakeSparkleTexture(); },
+                              [&] { a.bowlInner = CachedTexture("bowl-inner", [] { return MakeBowlInnerTexture(); }); },
+                              [&] { a.seedRed = CachedTexture("seed-red", [] { return MakeSeedFaceTexture(true); }); },
+                              [&] { a.seedWhite = CachedTexture("seed-white", [] { return MakeSeedFaceTexture(false); }); },
+                              [&] { a.skin = CachedTexture("skin", [] { return MakeSkinTexture(); }); },
+                              [&] { a.panel = CachedTexture("panel", [] { return MakePanelTexture(); }); },
+                              [&] { a.glow = CachedTexture("glow", [] { return MakeRadialTexture(); }); },
+                              [&] { a.sparkle = CachedTexture("sparkle", [] { return MakeSparkleTexture(); }); },
                           });
   RunJobs(jobs);
 

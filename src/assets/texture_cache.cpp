@@ -1,0 +1,126 @@
+#include "assets/texture_cache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/log.h"
+
+#ifndef TARVONA_ASSET_STAMP
+#define TARVONA_ASSET_STAMP "unstamped"
+#endif
+
+namespace tv {
+
+namespace {
+
+constexpr char kMagic[8] = {'T', 'V', 'T', 'E', 'X', '1', '\n', 0};
+constexpr int kLargestSide = 8192;
+constexpr uint32_t kLongestName = 256;
+
+std::mutex g_folderLock;
+std::string g_folder;
+
+std::string Folder() {
+  const std::lock_guard<std::mutex> lock(g_folderLock);
+  return g_folder;
+}
+
+uint64_t Stamp() {
+  uint64_t h = 1469598103934665603ull;
+  for (const char* p = TARVONA_ASSET_STAMP; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+  return h;
+}
+
+bool UsableKey(const std::string& key) {
+  if (key.empty() || key.size() > 64) return false;
+  for (char c : key)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+  return true;
+}
+
+struct Header {
+  char magic[8];
+  uint64_t stamp;
+  int32_t width, height, filter, wrap;
+  uint32_t nameLength;
+};
+
+TexturePtr Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  Header h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.stamp != Stamp()) return nullptr;
+  if (h.width < 1 || h.height < 1 || h.width > kLargestSide || h.height > kLargestSide) return nullptr;
+  if (h.filter < 0 || h.filter > static_cast<int>(FilterMode::Trilinear)) return nullptr;
+  if (h.wrap < 0 || h.wrap > static_cast<int>(TextureWrapMode::Clamp)) return nullptr;
+  if (h.nameLength > kLongestName) return nullptr;
+  std::string name(h.nameLength, '\0');
+  if (!in.read(name.data(), static_cast<std::streamsize>(name.size()))) return nullptr;
+  auto t = std::make_shared<Texture2D>(h.width, h.height, name);
+  std::vector<uint8_t>& px = t->pixels();
+  if (!in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()))) return nullptr;
+  if (in.peek() != std::char_traits<char>::eof()) return nullptr;  // longer than it says: not ours
+  t->filterMode = static_cast<FilterMode>(h.filter);
+  t->wrapMode = static_cast<TextureWrapMode>(h.wrap);
+  t->Apply();
+  return t;
+}
+
+void Write(const std::filesystem::path& path, const Texture2D& t) {
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.stamp = Stamp();
+  h.width = t.width();
+  h.height = t.height();
+  h.filter = static_cast<int32_t>(t.filterMode);
+  h.wrap = static_cast<int32_t>(t.wrapMode);
+  h.nameLength = static_cast<uint32_t>(std::min<size_t>(t.name().size(), kLongestName));
+  // Written beside the final name and renamed over it, so a reader never sees half a file.
+  std::filesystem::path part = path;
+  part += ".part" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(t.name().data(), h.nameLength);
+    out.write(reinterpret_cast<const char*>(t.pixels().data()), static_cast<std::streamsize>(t.pixels().size()));
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(part, ec);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+void SetTextureCacheFolder(std::string folder) {
+  const std::lock_guard<std::mutex> lock(g_folderLock);
+  g_folder = std::move(folder);
+}
+
+TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make) {
+  const std::string folder = Folder();
+  if (folder.empty() || !UsableKey(key)) return make();
+  const std::filesystem::path path = std::filesystem::path(folder) / (key + ".tvtex");
+  if (TexturePtr kept = Read(path)) return kept;
+  TexturePtr made = make();
+  if (!made || made->pixels().size() != static_cast<size_t>(made->width()) * made->height() * 4) return made;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec) Write(path, *made);
+  return made;
+}
+
+}  // namespace tv
