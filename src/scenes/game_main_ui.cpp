@@ -114,8 +114,8 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   ui.Panel(wallet, Color(0.12f, 0.07f, 0.04f, 0.78f), 16, false);
   game.moneyTotal = ui.Label(wallet, "moneyTotal", "$0", 28, kGold);
   game.EasyPanel = wallet;
-  // Under the wallet, shown only while the store cannot be written.
-  GameObject* notSaved = ui.Node("NotSaved", canvas, Vec2(0, 1), Vec2(150, -72), Vec2(276, 26));
+  // Beside the wallet, shown only while the store cannot be written.
+  GameObject* notSaved = ui.Node("NotSaved", canvas, Vec2(0, 1), Vec2(324, -32), Vec2(236, 26));
   ui.Panel(notSaved, Color(0.45f, 0.06f, 0.04f, 0.85f), 10, false);
   game.textNotSaved = ui.Label(notSaved, "textNotSaved", "", 15, kCream);
   notSaved->SetActive(false);

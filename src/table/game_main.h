@@ -110,7 +110,7 @@ class GameMain : public Component {
   Text* textTitleWarning = nullptr;
   Text* textContenWarning = nullptr;
   Text* textOK = nullptr;
-  /// Under the wallet: says that progress cannot be saved, shown only while that is so.
+  /// Beside the wallet: says that progress cannot be saved, shown only while that is so.
   Text* textNotSaved = nullptr;
   std::shared_ptr<AudioClip> _audioXoay, soundMove, soundClick, audioClose, audioOpen;
   GameObject* effectClose = nullptr;
@@ -184,6 +184,8 @@ class GameMain : public Component {
   int countSeed() const { return turn._countSeed; }
   int notesEven() const;
   int notesOdd() const;
+  /// Where the notes of a side lie, or are on their way to.
+  std::vector<Vec3> notePlaces(bool even) const;
   /// The result shown for this turn: "EVEN", "ODD", or empty until the seeds have been read.
   const std::string& result() const { return shownResult; }
   bool resultShown() const { return turn.isShowResuilt && !shownResult.empty(); }

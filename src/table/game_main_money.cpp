@@ -19,6 +19,7 @@
 #include "storage/save_load_data.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
+#include "table/note_spot.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
@@ -88,6 +89,17 @@ int GameMain::notesOdd() const {
   return n;
 }
 
+std::vector<Vec3> GameMain::notePlaces(bool even) const {
+  std::vector<Vec3> out;
+  for (const auto& r : even ? inLeft : inRight) {
+    const GameObject* note = r.get();
+    if (!note) continue;
+    const auto* dm = note->GetComponent<DolarMove>();
+    out.push_back(dm ? dm->_curPos : note->transform().position());
+  }
+  return out;
+}
+
 void GameMain::CreateBet(float _temBet, bool _isRespaw) {
   if (IsPastNoteLimit(inLeft.size()) || IsPastNoteLimit(inRight.size())) return;
 
@@ -115,7 +127,9 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
     }
     // The wallet pays first: a refused charge lays no note, so no stake without its money.
     if (!AddValue(-static_cast<int>(_temBet))) return;
-    GameObject* note = engine().Instantiate(templ, Vec3(p.x + rx, kNoteHeight, p.z + rz), Quat(1, 0, 0, 0));
+    // On the stake's own half, clear of the plate, wherever the held finger has slid to.
+    const Vec3 spot = NoteSpotOnHalf(Vec3(p.x + rx, 0, p.z + rz), isLeft);
+    GameObject* note = engine().Instantiate(templ, spot, Quat(1, 0, 0, 0));
     note->SetActive(true);
     if (auto* move = note->GetComponent<DolarMove>()) {
       move->_withSound = services.prefs->GetInt("intASound", 1) == 1;
@@ -137,7 +151,7 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
 void GameMain::MoveBet() {
   const Vec3 p = PointerWorldPoint();
   auto move = [&](std::vector<Ref<GameObject>>& from, std::vector<Ref<GameObject>>& to, float& fromStake,
-                  float& toStake) {
+                  float& toStake, bool toEven) {
     for (auto& r : from) {
       GameObject* note = r.get();
       if (!note) continue;
@@ -145,7 +159,7 @@ void GameMain::MoveBet() {
       t.SetPosition(Vec3(t.position().x, kNoteHeight, t.position().z));
       const float rx = Random::Range(-kNoteScatter, kNoteScatter);
       const float rz = Random::Range(-kNoteScatter, kNoteScatter);
-      if (auto* dm = note->GetComponent<DolarMove>()) dm->_curPos = Vec3(p.x + rx, kNoteHeight, p.z + rz);
+      if (auto* dm = note->GetComponent<DolarMove>()) dm->_curPos = NoteSpotOnHalf(Vec3(p.x + rx, 0, p.z + rz), toEven);
       const int v = NoteValueOf(note);
       fromStake -= static_cast<float>(v);
       toStake += static_cast<float>(v);
@@ -154,8 +168,8 @@ void GameMain::MoveBet() {
     PlayAt(soundMove, kTableCentre, Modules::volumeA);
     from.clear();
   };
-  if (isLeft && _setRight > 0) move(inRight, inLeft, _setRight, _setLeft);
-  if (isRight && _setLeft > 0) move(inLeft, inRight, _setLeft, _setRight);
+  if (isLeft && _setRight > 0) move(inRight, inLeft, _setRight, _setLeft, true);
+  if (isRight && _setLeft > 0) move(inLeft, inRight, _setLeft, _setRight, false);
 }
 
 void GameMain::SendNoteAway(GameObject* note, Vec3 target) {

@@ -9,7 +9,7 @@ struct TableTexts {
   std::string oddVni, evenVni;  ///< result words, in the result label's VNI font encoding
   std::string titleAddTotal, addTotal, exit, cancel;  ///< out-of-money box
   std::string titleWarning, contenWarning, ok;        ///< bet-limit box
-  std::string notSaved;  ///< shown under the wallet while the store cannot be written
+  std::string notSaved;  ///< shown beside the wallet while the store cannot be written
 
   static const TableTexts& For(int language) {
     static const TableTexts vietnamese{

@@ -2,6 +2,10 @@
 // the two boxes, and the wallet across visits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "app/state_dump.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "storage/save_load_data.h"
@@ -363,6 +367,43 @@ TEST(TableMoney, APeekUnderTheBowlClosesStakingUntilThatTurnsResultIsShown) {
   EXPECT_EQ(g->moneyTotalValue(), 100) << "a turn with nothing staked wins nothing";
   Stake(t, EvenSpot(t));  // (the bowl lies aside on the odd half)
   EXPECT_EQ(g->stakeEven(), 10) << "staking opens again once the result is shown";
+}
+
+TEST(TableMoney, ANoteLandsOnTheHalfOfItsStakeClearOfThePlate) {
+  // A hold begun on EVEN slides over the bowl onto ODD: every note of EVEN's stake still lands on
+  // the EVEN half, off the plate; notes moved across to ODD land on the ODD half even when the
+  // finger has slid back onto EVEN.
+  Table t(true, 5, StoreWith("halves", 1000, 1));
+  GameMain* g = t.game();
+  EnableStaking(t);
+  Vec2 path[] = {EvenSpot(t), t.Screen(Vec3(-3, 0, -1)), t.Screen(Vec3(0, 0, 0)), t.Screen(Vec3(4, 0, 2)),
+                       OddSpot(t), t.Screen(Vec3(14, 0, 8))};
+  auto holdAlong = [&](Vec2 start) {
+    t.input().Down(start);
+    t.Frames(1);
+    for (const Vec2& p : path) {
+      t.input().Move(p);
+      t.Frames(20);  // a note every 16 frames of a hold
+    }
+    t.input().Up(path[std::size(path) - 1]);
+    t.Frames(2);
+  };
+  auto expectOnHalf = [&](bool even, const char* what) {
+    for (const Vec3& p : g->notePlaces(even)) {
+      EXPECT_TRUE(even ? p.x <= -1.4f : p.x >= 1.4f) << what << ": a note at x " << p.x;
+      EXPECT_GE(std::hypot(p.x, p.z), 7.4f - 1e-3f) << what << ": a note on the plate at " << p.x << ", " << p.z;
+    }
+  };
+  holdAlong(EvenSpot(t));
+  ASSERT_GT(g->notesEven(), 5);
+  ASSERT_EQ(g->notesOdd(), 0);
+  expectOnHalf(true, "EVEN's notes");
+
+  std::reverse(std::begin(path), std::end(path));
+  holdAlong(OddSpot(t));  // the first tick moves EVEN's whole stack across to ODD
+  ASSERT_EQ(g->notesEven(), 0);
+  ASSERT_GT(g->notesOdd(), 5);
+  expectOnHalf(false, "the notes moved to ODD");
 }
 
 }  // namespace
