@@ -5,6 +5,7 @@
 //
 //   tarvona_bench_shakes [turns=2000] [strength=2] [seed=1]
 //   tarvona_bench_shakes --rough GAMES | SEED SEED...   the scenario test's rough ride over game seeds
+//   tarvona_bench_shakes --flight   300 shakes: how often a seed keeps its face against the spin it took
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -70,7 +71,41 @@ static int Rough(const std::vector<int>& gameSeeds) {
   return bad == 0 ? 0 : 1;
 }
 
+// How fast each seed spun in the first half second of a shake, against whether it kept its face.
+static int Flight() {
+  TableRig t(false, 1, tv::testing::FreshDataDir("bench-shakes-flight"));
+  tv::GameMain* g = t.game();
+  GameObject* seeds[4] = {g->m1Object, g->m2Object, g->m3Object, g->m4Object};
+  int bins[6][2] = {};
+  for (int turn = 0; turn < 300; ++turn) {
+    bool before[4];
+    float maxW[4] = {0, 0, 0, 0}, r0[4];
+    for (int i = 0; i < 4; ++i) {
+      before[i] = TurnedOver(seeds[i]);
+      const tv::Vec3 p = seeds[i]->transform().position();
+      r0[i] = std::hypot(p.x, p.z);
+    }
+    t.input().Shake(2);
+    for (int f = 0; f < 30; ++f) {
+      t.Frames(1);
+      for (int i = 0; i < 4; ++i)
+        maxW[i] = std::max(maxW[i], glm::length(seeds[i]->GetComponent<tv::Rigidbody>()->angularVelocity()));
+    }
+    t.Seconds(1.5f);
+    for (int i = 0; i < 4; ++i) {
+      const int bin = std::min(5, static_cast<int>(maxW[i] / 10));
+      bins[bin][TurnedOver(seeds[i]) == before[i]]++;
+      if (turn < 10) std::printf("turn %d seed %d start r %.2f max w %.1f kept %d\n", turn, i, r0[i], maxW[i], TurnedOver(seeds[i]) == before[i]);
+    }
+  }
+  for (int b = 0; b < 6; ++b)
+    std::printf("max w %2d..%2d: %4d seeds, kept %.3f\n", b * 10, b * 10 + 10, bins[b][0] + bins[b][1],
+                bins[b][0] + bins[b][1] ? double(bins[b][1]) / (bins[b][0] + bins[b][1]) : 0.0);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--flight") return Flight();
   if (argc > 2 && std::string(argv[1]) == "--rough") {
     // One number: that many games, seeds 1..N; more: those game seeds.
     std::vector<int> gameSeeds;

@@ -125,13 +125,16 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
 }
 
 std::shared_ptr<AnimatorController> MakeShockController() {
-  // A wobble of the plate and bowl pictures (not their colliders): the seeds are pushed by the
-  // shake's forces, the eye sees the porcelain rattle.
-  auto shake = MakeShakeClip(table::kPlateBowlShock, 0.6f, 5, Vec3(0.18f, 0.06f, 0.12f), Vec3(2.2f, 6, 2.2f), Vec3(0),
-                             Vec3(0), "Bowl/BowlMesh");
-  auto plate = MakeShakeClip("PlateShake", 0.6f, 6, Vec3(0.08f, 0.02f, 0.06f), Vec3(0.8f, 2, 0.8f), Vec3(0), Vec3(0),
-                             "Plate/PlateMesh");
-  for (auto& t : plate->tracks) shake->tracks.push_back(t);
+  // The dealer's shake: the plate and the bowl on it slide and turn to and fro, ten swings a second
+  // dying away over 1.2 s. The plate object moves with its floor and rim colliders, so the seeds
+  // thrown up land on a floor still sliding under them. The bowl's inner shell stays still and the
+  // plate does not tip: either would open a gap under the shell's rim that a seed slips through.
+  constexpr float kShakeSeconds = 1.2f;
+  constexpr int kSwings = 12;
+  const Vec3 slide(0.48f, 0, 0.36f), turn(0, 12, 0);
+  auto shake = MakeShakeClip(table::kPlateBowlShock, kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Plate");
+  auto bowl = MakeShakeClip("BowlShake", kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Bowl/BowlMesh");
+  for (auto& t : bowl->tracks) shake->tracks.push_back(t);
   auto c = std::make_shared<AnimatorController>();
   c->name = "PlateBowl";
   c->AddState({.name = "PlateBowlIdle"});
@@ -139,6 +142,10 @@ std::shared_ptr<AnimatorController> MakeShockController() {
   c->AddTransition("PlateBowlIdle", table::kMeshShock, table::kPlateBowlShock);
   return c;
 }
+
+// Friction of the seeds and of the bowl's inside (combined by product): seeds striking the bowl
+// come away spinning, so a shake turns them over about as often as not.
+constexpr float kSeedGrip = 1.0f;
 
 void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   GameObject* group = e.CreateObject("PlateBowl");
@@ -173,6 +180,8 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   shell->SetTag(table::kTagBowl);
   shell->transform().SetLocalPosition(Vec3(0, S::kPlateFloorY - S::kShellSink, 0));
   game._meshBolw = shell->AddComponent<MeshCollider>(a.bowlInnerShell);
+  // A seed striking the glaze grips it: the blow that stops it also sets it spinning.
+  game._meshBolw->SetFriction(kSeedGrip);
 }
 
 void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
@@ -186,7 +195,7 @@ void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
     Touchable(seed, name);
     seed->transform().SetPosition(Vec3(i - 2.0f, S::kPlateFloorY + S::kSeedThickness / 2, 0));
     seed->GetComponent<MeshRenderer>()->SetEnabled(false);  // hidden under the bowl
-    seed->AddComponent<CylinderCollider>(S::kSeedRadius, S::kSeedThickness);
+    seed->AddComponent<CylinderCollider>(S::kSeedRadius, S::kSeedThickness)->SetFriction(kSeedGrip);
     auto* rb = seed->AddComponent<Rigidbody>();
     rb->SetMass(1);
     auto* ms = seed->AddComponent<MelonSeed>();

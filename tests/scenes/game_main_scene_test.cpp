@@ -233,7 +233,7 @@ TEST_F(GameMainScene, StateMachinesAnswerToTheControllersNames) {
   g()._messageBoxAni->gameObject()->SetActive(true);
   const Case cases[] = {
       {"shake", g()._MeshShockAni, "MeshShock", 0.1f, "PlateBowlShock"},
-      {"shake ends", g()._MeshShockAni, nullptr, 0.8f, "PlateBowlIdle"},
+      {"shake ends", g()._MeshShockAni, nullptr, 1.2f, "PlateBowlIdle"},
       {"box opens", g()._messageBoxAni, "MessageOpen", 0.6f, "MessageBoxShow"},
       {"box closes", g()._messageBoxAni, "MessageClose", 0.6f, "MessageBoxWait"},
       {"backdrop", g()._backgoundBlurAni, "BGBlurOpen", 0.6f, "BGBlurShow"},
