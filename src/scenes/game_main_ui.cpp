@@ -134,6 +134,11 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   outline->effectColor = Color(0.51f, 0.18f, 0, 1);
   outline->effectDistance = Vec2(2.5f, -2.5f);
   game.textResuilt = result;
+  // Under the word: the count and what the turn won or lost; hidden until a result is shown.
+  GameObject* detail = ui.Node("ResultDetail", canvas, Vec2(0.5f, 1), Vec2(0, -126), Vec2(300, 32));
+  ui.Panel(detail, Color(0.08f, 0.04f, 0.02f, 0.62f), 12, false);
+  game.textResultDetail = ui.Label(detail, "textResultDetail", "", 20, kCream);
+  detail->SetActive(false);
 
   // Reset and clear-bets buttons on the right.
   const Color wood(0.46f, 0.24f, 0.1f, 0.92f), teal(0.06f, 0.36f, 0.4f, 0.92f), gold(0.72f, 0.5f, 0.12f, 0.95f);

@@ -103,6 +103,9 @@ class GameMain : public Component {
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
+  /// Under the result word: the count of turned-over seeds and, against the computer, what the
+  /// turn won or lost ("3 turned over · +$15").
+  Text* textResultDetail = nullptr;
   Text* textAddTotal = nullptr;
   Text* textTitleAddTotal = nullptr;
   Text* textExit = nullptr;
@@ -232,6 +235,11 @@ class GameMain : public Component {
   /// Adds the shown turn to the store's history; inside the settlement's transaction against the
   /// computer, so the history and the wallet never disagree.
   void RecordTurn(float stakeEven, float stakeOdd);
+  /// The count of turned-over seeds under the result word, and against the computer the turn's
+  /// win (`net` > 0) or loss.
+  void ShowResultDetail(long long net);
+  /// Clears the last result's word and detail when a new turn starts.
+  void HideResult();
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
   void SendNoteAway(GameObject* note, Vec3 target);

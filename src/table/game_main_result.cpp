@@ -15,6 +15,7 @@
 #include "table/game_main.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
+#include "table/table_texts.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
@@ -38,6 +39,7 @@ void GameMain::CheckSeed() {
 
 void GameMain::ShowResult() {
   const bool odd = turn._countSeed % 2 == 1;
+  const long long stakeEven = static_cast<long long>(_setLeft), stakeOdd = static_cast<long long>(_setRight);
   // Against the computer the turn is settled now: the winning stake is paid and stays on the
   // mat, the losing side's notes are swept into the centre.
   if (isPlayWithCom) {
@@ -51,6 +53,7 @@ void GameMain::ShowResult() {
     outline->effectColor = odd ? kOddOutline : kEvenOutline;
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
+  ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
   fair.Reveal();
   if (!isPlayWithCom) {
     services.prefs->Transaction([&] {
@@ -60,6 +63,8 @@ void GameMain::ShowResult() {
   }
   UpdateValue();
   if (isPlayWithCom) {
+    // A result like the last one shows anew: the ribbon (still up from a quick turn) starts over.
+    if (PanelResuilt->activeSelf()) PanelResuilt->SetActive(false);
     PanelResuilt->SetActive(true);
     GameObject* fx = engine().Instantiate(effectMesText, effectPoint, Quat(1, 0, 0, 0));
     fx->SetActive(true);
@@ -71,6 +76,24 @@ void GameMain::ShowResult() {
   turn.isCountSeed = false;
   turn.isShowResuilt = true;
   turn.isWatingResuilt = false;
+}
+
+void GameMain::ShowResultDetail(long long net) {
+  std::string text = std::to_string(turn._countSeed) + " " + TableTexts::For(Modules::GetLanguage()).turnedOver;
+  if (isPlayWithCom) {
+    const std::string amount = "$" + std::to_string(net < 0 ? -net : net);
+    text += " \u00b7 " + (net > 0 ? "+" + amount : net < 0 ? "\u2212" + amount : amount);
+  }
+  textResultDetail->text = text;
+  Transform* panel = textResultDetail->gameObject()->transform().parent();
+  (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(true);
+}
+
+void GameMain::HideResult() {
+  // A new turn: the last result's word and detail go, so that the next one is seen to come.
+  textResuilt->text = "";
+  Transform* panel = textResultDetail->gameObject()->transform().parent();
+  (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(false);
 }
 
 void GameMain::RecordTurn(float stakeEven, float stakeOdd) {

@@ -49,6 +49,7 @@ void GameMain::ShockUP(float _hs) {
   turn._countSeed = 0;
   turn.wasChangeValue = false;
   shownResult.clear();
+  HideResult();
   ++shakeCount;
   fair.Draw();  // the new turn's deal is fixed now, before any stake or lift
   for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);

@@ -49,6 +49,7 @@ void GameMain::CheckWiring() {
                              {"EasyPanel", EasyPanel},
                              {"BackgroundBlur", BackgroundBlur},
                              {"textResuilt", textResuilt},
+                             {"textResultDetail", textResultDetail},
                              {"textAddTotal", textAddTotal},
                              {"textTitleAddTotal", textTitleAddTotal},
                              {"textExit", textExit},

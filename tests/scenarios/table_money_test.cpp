@@ -9,7 +9,10 @@
 #include "app/state_dump.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "storage/save_load_data.h"
+#include "platform/ui/text.h"
 #include "support/table_rig.h"
+#include "table/table_texts.h"
+#include "storage/modules.h"
 #include "support/process_globals_scope.h"
 
 namespace tv {
@@ -404,6 +407,31 @@ TEST(TableMoney, ANoteLandsOnTheHalfOfItsStakeClearOfThePlate) {
   ASSERT_EQ(g->notesEven(), 0);
   ASSERT_GT(g->notesOdd(), 5);
   expectOnHalf(false, "the notes moved to ODD");
+}
+
+TEST(TableMoney, EachResultShowsAnewWithTheCountAndTheTurnsWinOrLoss) {
+  Table t(true, 5, StoreWith("detail", 100, 10));
+  GameMain* g = t.game();
+  GameObject* detail = g->textResultDetail->gameObject()->transform().parent()->gameObject();
+  const std::string turnedOver = TableTexts::For(Modules::GetLanguage()).turnedOver;
+  EnableStaking(t);
+  for (int turn = 0; turn < 3; ++turn) {
+    if (g->stakeEven() == 0) Stake(t, EvenSpot(t));
+    ASSERT_EQ(g->stakeEven(), 10);
+    t.ShakeAndSettle();
+    // The last result has gone: the next one, even the same word again, is seen to come.
+    EXPECT_EQ(g->textResuilt->text, "") << "turn " << turn;
+    EXPECT_FALSE(detail->activeInHierarchy()) << "turn " << turn;
+    t.OpenBowl();
+    ASSERT_TRUE(t.WaitForResult());
+    const bool won = g->result() == "EVEN";
+    EXPECT_EQ(g->textResultDetail->text,
+              std::to_string(g->countSeed()) + " " + turnedOver + " \u00b7 " + (won ? "+$10" : "\u2212$10"));
+    EXPECT_TRUE(detail->activeInHierarchy());
+    EXPECT_TRUE(g->PanelResuilt->activeSelf());
+    t.CloseBowl();
+    t.Seconds(2);
+  }
 }
 
 }  // namespace
