@@ -171,7 +171,9 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   // Until the start-up chain exists the game opens at the table.
   const std::string first = o.scene.empty() ? "GameMain" : o.scene;
   if (!engine.HasScene(first) || !engine.LoadSceneNow(first)) {
-    error = "no scene named \"" + first + "\"";
+    std::string names;
+    for (const std::string& name : SceneNames()) names += (names.empty() ? "" : ", ") + name;
+    error = "no scene named \"" + first + "\" (the scenes: " + names + ")";
     return nullptr;
   }
   return rt;

@@ -4,11 +4,27 @@
 
 namespace tv {
 
+namespace {
+struct SceneEntry {
+  const char* name;
+  void (*build)(Engine&);
+};
+constexpr SceneEntry kScenes[] = {
+    {"GameMain", BuildGameMainScene},
+    {"GameMenu", BuildGameMenuScene},
+    {"ListApp", BuildListAppScene},
+    {"RenderDemo", BuildRenderDemoWithText},
+};
+}  // namespace
+
 void RegisterScenes(Engine& engine) {
-  engine.RegisterScene("GameMain", BuildGameMainScene);
-  engine.RegisterScene("GameMenu", BuildGameMenuScene);
-  engine.RegisterScene("ListApp", BuildListAppScene);
-  engine.RegisterScene("RenderDemo", BuildRenderDemoWithText);
+  for (const SceneEntry& s : kScenes) engine.RegisterScene(s.name, s.build);
+}
+
+std::vector<std::string> SceneNames() {
+  std::vector<std::string> names;
+  for (const SceneEntry& s : kScenes) names.emplace_back(s.name);
+  return names;
 }
 
 }  // namespace tv

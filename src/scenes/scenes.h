@@ -1,11 +1,16 @@
 #pragma once
 // The game's scenes, one builder each. RegisterScenes makes them loadable by name.
+#include <string>
+#include <vector>
+
 namespace tv {
 
 class Engine;
 
 /// Registers every scene of the game with the engine ("GameMain", "GameMenu", "ListApp").
 void RegisterScenes(Engine& engine);
+/// The names RegisterScenes registers, in that order (for --help and error messages).
+std::vector<std::string> SceneNames();
 
 /// The table: plate, bowl, seeds, mat, hand, camera, light, the screen UI and its boxes, and the
 /// GameMain controller with every scene field set.

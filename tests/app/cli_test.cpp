@@ -40,6 +40,17 @@ fs::path TempDir(const std::string& name) {
   return d;
 }
 
+TEST(Cli, HelpNamesTheScenesAndAnUnknownSceneIsRefusedWithThem) {
+  const Outcome help = Tarvona("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* scene : {"GameMain", "GameMenu", "ListApp", "RenderDemo"})
+    EXPECT_NE(help.out.find(scene), std::string::npos) << scene << " missing from --help:\n" << help.out;
+  const fs::path data = TempDir("scene");
+  const Outcome bad = Tarvona("--headless --frames 1 --scene Nowhere --data-dir " + data.string(), true);
+  EXPECT_NE(bad.code, 0);
+  EXPECT_NE(bad.out.find("no scene named \"Nowhere\" (the scenes: GameMain, GameMenu"), std::string::npos) << bad.out;
+}
+
 TEST(Cli, HeadlessFramesDumpValidJsonWithSceneAndFrames) {
   const fs::path data = TempDir("dump");
   Outcome r = Tarvona("--headless --frames 10 --dump-state --data-dir " + data.string());
