@@ -170,12 +170,15 @@ uniform sampler2D uFrame;   // the finished frame, sRGB-encoded, bilinear
 uniform vec2 uTexel;        // one pixel in texture units
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = textureLod(uFrame, vUV, 0.0).rgb;
+  // The pixel and its four diagonal neighbours, read unfiltered (the cheapest reads there are).
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 m = texelFetch(uFrame, at, 0).rgb;
   float lm = luma(m);
-  float nw = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(-1, 1)).rgb);
-  float ne = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(1, 1)).rgb);
-  float sw = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(-1, -1)).rgb);
-  float se = luma(textureLodOffset(uFrame, vUV, 0.0, ivec2(1, -1)).rgb);
+  float nw = luma(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float ne = luma(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  float sw = luma(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float se = luma(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
   if (hi - lo < max(0.04, hi * 0.125)) {
