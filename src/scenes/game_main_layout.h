@@ -25,6 +25,8 @@ inline const Vec3 kLabelOdd{8.5f, 0.46f, -6.8f};
 inline const Vec3 kCameraPosition{0, 31, -16};
 inline const Vec3 kCameraEuler{64, 0, 0};
 inline constexpr float kCameraFov = 42;
+/// The screen shape the view is laid out for (800 x 480); narrower screens widen the view.
+inline constexpr float kDesignAspect = 800.0f / 480.0f;
 /// The sun: high, from the player's left, shadows falling away across the table.
 inline const Vec3 kSunEuler{46, 32, 0};
 /// Where the bowl's effects and sounds are placed: the plate's rim.

@@ -67,6 +67,8 @@ void BuildCameraAndLight(Engine& e) {
   c->farClipPlane = 200;
   c->backgroundColor = Color(0.09f, 0.06f, 0.05f, 1);
   c->groundPlaneY = L::kMatTop;  // what is dragged across the felt follows the finger
+  // A phone held upright (or any screen narrower than the design) still sees the whole mat.
+  cam->AddComponent<KeepWidthInView>(L::kDesignAspect, L::kCameraFov);
   cam->AddComponent<AudioListener>();
 
   GameObject* sun = e.CreateObject("Sun");

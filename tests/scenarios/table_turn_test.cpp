@@ -6,6 +6,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/animation/animation.h"
 #include "platform/physics/rigidbody.h"
 #include "table/seed_faces.h"
 #include "support/table_rig.h"
@@ -223,6 +224,34 @@ TEST(TableBackKey, WithNoBoxOpenLeavesThroughTheOverlayToTheMenu) {
   EXPECT_EQ(t.engine().activeScene(), "GameMain");
   t.Seconds(0.3f);
   EXPECT_EQ(t.engine().activeScene(), "GameMenu");
+}
+
+TEST(TableScreens, AtEveryWindowShapeTheMatTheLabelsTheHandAndEveryButtonAreOnScreen) {
+  const struct {
+    int w, h;
+  } shapes[] = {{480, 640}, {800, 480}, {1280, 800}, {1920, 1080}};
+  Table t(true);
+  for (const auto& s : shapes) {
+    t.engine().screen().width = s.w;
+    t.engine().screen().height = s.h;
+    t.Frames(2);
+    const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+    auto onScreen = [&](Vec3 world, const std::string& what) {
+      const Vec2 p = t.Screen(world);
+      EXPECT_TRUE(p.x >= 0 && p.x <= s.w && p.y >= 0 && p.y <= s.h)
+          << shape << ": " << what << " at " << p.x << ", " << p.y;
+    };
+    // The mat's four corners, each label's ends and the hand.
+    for (float x : {-17.0f, 17.0f})
+      for (float z : {-10.0f, 10.0f}) onScreen(Vec3(x, 0.43f, z), "a mat corner");
+    for (float x : {-13.5f, -3.5f, 3.5f, 13.5f}) onScreen(Vec3(x, 0.46f, -6.8f), "a label's end");
+    onScreen(t.game()->HandBetAni->gameObject()->transform().position(), "the hand");
+    for (const auto& b : DumpState(t.engine())["buttons"]) {
+      const auto r = b["rect"];
+      const float x = r[0], y = r[1], w = r[2], h = r[3];
+      EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= s.w && y + h <= s.h) << shape << ": the button " << b["name"];
+    }
+  }
 }
 
 }  // namespace
