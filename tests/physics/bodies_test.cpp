@@ -102,6 +102,27 @@ TEST(Gravity, SetAtRunTimeWakesRestingBodies) {
   EXPECT_LT(ball->transform().position().x, -0.3f) << "tilted gravity should roll the ball";
 }
 
+TEST(Sleep, BodiesOnAFloorThatWasMovedFallAsleepOnceItStops) {
+  // A collider without a rigid body that code moves (the plate rocking in a shake) must settle
+  // again: a floor that stayed awake after its move kept everything on it awake for good.
+  World w;
+  GameObject* floor = w.Floor();
+  auto* rb = w.Ball("b", Vec3(0, 0.5f, 0))->GetComponent<Rigidbody>();
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  w.engine.Awaken();
+  for (int i = 0; i < 30; ++i) {  // slid to and fro under the ball
+    floor->transform().SetPosition(Vec3(0.1f * std::sin(i * 0.7f), 0, 0));
+    w.Step();
+  }
+  floor->transform().SetPosition(Vec3(0));
+  w.Step(200);
+  EXPECT_TRUE(rb->IsSleeping()) << "the ball resting on a floor at rest should fall asleep";
+  // Moved again, the floor wakes what lies on it.
+  floor->transform().SetPosition(Vec3(0.05f, 0, 0));
+  w.Step(2);
+  EXPECT_FALSE(rb->IsSleeping());
+}
+
 // --- ray casts ---
 
 struct RayCase {

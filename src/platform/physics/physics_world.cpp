@@ -36,6 +36,15 @@ float Volume(const btCollisionShape& s) {
   return std::max(1e-9f, d.x() * d.y() * d.z());
 }
 
+// A body moved by code, not by forces. Bullet marks a body made with no mass as fixed, and puts a
+// fixed body outside its sleep bookkeeping: one that had once been moved stayed awake for good
+// and kept every body resting on it awake too. Without the fixed mark it falls asleep again a
+// while after it stops, like any other body.
+void MakeKinematic(btRigidBody& b) {
+  b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                      btCollisionObject::CF_KINEMATIC_OBJECT);
+}
+
 void ApplySurface(btRigidBody& b, const Collider& c) {
   b.setFriction(c.friction());
   b.setRestitution(c.bounciness());
@@ -191,7 +200,7 @@ void PhysicsWorld::SyncStructure() {
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c->shape_.get());
     ci.m_startWorldTransform = rec->BodyTransform(rec->lastPos, rec->lastRot);
     rec->body = std::make_unique<btRigidBody>(ci);
-    rec->body->setCollisionFlags(rec->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    MakeKinematic(*rec->body);
     rec->body->setUserPointer(rec.get());
     rec->body->setSleepingThresholds(pt::kSleepLinearVelocity, pt::kSleepAngularVelocity);
     ApplySurface(*rec->body, *c);
@@ -278,7 +287,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   btRigidBody& b = *rec->body;
   b.setUserPointer(rec.get());
   if (!rec->colliders.empty()) ApplySurface(b, *rec->colliders[0]);
-  if (kinematic) b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (kinematic) MakeKinematic(b);
   if (!rb->useGravity_) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   if (!kinematic && !rec->colliders.empty()) {
     rec->minHalfExtent = MinHalfExtent(*shape);
