@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <signal.h>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,8 @@
 #include "ads/ad_network.h"
 #include "ads/ad_settings.h"
 #include "ads/house_ad_network.h"
+#include "ads/desktop_consent_service.h"
+#include "ads/scripted_consent_service.h"
 #include "app/fair_commands.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
@@ -29,6 +32,8 @@
 #include "platform/prefs/sqlite_pref_store.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/renderer.h"
+#include "flow/text_outline.h"
+#include "platform/services/device.h"
 #include "platform/services/random.h"
 #include "platform/services/turn_seeds.h"
 #include "platform/services/url_opener.h"
@@ -99,6 +104,23 @@ int RunPrefsTool(const AppOptions& o) {
   return RunPrefsCommand(*store, *o.prefsArgs, std::cout, std::cerr);
 }
 
+/// The consent service: the scriptable one when TARVONA_CONSENT_SCRIPT is set (tests), else our
+/// own form, for the region in TARVONA_REGION or the system's.
+bool InstallConsent(Engine& engine, PrefStore& store, std::string& error) {
+  if (const char* script = std::getenv("TARVONA_CONSENT_SCRIPT")) {
+    ConsentScript parsed;
+    if (!ParseConsentScript(script, parsed, error)) {
+      error = "TARVONA_CONSENT_SCRIPT: " + error;
+      return false;
+    }
+    InstallScriptedConsent(engine, parsed);
+    return true;
+  }
+  const char* region = std::getenv("TARVONA_REGION");
+  InstallDesktopConsent(engine, store, region && *region ? region : SystemRegion());
+  return true;
+}
+
 }  // namespace
 
 std::string DefaultAdCatalogue() {
@@ -127,7 +149,9 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
   InstallAudio(engine, o.window ? AudioBackendKind::Auto : AudioBackendKind::Silent, o.recordSounds);
   InstallUI(engine);
   InstallUrlOpener(engine, o.window);  // without a window: "url open" is traced, nothing launched
+  engine.AddSubsystem(std::make_unique<TextOutlineUpdater>());
   engine.AddSubsystem(std::make_unique<TextMeshUpdater>());
+  engine.AddSubsystem(std::make_unique<OrientationHint>());
   Renderer* renderer = nullptr;
   if (o.window || o.offscreenPixels) {
     RenderOptions ro;
@@ -161,6 +185,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   ro.makeAds = std::move(extras.makeAds);
   rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
   MoneyRecord::RefundStakes();  // a stake left on the mat last time is the player's again
+  if (!InstallConsent(engine, *rt->store, error)) return nullptr;
   if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
     error = "no pixels to take a screenshot from (OpenGL could not start)";
     return nullptr;
@@ -168,8 +193,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
 
   if (o.mode == "friends") GameMain::isPlayWithCom = false;
   if (o.mode == "computer") GameMain::isPlayWithCom = true;
-  // Until the start-up chain exists the game opens at the table.
-  const std::string first = o.scene.empty() ? "GameMain" : o.scene;
+  const std::string first = o.scene.empty() ? kFirstScene : o.scene;
   if (!engine.HasScene(first) || !engine.LoadSceneNow(first)) {
     std::string names;
     for (const std::string& name : SceneNames()) names += (names.empty() ? "" : ", ") + name;
@@ -245,7 +269,6 @@ int RunApp(const AppOptions& o) {
   }
   if (o.dumpState) {
     nlohmann::json state = DumpState(engine);
-    if (UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(state["buttons"]);
     std::cout << state.dump(2) << std::endl;
   }
   return code;

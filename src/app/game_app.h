@@ -17,6 +17,9 @@ class InputSource;
 class PrefStore;
 class Renderer;
 
+/// The scene the game opens with when no --scene is given.
+inline constexpr const char* kFirstScene = "Start";
+
 struct Runtime {
   std::unique_ptr<PrefStore> store;
   std::unique_ptr<Engine> engine;

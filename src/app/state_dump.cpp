@@ -1,6 +1,9 @@
 #include "app/state_dump.h"
 
+#include "ads/consent.h"
 #include "platform/core/engine.h"
+#include "platform/services/device.h"
+#include "platform/ui/ui_system.h"
 
 namespace tv {
 
@@ -14,6 +17,9 @@ nlohmann::json DumpState(const Engine& engine) {
     for (const auto& c : obj->components())
       if (c->isActiveAndEnabled()) c->DumpState(out);
   }
+  if (const UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(out["buttons"]);
+  if (const ConsentService* consent = engine.Get<ConsentService>()) consent->DumpState(out["consent"]);
+  out["orientation"] = ToString(engine.screen().orientation);
   return out;
 }
 

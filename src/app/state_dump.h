@@ -4,6 +4,7 @@
 namespace tv {
 class Engine;
 
-/// The --dump-state object: scene, game time, frames, and every active component's own part.
+/// The --dump-state object: scene, game time, frames, every active component's own part, the
+/// screen UI's buttons, the consent service's state and the screen orientation.
 nlohmann::json DumpState(const Engine& engine);
 }  // namespace tv

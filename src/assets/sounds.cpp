@@ -202,3 +202,27 @@ std::shared_ptr<AudioClip> MakeTableMusic(float seconds) {
 }
 
 }  // namespace tv
+
+namespace tv {
+
+std::shared_ptr<AudioClip> MakeLogoRiseSound() {
+  // An airy swell that rises into a soft shimmer while the studio emblem draws itself.
+  Buffer b = Silence(1.1f);
+  AddNoise(b, 0, 0.9f, 500, 5200, 0.35f, 21, [](float t) { return t < 0.7f ? t / 0.7f : (1 - t) / 0.3f; });
+  const int notes[] = {79, 83, 86, 91};
+  for (int i = 0; i < 4; ++i) AddBell(b, 0.28f + 0.13f * i, Midi(notes[i]), 0.22f, 0.6f);
+  return Finish("OrvikRise", std::move(b), 0.55f);
+}
+
+std::shared_ptr<AudioClip> MakeLogoChimeSound() {
+  // The finished logo's warm chord: a low bell under a major triad, left to ring.
+  Buffer b = Silence(2.2f);
+  AddBell(b, 0, Midi(55), 0.7f, 2.0f);
+  AddBell(b, 0.01f, Midi(67), 0.55f, 1.9f);
+  AddBell(b, 0.03f, Midi(71), 0.45f, 1.8f);
+  AddBell(b, 0.05f, Midi(74), 0.4f, 1.8f);
+  AddBell(b, 0.07f, Midi(79), 0.3f, 1.6f);
+  return Finish("OrvikChime", std::move(b), 0.7f);
+}
+
+}  // namespace tv

@@ -24,5 +24,8 @@ std::shared_ptr<AudioClip> MakeWinJingle(int variant);
 std::shared_ptr<AudioClip> MakeLoseJingle(int variant);
 /// A seamless loop of `seconds` (8..16) of plucked pentatonic melody over a soft drone.
 std::shared_ptr<AudioClip> MakeTableMusic(float seconds = 12);
+/// The studio logo's swell (its first frame) and its closing chord (its last frame).
+std::shared_ptr<AudioClip> MakeLogoRiseSound();
+std::shared_ptr<AudioClip> MakeLogoChimeSound();
 
 }  // namespace tv

@@ -10,6 +10,8 @@ struct SceneEntry {
   void (*build)(Engine&);
 };
 constexpr SceneEntry kScenes[] = {
+    {"Start", BuildStartScene},
+    {"Trademark", BuildTrademarkScene},
     {"GameMain", BuildGameMainScene},
     {"GameMenu", BuildGameMenuScene},
     {"ListApp", BuildListAppScene},

@@ -7,10 +7,17 @@ namespace tv {
 
 class Engine;
 
-/// Registers every scene of the game with the engine ("GameMain", "GameMenu", "ListApp").
+/// Registers every scene of the game with the engine ("Start", "Trademark", "GameMain", "GameMenu",
+/// "ListApp").
 void RegisterScenes(Engine& engine);
 /// The names RegisterScenes registers, in that order (for --help and error messages).
 std::vector<std::string> SceneNames();
+
+/// The first scene "Start": SetupScene and the consent gate, which leaves for "Trademark" after 1 s.
+void BuildStartScene(Engine& engine);
+
+/// The logo splash "Trademark": the Orvik logo frames and sounds, then "GameMenu".
+void BuildTrademarkScene(Engine& engine);
 
 /// The table: plate, bowl, seeds, mat, hand, camera, light, the screen UI and its boxes, and the
 /// GameMain controller with every scene field set.

@@ -70,7 +70,7 @@ TEST(Cli, AScriptedTurnWithFriendsShowsTheParityOfTheSeedsAndRepeatsExactly) {
                            "at 3.3 pointer move 655 285\nat 3.5 pointer up 655 285\n";
   auto run = [&](const std::string& name) {
     const fs::path data = TempDir(name);
-    Outcome r = Tarvona("--headless --seconds 6 --seed 5 --mode friends --dump-state --data-dir " + data.string() +
+    Outcome r = Tarvona("--headless --scene GameMain --seconds 6 --seed 5 --mode friends --dump-state --data-dir " + data.string() +
                         " --script " + script.string());
     EXPECT_EQ(r.code, 0);
     return r.out;

@@ -63,7 +63,7 @@ double EndOf(const std::string& script) { return std::stod(script.substr(script.
 
 Outcome Play(const fs::path& dir, const std::string& script, int seed, bool dump = false) {
   std::ofstream(dir / "turns.txt") << script;
-  return Tarvona("--headless --mode computer --seed " + std::to_string(seed) + " --seconds " +
+  return Tarvona("--headless --scene GameMain --mode computer --seed " + std::to_string(seed) + " --seconds " +
                  std::to_string(EndOf(script)) + " --data-dir " + dir.string() + " --script " +
                  (dir / "turns.txt").string() + (dump ? " --dump-state" : ""));
 }

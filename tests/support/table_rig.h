@@ -124,6 +124,7 @@ class TableRig {
     app.dataDir = o.dataDir;
     app.seed = o.seed;
     app.seedGiven = true;
+    app.scene = "GameMain";
     app.mode = o.withComputer ? "computer" : "friends";
     app.trace = true;  // records every sound played (the log itself stays quiet)
     dataDir_ = o.dataDir;

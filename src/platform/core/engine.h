@@ -41,6 +41,7 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Scheduler& scheduler() { return scheduler_; }
 
   // Services, one per type (the physics world, the renderer, the input state...).

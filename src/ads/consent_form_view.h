@@ -1,0 +1,42 @@
+#pragma once
+// The consent form on the screen: a dimmed backdrop over the whole screen, a cream panel with the
+// title, a short privacy text and the buttons "ConsentAccept" and "ConsentDecline", on a canvas
+// drawn over every scene's UI. It lives on an object kept across scene loads, so it stays up
+// while the scenes behind it change.
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace tv {
+
+class Button;
+
+/// The form's texts in one language.
+struct ConsentTexts {
+  std::string title, body, accept, decline;
+};
+/// English for 0 (and any unknown value), Vietnamese for 1: the "strLang" numbering.
+const ConsentTexts& ConsentTextsFor(int language);
+
+inline constexpr const char* kConsentAcceptCommand = "ConsentAccept";
+inline constexpr const char* kConsentDeclineCommand = "ConsentDecline";
+
+class ConsentFormView : public Component {
+  TV_COMPONENT_NOCOPY(ConsentFormView)
+ public:
+  /// Builds the form on a new object kept across loads; `onAnswer` gets true for Accept.
+  static ConsentFormView* Open(Engine& engine, int language, std::function<void(bool)> onAnswer);
+  /// Takes the form off the screen (at the end of the frame).
+  void Close();
+
+  Button* accept = nullptr;
+  Button* decline = nullptr;
+  int language = 0;
+
+ private:
+  std::function<void(bool)> onAnswer_;
+  bool answered_ = false;
+};
+
+}  // namespace tv

@@ -1,0 +1,90 @@
+#include "flow/text_outline.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/text/text_mesh.h"
+
+namespace tv {
+
+namespace {
+constexpr int kCopies = 8;
+
+void CopySorting(const MeshRenderer& from, MeshRenderer& to) {
+  to.sortingLayerName = from.sortingLayerName;
+  to.sortingOrder = from.sortingOrder;
+}
+}  // namespace
+
+void TextOutline::Start() {
+  textMesh = gameObject()->GetComponent<TextMesh>();
+  meshRenderer = gameObject()->GetComponent<MeshRenderer>();
+  if (!textMesh || !meshRenderer) {
+    Log::Warning("TextOutline on \"" + gameObject()->name() + "\" has no 3D text to outline");
+    return;
+  }
+  for (int i = 0; i < kCopies; ++i) {
+    GameObject* copy = engine().CreateObject("outline", &transform());
+    copy->SetLayer(gameObject()->layer());
+    copy->transform().SetLocalPosition(Vec3(0));
+    copy->transform().SetLocalEulerAngles(Vec3(0));
+    copy->transform().SetLocalScale(Vec3(1));
+    auto* renderer = copy->AddComponent<MeshRenderer>();
+    if (MaterialPtr m = meshRenderer->sharedMaterial()) renderer->sharedMaterials = {std::make_shared<Material>(*m)};
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
+    CopySorting(*meshRenderer, *renderer);
+    copy->AddComponent<TextMesh>();
+  }
+  engine().Awaken();
+  LateUpdate();
+}
+
+float TextOutline::Width(int w, int h) const {
+  const bool large = w > doubleResolution || h > doubleResolution;
+  return resolutionDependant && large ? 2 * pixelSize : pixelSize;
+}
+
+Vec3 TextOutline::GetOffset(int i) const {
+  static constexpr float kX[kCopies] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static constexpr float kY[kCopies] = {1, 1, 0, -1, -1, -1, 0, 1};
+  const int k = ((i % kCopies) + kCopies) % kCopies;
+  return Vec3(kX[k], kY[k], pixelDown);
+}
+
+void TextOutline::LateUpdate() {
+  Camera* cam = Camera::main();
+  if (!textMesh || !meshRenderer || !cam) return;
+  const Vec3 p = cam->WorldToScreenPoint(transform().position());
+  outlineColor.a = textMesh->color.a * textMesh->color.a;
+  const float width = Width(engine().screen().width, engine().screen().height);
+  for (int i = 0; i < transform().childCount(); ++i) {
+    Transform* child = transform().GetChild(i);
+    auto* t = child->gameObject()->GetComponent<TextMesh>();
+    if (!t) continue;
+    t->color = outlineColor;
+    t->text = textMesh->text;
+    t->alignment = textMesh->alignment;
+    t->anchor = textMesh->anchor;
+    t->characterSize = textMesh->characterSize;
+    t->font = textMesh->font;
+    t->fontSize = textMesh->fontSize;
+    t->fontStyle = textMesh->fontStyle;
+    t->richText = textMesh->richText;
+    t->tabSize = textMesh->tabSize;
+    t->lineSpacing = textMesh->lineSpacing;
+    t->offsetZ = textMesh->offsetZ;
+    t->encoding = textMesh->encoding;
+    child->SetPosition(cam->ScreenToWorldPoint(p + GetOffset(i) * width));
+    if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) CopySorting(*meshRenderer, *r);
+  }
+}
+
+void TextOutlineUpdater::AfterUpdate(Engine& engine) {
+  for (TextOutline* o : engine.FindComponents<TextOutline>())
+    if (o->isActiveAndEnabled() && o->started()) o->LateUpdate();
+}
+
+}  // namespace tv

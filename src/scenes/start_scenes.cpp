@@ -1,0 +1,66 @@
+// The start-up chain's scenes:
+//   "Start"      the first scene: SetupScene copies the stored volumes into Modules, GDPRScript
+//                runs the consent step and leaves for "Trademark" after 1 s, turning the screen
+//                to landscape (the game is laid out for 800 x 480)
+//   "Trademark"  the Orvik logo splash over a dark backdrop, then the menu "GameMenu"
+// Both stay cheap to open: no font, no table assets; the logo frames are made when the splash
+// scene is built.
+#include "ads/gdpr_script.h"
+#include "assets/orvik_logo.h"
+#include "flow/random_point.h"
+#include "flow/setup_scene.h"
+#include "flow/trademark_play.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_rect.h"
+#include "scenes/scenes.h"
+
+namespace tv {
+
+namespace {
+
+/// The ink the logo sits on, also the clear colour round the splash.
+const Color kInk(0.045f, 0.05f, 0.07f, 1);
+
+void Camera2D(Engine& e) {
+  GameObject* cam = e.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->backgroundColor = kInk;
+  cam->AddComponent<ResetAspect>();
+}
+
+}  // namespace
+
+void BuildStartScene(Engine& e) {
+  Camera2D(e);
+  GameObject* start = e.CreateObject("GameStart");
+  start->AddComponent<SetupScene>();
+  auto* gdpr = start->AddComponent<GDPRScript>();
+  gdpr->orientationNow = ScreenOrientation::LandscapeLeft;
+  gdpr->nextScene = "Trademark";
+}
+
+void BuildTrademarkScene(Engine& e) {
+  Camera2D(e);
+  // The ink warming to a soft light behind the emblem, over the whole screen.
+  GameObject* canvas = e.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* backdrop = e.CreateObject("Backdrop", &canvas->transform());
+  UIRect::Stretch(*backdrop->AddComponent<UIRect>());
+  auto* image = backdrop->AddComponent<Image>();
+  static const TexturePtr picture = MakeSplashBackdropTexture();
+  image->sprite = picture;
+  image->raycastTarget = false;
+
+  const OrvikLogo& logo = GetOrvikLogo();
+  GameObject* splash = e.CreateObject("Trademark");
+  auto* play = splash->AddComponent<TrademarkPlay>();
+  play->location = Rect{160, 96, 480, 288};
+  play->linkLevel = "GameMenu";
+  play->pathImage = kOrvikLogoPath;
+  play->listAudio = {AudioAndTime(logo.rise, 0), AudioAndTime(logo.chime, kOrvikLogoFrames - 1)};
+}
+
+}  // namespace tv
