@@ -48,15 +48,19 @@ TEST(Signals, StopTheRunTakeTheStakesBackAndSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       const std::string data = dir.string(), script = (dir / "stake.txt").string();
-      execl(TARVONA_EXE, TARVONA_EXE, "--headless", "--mode", "computer", "--data-dir", data.c_str(), "--script",
-            script.c_str(), static_cast<char*>(nullptr));
+      execl(TARVONA_EXE, TARVONA_EXE, "--headless", "--scene", "GameMain", "--mode", "computer", "--data-dir",
+            data.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     // Wait until the stakes are on record (stored with the wallet as they were laid).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (Stored(dir, "moneyStake") != "2" && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(Stored(dir, "moneyStake"), "2") << "the stakes were never stored";
+    if (Stored(dir, "moneyStake") != "2") {
+      kill(child, SIGKILL);  // the run has no end of its own
+      waitpid(child, nullptr, 0);
+      FAIL() << "the stakes were never stored";
+    }
     EXPECT_EQ(Stored(dir, "moneyTotal"), "23");
     kill(child, sig);
     int status = 0;
