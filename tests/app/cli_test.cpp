@@ -43,12 +43,12 @@ fs::path TempDir(const std::string& name) {
 TEST(Cli, HelpNamesTheScenesAndAnUnknownSceneIsRefusedWithThem) {
   const Outcome help = Tarvona("--help");
   EXPECT_EQ(help.code, 0);
-  for (const char* scene : {"GameMain", "GameMenu", "ListApp", "RenderDemo"})
+  for (const char* scene : {"Start", "Trademark", "GameMain", "GameMenu", "ListApp", "RenderDemo"})
     EXPECT_NE(help.out.find(scene), std::string::npos) << scene << " missing from --help:\n" << help.out;
   const fs::path data = TempDir("scene");
   const Outcome bad = Tarvona("--headless --frames 1 --scene Nowhere --data-dir " + data.string(), true);
   EXPECT_NE(bad.code, 0);
-  EXPECT_NE(bad.out.find("no scene named \"Nowhere\" (the scenes: GameMain, GameMenu"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("no scene named \"Nowhere\" (the scenes: Start, Trademark, GameMain, GameMenu"), std::string::npos) << bad.out;
 }
 
 TEST(Cli, HeadlessFramesDumpValidJsonWithSceneAndFrames) {
