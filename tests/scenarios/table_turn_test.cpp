@@ -246,7 +246,8 @@ TEST(TableScreens, AtEveryWindowShapeTheMatTheLabelsTheHandAndEveryButtonAreOnSc
       for (float z : {-10.0f, 10.0f}) onScreen(Vec3(x, 0.43f, z), "a mat corner");
     for (float x : {-13.5f, -3.5f, 3.5f, 13.5f}) onScreen(Vec3(x, 0.46f, -6.8f), "a label's end");
     onScreen(t.game()->HandBetAni->gameObject()->transform().position(), "the hand");
-    for (const auto& b : DumpState(t.engine())["buttons"]) {
+    const nlohmann::json dump = DumpState(t.engine());
+    for (const auto& b : dump["buttons"]) {
       const auto r = b["rect"];
       const float x = r[0], y = r[1], w = r[2], h = r[3];
       EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= s.w && y + h <= s.h) << shape << ": the button " << b["name"];
