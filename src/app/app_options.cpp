@@ -41,7 +41,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   app.add_option("--data-dir", out.dataDir, "Folder of the preference store (prefs.sqlite3)");
   std::string scenes;
   for (const std::string& name : SceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
-  app.add_option("--scene", out.scene, "Start at this scene instead of the table (GameMain): " + scenes);
+  app.add_option("--scene", out.scene, "Start at this scene instead of the first one (Start): " + scenes);
   app.add_option("--mode", out.mode, "Table mode: computer or friends")->check(CLI::IsMember({"computer", "friends"}));
   std::string seedText;
   app.add_option("--seed", seedText, "Seed of the random generator (a whole number, 0 to 2^64-1)")
