@@ -3,6 +3,8 @@
 // buttons, and the triggers and states of the boxes' and the backdrop's state machines. The scene
 // builder and PageMenu both spell them from here.
 #include "flow/box_protocol.h"
+#include "flow/button_protocol.h"
+#include "flow/scene_names.h"
 
 namespace tv::menu_protocol {
 
@@ -50,16 +52,16 @@ using box::kBGBlurOpen;
 inline constexpr const char* kBackgroundBlurIdle = "BackgroundBlurIdle";
 inline constexpr const char* kBackgroundBlurShow = "BackgroundBlurShow";
 // Each 3D button.
-inline constexpr const char* kButtonClick = "ButtonClick";
+using button::kButtonClick;
 // The card-brand list.
 inline constexpr const char* kComboboxShow = "ComboboxShow";
 inline constexpr const char* kComboboxHide = "ComboboxHide";
 inline constexpr const char* kComboboxHideIdle = "ComboboxHideIdle";
 
 // Scenes the menu leaves for.
-inline constexpr const char* kSceneGameMain = "GameMain";
-inline constexpr const char* kSceneListApp = "ListApp";
-inline constexpr const char* kSceneGameMenu = "GameMenu";
+inline constexpr const char* kSceneGameMain = scene_name::kGameMain;
+inline constexpr const char* kSceneListApp = scene_name::kListApp;
+inline constexpr const char* kSceneGameMenu = scene_name::kGameMenu;
 
 // Stored keys.
 inline constexpr const char* kKeyLang = "strLang";

@@ -2,6 +2,7 @@
 #include "scenes/scene_parts.h"
 
 #include "flow/box_protocol.h"
+#include "flow/button_protocol.h"
 #include "flow/change_effect.h"
 #include "flow/page_protocol.h"
 #include "platform/animation/animation.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
-#include "table/table_protocol.h"
 
 namespace tv {
 
@@ -94,7 +94,7 @@ std::shared_ptr<AnimatorController> MakeButtonPressController() {
   c->name = "ButtonPress";
   c->AddState({.name = "ButtonIdle"});
   c->AddState({.name = "ButtonPressed", .clip = MakePressClip("ButtonPressed", 0.2f, 0.86f), .next = "ButtonIdle"});
-  c->AddTransition("ButtonIdle", table::kButtonClick, "ButtonPressed");
+  c->AddTransition("ButtonIdle", button::kButtonClick, "ButtonPressed");
   return c;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "flow/scene_names.h"
 #include "platform/core/engine.h"
 
 namespace tv {
@@ -10,11 +11,11 @@ struct SceneEntry {
   void (*build)(Engine&);
 };
 constexpr SceneEntry kScenes[] = {
-    {"Start", BuildStartScene},
-    {"Trademark", BuildTrademarkScene},
-    {"GameMain", BuildGameMainScene},
-    {"GameMenu", BuildGameMenuScene},
-    {"ListApp", BuildListAppScene},
+    {scene_name::kStart, BuildStartScene},
+    {scene_name::kTrademark, BuildTrademarkScene},
+    {scene_name::kGameMain, BuildGameMainScene},
+    {scene_name::kGameMenu, BuildGameMenuScene},
+    {scene_name::kListApp, BuildListAppScene},
     {"RenderDemo", BuildRenderDemoWithText},
 };
 }  // namespace

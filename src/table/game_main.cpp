@@ -16,6 +16,7 @@
 #include "storage/modules.h"
 #include "storage/save_load_data.h"
 #include "flow/box_protocol.h"
+#include "flow/scene_names.h"
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
 #include "table/table_tuning.h"
@@ -266,7 +267,7 @@ void GameMain::BackKey() {
   TakeStakesBack();
   if (isPlayWithCom) SaveValue();
   ChangeValue();
-  _effectPage->ChangePage("GameMenu", false, true);
+  _effectPage->ChangePage(scene_name::kGameMenu, false, true);
 }
 
 void GameMain::ChangeHandAni() {

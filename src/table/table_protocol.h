@@ -3,6 +3,8 @@
 // its tags, states, triggers, clips and buttons with them) and the controller (which fires, polls,
 // plays, dispatches and schedules them). The texts themselves are fixed by the game's scenes and
 // must not change. The pop-up boxes' protocol is in flow/box_protocol.h.
+#include "flow/button_protocol.h"
+
 namespace tv::table {
 
 // Tags of the touchable table objects (all on kTouchLayer).
@@ -15,8 +17,8 @@ inline constexpr const char* kTagSeeds[4] = {"Melon1", "Melon2", "Melon3", "Melo
 // The plate-and-bowl shake: trigger, and the state that runs while it plays.
 inline constexpr char kMeshShock[] = "MeshShock";
 inline constexpr char kPlateBowlShock[] = "PlateBowlShock";
-// The reset and clear-bets buttons' press trigger.
-inline constexpr char kButtonClick[] = "ButtonClick";
+// The reset and clear-bets buttons' press trigger, shared with every button of the game.
+using button::kButtonClick;
 
 // The hand's clips: rest, the tap that steps the note value, and the wave after a win.
 inline constexpr char kHandIdle[] = "HandIdle";
