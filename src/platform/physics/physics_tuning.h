@@ -56,7 +56,7 @@ inline constexpr float kDefaultBounciness = 0.0f;
 /// forces, velocity changes, teleports and anything moving into it).
 inline constexpr float kSleepLinearVelocity = 0.5f;   ///< units/s
 inline constexpr float kSleepAngularVelocity = 0.8f;  ///< radians/s
-inline constexpr float kSleepTime = 1.0f;             ///< seconds (Bullet's own constant is 2 s)
+inline constexpr float kSleepTime = 0.5f;             ///< seconds (Bullet's own constant is 2 s)
 
 /// A kinematic body or static collider that jumps further than this in one step, world units,
 /// is teleported rather than swept: it does not hit what lies between at that speed.
