@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   char secs[32];
   std::snprintf(secs, sizeof secs, "%g", seconds);
   std::vector<std::string> args{TARVONA_GAME, "--data-dir", dir + "/data", "--seed", "1", "--mode", "computer",
+                                "--scene", "GameMain",
                                 "--script", script, "--seconds", secs};
   if (mode == "headless") args.push_back("--headless");
 

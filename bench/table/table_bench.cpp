@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_app.h"
+#include "flow/scene_names.h"
 #include "app/headless_env.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_source.h"
@@ -22,6 +23,7 @@ void table_frame(benchmark::State& state) {
   o.seed = 1;
   o.seedGiven = true;
   o.mode = "computer";
+  o.scene = tv::scene_name::kGameMain;
   o.dataDir = "/tmp/tarvona-bench-table";
   std::string error;
   auto rt = tv::CreateRuntime(o, std::make_unique<NoInput>(), error);

@@ -21,6 +21,7 @@
 
 #include "../session/busy_script.h"
 #include "app/game_app.h"
+#include "flow/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/script.h"
@@ -45,6 +46,7 @@ int Measure(int frames) {
   o.seed = 1;
   o.seedGiven = true;
   o.mode = "computer";
+  o.scene = tv::scene_name::kGameMain;
   const double warm = 2.0;  // game seconds before the timing starts
   tv::ScriptParseResult script = tv::ParseScript(tv::bench::BusyScript(warm + frames / 60.0 + 1));
   std::string error;
