@@ -168,4 +168,29 @@ TEST(Cli, AStoreOfRandomBytesIsKeptAsideAndTheGameStarts) {
   EXPECT_TRUE(keptAside);
 }
 
+TEST(Cli, AScriptedRunWithoutClicksSeesTheRewardedCountdownEndAndTheWalletPaidOnce) {
+  const fs::path dir = TempDir("reward");
+  const fs::path script = dir / "reward.txt";
+  // The "$ +" drop-down, its reward button, then nothing: the countdown runs out on its own.
+  std::ofstream(script) << "at 1.0 click DropButton\nat 1.5 click ClickShowRewardAd\n";
+  // The same run twice (it repeats exactly): once for its log, once for its state.
+  auto run = [&](const std::string& name, const std::string& more, bool log) {
+    const fs::path data = TempDir(name);
+    Outcome r = Tarvona("--headless --scene GameMain --mode computer --seconds 8 --data-dir " + data.string() +
+                            " --script " + script.string() + more,
+                        log);
+    EXPECT_EQ(r.code, 0) << r.out;
+    return r.out;
+  };
+  const std::string log = run("reward-log", " --trace", true);
+  EXPECT_NE(log.find("[info] Rewarded ad rewarded the user. Type: coins, amount: 100."), std::string::npos) << log;
+  EXPECT_NE(log.find("[trace] ad reward credited to the table"), std::string::npos);
+  const auto j = nlohmann::json::parse(run("reward-state", " --dump-state", false));
+  EXPECT_EQ(j["ads"]["rewardsCredited"], 1);
+  EXPECT_EQ(j["ads"]["rewarded"], "shown") << "the card waits for the player to close it";
+  EXPECT_EQ(j["ads"]["screen"]["card"]["countdown"], 0.0);
+  EXPECT_EQ(j["ads"]["screen"]["card"]["format"], "rewarded");
+  EXPECT_EQ(j["wallet"], 125);
+}
+
 }  // namespace

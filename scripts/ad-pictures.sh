@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Writes the documentation's pictures of the house ads: the menu with its banner, the interstitial
+# the menu asks for, and a rewarded ad's countdown at the table. Usage: scripts/ad-pictures.sh [BUILD_DIR]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-$top/build}/src/app/tarvona
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$game" --headless --data-dir "$work/menu" --scene GameMenu --seconds 2.5 --screenshot "$top/docs/ads-menu-banner.png"
+# Loads that finish before the menu's half-second call, so its interstitial is ready.
+TARVONA_AD_LOAD_SECONDS=0.2 "$game" --headless --data-dir "$work/inter" --scene GameMenu --seconds 1.6 \
+  --screenshot "$top/docs/ads-interstitial.png"
+printf 'at 1.0 click DropButton\nat 1.5 click ClickShowRewardAd\n' > "$work/reward.txt"
+"$game" --headless --data-dir "$work/reward" --scene GameMain --script "$work/reward.txt" --seconds 3.6 \
+  --screenshot "$top/docs/ads-rewarded.png"
