@@ -46,7 +46,16 @@ Color BanknoteColor(int value) {
   return Rgb(128, 128, 128);
 }
 
+namespace {
+/// The game font and its glyph pages are shared: pictures made side by side take turns with them.
+std::mutex& FontInUse() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
 int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bold) {
+  const std::lock_guard<std::mutex> lock(FontInUse());
   FontPtr font = Font::Default();
   if (!font) return pixelSize;
   TextSettings s;
@@ -61,9 +70,7 @@ int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bol
 }
 
 bool StampText(Texture2D& t, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold) {
-  // The game font and its glyph pages are shared: pictures made side by side take turns here.
-  static std::mutex fontInUse;
-  const std::lock_guard<std::mutex> lock(fontInUse);
+  const std::lock_guard<std::mutex> lock(FontInUse());
   FontPtr font = Font::Default();
   if (!font) return false;
   TextSettings s;
