@@ -43,9 +43,9 @@ struct ChromeTexts {
 };
 const ChromeTexts& Chrome() {
   static const ChromeTexts en{"AD", "Non-personalised ad", "Watch ", " s more to earn $100",
-                              "Reward earned: $100! Close to collect it", "PLAY NOW"};
+                              "Reward earned: $100 is in your wallet", "PLAY NOW"};
   static const ChromeTexts vi{"QC", "Quảng cáo không cá nhân hoá", "Xem thêm ", " giây để nhận $100",
-                              "Đã nhận thưởng $100! Đóng để nhận", "CHƠI NGAY"};
+                              "Đã nhận thưởng: $100 đã vào ví của bạn", "CHƠI NGAY"};
   return Modules::GetLanguage() == 1 ? vi : en;
 }
 
