@@ -43,6 +43,30 @@ Stored ReadStore(const std::string& dir) {
                 store->GetFloat("moneyBet", -1)};
 }
 
+/// The open bowl's seeds have been counted and the result is due on the next frame.
+bool Counted(const GameMain& g) {
+  nlohmann::json d;
+  g.DumpState(d);
+  return d["flags"]["isCountSeed"].get<bool>();
+}
+
+/// A stored value as the live table's own store holds it (ReadStore would unbind that store).
+std::string StoredNow(const std::string& key) { return SaveLoadData::LoadData(key, true); }
+
+/// Drags the covered bowl aside, as TableRig::OpenBowl does, and holds it there, stopping in the
+/// frame the seeds are counted; false when they never are.
+bool DragAsideUntilCounted(Table& t) {
+  const Vec2 from = t.BowlOnScreen();
+  const Vec2 to = t.Screen(Vec3(9, 0, -3));
+  t.input().Down(from);
+  t.Frames(1);
+  for (int i = 1; i <= 360 && !Counted(*t.game()); ++i) {
+    t.input().Move(from + (to - from) * (std::min(i, 12) / 12.0f));
+    t.Frames(1);
+  }
+  return Counted(*t.game());
+}
+
 /// Points on the two halves of the mat, clear of the plate and the bowl.
 Vec2 EvenSpot(Table& t) { return t.Screen(Vec3(-9, 0, -4)); }
 Vec2 OddSpot(Table& t) { return t.Screen(Vec3(9, 0, -4)); }
@@ -85,12 +109,16 @@ TEST(TableMoney, AStakeOfTenOnOddIsPaidEvenMoneyOrLost) {
     }
     EXPECT_EQ(g->moneyTotalValue(), 100);
     EXPECT_EQ(g->stakeOdd(), 10);
-    EXPECT_EQ(ReadStore(dir).wallet, "100");
+    EXPECT_EQ(StoredNow("moneyTotal"), "100");
+    EXPECT_EQ(StoredNow("highMoney"), "100");
     t.Seconds(2);
     t.input().Click("CleanBet");
     t.Frames(2);
     EXPECT_EQ(g->moneyTotalValue(), 110);
     EXPECT_EQ(g->stakeOdd(), 0);
+    t.engine().SetPaused(true);  // going to the background stores the new high score
+    EXPECT_EQ(StoredNow("moneyTotal"), "110");
+    EXPECT_EQ(StoredNow("highMoney"), "110");
     return true;
   });
   // EVEN wins: 90 stays, saved 90, the note flies into the centre.
@@ -103,7 +131,7 @@ TEST(TableMoney, AStakeOfTenOnOddIsPaidEvenMoneyOrLost) {
     EXPECT_EQ(g->moneyTotalValue(), 90);
     EXPECT_EQ(g->stakeOdd(), 0);
     EXPECT_EQ(g->notesOdd(), 0);
-    EXPECT_EQ(ReadStore(dir).wallet, "90");
+    EXPECT_EQ(StoredNow("moneyTotal"), "90");
     return true;
   });
 }
@@ -253,22 +281,35 @@ TEST(TableMoney, LeavingBeforeTheResultRefundsTheStakesAndPaysNothingMore) {
 }
 
 TEST(TableMoney, PausingBeforeTheResultPaysNothingAndTheResultStillSettlesOnce) {
-  Table t(true, 5, StoreWith("pause", 100, 10));
-  EnableStaking(t);
-  GameMain* g = t.game();
-  Stake(t, EvenSpot(t));
-  t.ShakeAndSettle();
-  t.engine().SetPaused(true);
-  t.engine().SetPaused(false);
-  EXPECT_EQ(g->moneyTotalValue(), 90);
-  EXPECT_FALSE(g->turnSettled());
-  t.OpenBowl();
-  ASSERT_TRUE(t.WaitForResult());
-  const float expected = g->result() == "EVEN" ? 100 : 90;
-  EXPECT_EQ(g->moneyTotalValue(), expected);
-  t.engine().SetPaused(true);
-  t.engine().SetPaused(false);
-  EXPECT_EQ(g->moneyTotalValue(), expected);
+  // Ten on EVEN; seeds are tried until EVEN wins, so that a second payment would show.
+  for (uint64_t seed = 1; seed < 40; ++seed) {
+    Table t(true, seed, StoreWith("pause" + std::to_string(seed), 100, 10));
+    EnableStaking(t);
+    GameMain* g = t.game();
+    Stake(t, EvenSpot(t));
+    t.ShakeAndSettle();
+    t.engine().SetPaused(true);
+    t.engine().SetPaused(false);
+    EXPECT_EQ(g->moneyTotalValue(), 90);
+    EXPECT_FALSE(g->turnSettled());
+    // A pause in the frame the seeds have been counted, before the result shows, settles the
+    // turn; the result shown on the next frame must not pay it again.
+    ASSERT_TRUE(DragAsideUntilCounted(t));
+    ASSERT_FALSE(g->resultShown());
+    if (g->countSeed() % 2 == 1) continue;
+    t.engine().SetPaused(true);
+    t.engine().SetPaused(false);
+    EXPECT_TRUE(g->turnSettled());
+    EXPECT_EQ(g->moneyTotalValue(), 100);
+    ASSERT_TRUE(t.WaitForResult());
+    EXPECT_EQ(g->result(), "EVEN");
+    EXPECT_EQ(g->moneyTotalValue(), 100);
+    t.engine().SetPaused(true);
+    t.engine().SetPaused(false);
+    EXPECT_EQ(g->moneyTotalValue(), 100);
+    return;
+  }
+  ADD_FAILURE() << "no seed gave EVEN";
 }
 
 TEST(TableMoney, AShakeWhileTheResultPanelIsUpStillGetsItsOwnResult) {
@@ -315,6 +356,30 @@ TEST(TableMoney, DamagedOrOddStoredValuesStartFromSoundDefaults) {
     EXPECT_EQ(t.game()->moneyTotalValue(), c.expectWallet) << c.wallet << " edit " << static_cast<int>(c.edit);
     EXPECT_EQ(t.game()->noteValue(), c.expectNote) << c.wallet;
   }
+}
+
+// The wallet's own field, reached as a memory editor reaches it (an explicit instantiation may
+// name a private member): the check copy beside it is left as it was.
+struct WalletField {
+  using type = float GameMain::*;
+  friend type Wallet(WalletField);
+};
+template <class Tag, typename Tag::type Member>
+struct Reach {
+  friend typename Tag::type Wallet(Tag) { return Member; }
+};
+template struct Reach<WalletField, &GameMain::_moneyTotal>;
+
+TEST(TableMoney, AWalletChangedBehindItsCheckCopyTakesNoStakeAndNoReward) {
+  Table t(true, 3, StoreWith("tampered", 100, 10));
+  EnableStaking(t);
+  GameMain* g = t.game();
+  g->*Wallet(WalletField{}) = 5000;
+  Stake(t, EvenSpot(t));
+  g->RewardAd();
+  EXPECT_EQ(g->notesEven(), 0);
+  EXPECT_EQ(g->stakeEven(), 0);
+  EXPECT_EQ(g->moneyTotalValue(), 5000);
 }
 
 TEST(TableMoney, ARewardAfterTheTableWasLeftGoesToTheStoredWallet) {

@@ -75,6 +75,25 @@ TEST(TableTurn, WithFriendsAShakeAndALiftShowTheParityOfTheTurnedOverSeeds) {
   EXPECT_EQ(g->result(), TurnedOverSeeds(g) % 2 == 1 ? "ODD" : "EVEN");
 }
 
+TEST(TableTurn, ASwingWithTheBowlAsideLeavesTheShownTurnAlone) {
+  Table t(false, 11);
+  GameMain* g = t.game();
+  t.ShakeAndSettle();
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  const std::string result = g->result();
+  const Bytes32 commitment = g->fairTurn().commitment;
+  for (float strength : {0.5f, 2.0f, 8.0f}) {
+    t.input().Shake(strength);
+    t.Frames(40);
+    ASSERT_FALSE(t.input().shaking());
+  }
+  EXPECT_EQ(g->result(), result);
+  EXPECT_TRUE(g->resultShown());
+  EXPECT_FALSE(g->shakenSincePrepared());
+  EXPECT_EQ(g->fairTurn().commitment, commitment) << "a swing drew a new turn";
+}
+
 TEST(TableTurn, TheSameSeedAndInputGiveTheSameTable) {
   auto play = [](uint64_t seed) {
     Table t(false, seed);

@@ -55,6 +55,20 @@ TEST(ShakeDetector, SwingsOutsideTheLimitsResetWithoutAShake) {
   }
 }
 
+TEST(ShakeDetector, RisesOfExactlyTheShortestAndTheLongestTimeStillShake) {
+  // The first rising frame counts twice, so one rising frame of half the limit is a rise of
+  // exactly the limit (both are exact in binary).
+  struct Case {
+    float frameTime, strength;
+  } cases[] = {{0.25f, 0.25f}, {0.00625f, 10.0f}};
+  for (auto c : cases) {
+    ShakeDetector d;
+    auto shakes = Feed(d, {0.0f, 0.3f, 0.3f}, c.frameTime);
+    ASSERT_EQ(shakes.size(), 1u) << "rise " << 2 * c.frameTime << " s";
+    EXPECT_FLOAT_EQ(shakes[0], c.strength) << "rise " << 2 * c.frameTime << " s";
+  }
+}
+
 TEST(ShakeDetector, TheSwingIsJudgedWhenTheRiseEnds) {
   ShakeDetector d;
   // Up from -0.1 to 0.4 over two frames; the first lower reading ends the swing (size 0.5).
