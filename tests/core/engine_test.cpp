@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "support/expect_assert.h"
 
 namespace tv {
@@ -132,8 +133,21 @@ TEST(TimedCalls, UnknownNameIsLoggedNotRun) {
   std::vector<std::string> log;  // outlives the engine, which logs OnDestroy when it goes
   Engine e;
   Probe* p = MakeProbe(e, log);
+  e.RunFrame(kFrame);
+  std::vector<std::string> errors;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
   p->Invoke("Nothing", 0);
-  EXPECT_NO_FATAL_FAILURE(e.RunFrame(kFrame));
+  p->Invoke("Pong", 0);  // a known call due in the same frame still runs
+  log.clear();
+  e.RunFrame(kFrame);
+  e.RunFrame(kFrame);
+  Log::SetSink(nullptr);
+  ASSERT_EQ(errors.size(), 1u) << "logged once, then dropped";
+  EXPECT_NE(errors[0].find("Nothing"), std::string::npos) << errors[0];
+  EXPECT_EQ(Count(log, "p:pong"), 1);
+  EXPECT_FALSE(p->IsInvoking("Nothing"));
 }
 
 class Waiter : public Component {
@@ -172,15 +186,41 @@ TEST(Routines, WaitNextFrameSecondsAndCondition) {
   EXPECT_EQ(w->steps.back(), "until@21");
 }
 
+// A routine that counts the frames it is resumed in, into a counter outside its component.
+Routine CountFrames(int* resumed) {
+  for (;;) {
+    ++*resumed;
+    co_await NextFrame{};
+  }
+}
+
 TEST(Routines, StopWithTheirComponent) {
-  Engine e;
-  GameObject* o = e.CreateObject("w");
-  Waiter* w = o->AddComponent<Waiter>();
-  e.Awaken();
-  w->StartCoroutine(w->Run());
-  e.Destroy(o);
-  EXPECT_NO_FATAL_FAILURE(for (int i = 0; i < 30; ++i) e.RunFrame(kFrame));
-  EXPECT_TRUE(e.objects().empty());
+  struct Case {
+    const char* what;
+    bool wholeObject;
+  } cases[] = {{"the component destroyed", false}, {"its object destroyed", true}};
+  for (const Case& c : cases) {
+    Engine e;
+    GameObject* o = e.CreateObject("w");
+    Waiter* w = o->AddComponent<Waiter>();
+    e.Awaken();
+    int resumed = 0;
+    w->StartCoroutine(CountFrames(&resumed));
+    for (int i = 0; i < 3; ++i) e.RunFrame(kFrame);
+    ASSERT_EQ(resumed, 4) << c.what;  // the start, then once a frame
+    if (c.wholeObject) {
+      e.Destroy(o);
+    } else {
+      e.Destroy(w);
+    }
+    for (int i = 0; i < 30; ++i) e.RunFrame(kFrame);
+    EXPECT_LE(resumed, 5) << c.what;  // at most in the frame the destruction was asked in
+    if (c.wholeObject) {
+      EXPECT_TRUE(e.objects().empty());
+    } else {
+      EXPECT_EQ(o->GetComponent<Waiter>(), nullptr);
+    }
+  }
 }
 
 TEST(Destruction, DeferredToTheEndOfTheFrameAndAfterADelay) {

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "physics_table.h"
 
 namespace tv::testing {
@@ -382,10 +385,18 @@ TEST(RunTime, AbsurdValuesAreRefused) {
   EXPECT_TRUE(std::isfinite(ball->transform().position().x));
   EXPECT_TRUE(std::isfinite(ball->transform().position().y));
   EXPECT_GT(rb->mass(), 0);
-  auto* empty = w.engine.CreateObject("Empty")->AddComponent<MeshCollider>(std::make_shared<TriangleMesh>());
+  // A mesh collider without triangles gets no shape, says so, and leaves the world running.
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  w.engine.CreateObject("Empty")->AddComponent<MeshCollider>(std::make_shared<TriangleMesh>());
   w.engine.Awaken();
   w.Step();
-  EXPECT_NE(empty, nullptr);
+  Log::SetSink(nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"Empty\" has no triangles"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(std::isfinite(ball->transform().position().y));
 }
 
 }  // namespace
