@@ -242,6 +242,9 @@ class GameMain : public Component {
   void HideResult();
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
+  /// The wallet still matches its check copy; a wallet changed behind it is frozen: it neither
+  /// moves nor is stored, so the stored pair stays the last sound one.
+  bool WalletIntact() const;
   void SendNoteAway(GameObject* note, Vec3 target);
   /// Shows or hides the "cannot be saved" line as the store stands.
   void ShowSaveState();

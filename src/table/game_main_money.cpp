@@ -41,7 +41,7 @@ void GameMain::LoadWallet() {
 }
 
 void GameMain::SaveMoney() {
-  if (!isPlayWithCom) return;
+  if (!isPlayWithCom || !WalletIntact()) return;
   MoneyRecord::Save(static_cast<int>(_moneyTotal), static_cast<int>(_setLeft) + static_cast<int>(_setRight));
   ShowSaveState();
 }
@@ -253,8 +253,10 @@ void GameMain::ChangeValue() {
   turn.wasChangeValue = true;
 }
 
+bool GameMain::WalletIntact() const { return _moneyTotalMH == SaveLoadData::MaHoa(WholeText(_moneyTotal)); }
+
 bool GameMain::AddValue(int _value) {
-  if (_moneyTotalMH != SaveLoadData::MaHoa(WholeText(_moneyTotal))) return false;  // frozen
+  if (!WalletIntact()) return false;  // frozen
   // In whole dollars, and never past the ceiling, where a float stops counting every dollar.
   const long long n = std::min<long long>(static_cast<long long>(_moneyTotal) + _value, MoneyRecord::kCeiling);
   if (n < 0) return false;
@@ -265,6 +267,10 @@ bool GameMain::AddValue(int _value) {
 
 void GameMain::SaveValue() {
   // The note value, the high score, the wallet and the stake on the mat: one transaction.
+  if (!WalletIntact()) {
+    ShowSaveState();
+    return;
+  }
   const int stakes = isPlayWithCom ? static_cast<int>(_setLeft) + static_cast<int>(_setRight) : 0;
   MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
     services.prefs->SetFloat("moneyBet", _moneyBet);
@@ -294,7 +300,7 @@ void GameMain::ChangeImageBet() {
 }
 
 void GameMain::RewardAd() {
-  AddValue(kRewardAdAmount);
+  if (!AddValue(kRewardAdAmount)) return;
   moneyTotal->text = "$" + WholeText(_moneyTotal);
   // The wallet with the stake still on the mat, so that the stored pair always adds up.
   MoneyRecord::Save(static_cast<int>(_moneyTotal), static_cast<int>(_setLeft) + static_cast<int>(_setRight));

@@ -380,6 +380,8 @@ TEST(TableMoney, AWalletChangedBehindItsCheckCopyTakesNoStakeAndNoReward) {
   EXPECT_EQ(g->notesEven(), 0);
   EXPECT_EQ(g->stakeEven(), 0);
   EXPECT_EQ(g->moneyTotalValue(), 5000);
+  t.engine().SetPaused(true);  // a save now must not turn the changed figure into a valid wallet
+  EXPECT_EQ(StoredNow("moneyTotal"), "100");
 }
 
 TEST(TableMoney, ARewardAfterTheTableWasLeftGoesToTheStoredWallet) {
