@@ -1,5 +1,6 @@
 // Materials shared and copied, and the resource store's textures by name, folder and file.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,15 @@ TEST_F(ResourceStore, PngFilesRoundTripWithTheBottomRowFirst) {
   const std::vector<uint8_t> px{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
   const auto path = dir / "Textures" / "quad.png";
   ASSERT_TRUE(WritePng(path.string(), 2, 2, px));
+  // The file itself, read by libpng, holds the top row first (as every picture viewer shows it).
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.string().c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> file(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, file.data(), 0, nullptr));
+  const std::vector<uint8_t> topRowFirst{0, 0, 255, 255, 255, 255, 255, 128, 255, 0, 0, 255, 0, 255, 0, 255};
+  EXPECT_EQ(file, topRowFirst);
   Resources::AddSearchPath(dir.string());
   TexturePtr t = Resources::LoadTexture("Textures/quad");  // found as quad.png under the folder
   ASSERT_NE(t, nullptr);

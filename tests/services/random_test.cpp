@@ -51,14 +51,18 @@ TEST(Random, WholeRangeStaysInHalfOpenIntervalAndReachesEveryValue) {
 
 TEST(Random, RealRangesIncludeBothEndsAndStayInside) {
   Random::Seed(3);
-  float lo = 1, hi = 0;
+  float lo = 1, hi = 0, rLo = 0, rHi = 0, revLo = 10, revHi = 2;
   for (int i = 0; i < 20000; ++i) {
     const float r = Random::Range(-1.5f, 1.5f);
     ASSERT_GE(r, -1.5f);
     ASSERT_LE(r, 1.5f);
+    rLo = std::min(rLo, r);
+    rHi = std::max(rHi, r);
     const float rev = Random::Range(10.0f, 2.0f);
     ASSERT_GE(rev, 2.0f);
     ASSERT_LE(rev, 10.0f);
+    revLo = std::min(revLo, rev);
+    revHi = std::max(revHi, rev);
     const float v = Random::value();
     ASSERT_GE(v, 0.0f);
     ASSERT_LE(v, 1.0f);
@@ -67,6 +71,10 @@ TEST(Random, RealRangesIncludeBothEndsAndStayInside) {
   }
   EXPECT_LT(lo, 0.01f);
   EXPECT_GT(hi, 0.99f);
+  EXPECT_LT(rLo, -1.49f);
+  EXPECT_GT(rHi, 1.49f);
+  EXPECT_LT(revLo, 2.01f);
+  EXPECT_GT(revHi, 9.99f);
   EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
 }
 

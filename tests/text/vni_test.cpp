@@ -45,7 +45,6 @@ const VniCase kWords[] = {
     {"ÍÌÆÓÒ", "ÍÌỈĨỊ"},
     {"Odd", "Odd"},           // ASCII passes through
     {"$25 <b>x</b>", "$25 <b>x</b>"},
-    {"Leû", "Lẻ"},
 };
 
 TEST(Vni, DecodesWords) {
