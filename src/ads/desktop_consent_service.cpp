@@ -167,6 +167,10 @@ void DesktopConsentService::CaptureInput() {
     else
       Log::Warning("consent form open: UI command \"" + c + "\" not delivered");
   in->pendingClicks = std::move(clicks);
+  // The touches go back at the end of the frame: the input system follows its fingers from frame
+  // to frame, and a finger it lost would never be lifted.
+  heldTouches_ = std::move(in->touches);
+  hidden_ = true;
   in->touches.clear();
   in->pointerDown = in->pointerUp = in->pointerHeld = false;
   in->backReleased = false;
@@ -181,6 +185,13 @@ void DesktopConsentService::CaptureInput() {
 void DesktopConsentService::BeginFrame(Engine&) {
   queue_.Run(engine_.time().time);
   CaptureInput();
+}
+
+void DesktopConsentService::EndFrame(Engine&) {
+  if (!hidden_) return;
+  hidden_ = false;
+  if (InputState* in = engine_.Get<InputState>()) in->touches = std::move(heldTouches_);
+  heldTouches_.clear();
 }
 
 void DesktopConsentService::DumpState(nlohmann::json& out) const {

@@ -21,6 +21,7 @@
 #include "ads/consent_queue.h"
 #include "platform/core/ref.h"
 #include "platform/core/subsystem.h"
+#include "platform/input/input.h"
 
 namespace tv {
 
@@ -46,6 +47,7 @@ class DesktopConsentService : public ConsentService, public Subsystem {
   void DumpState(nlohmann::json& out) const override;
 
   void BeginFrame(Engine& engine) override;
+  void EndFrame(Engine& engine) override;
 
   /// The form on the screen now, or nullptr.
   ConsentFormView* openForm() const;
@@ -71,6 +73,8 @@ class DesktopConsentService : public ConsentService, public Subsystem {
   Ref<ConsentFormView> view_;
   std::vector<std::string> steps_;
   int pressed_ = -1;  ///< index of the form button the pointer went down on
+  std::vector<Touch> heldTouches_;  ///< this frame's touches, kept from the scene
+  bool hidden_ = false;
 };
 
 /// Installs the desktop consent service into the engine's frame loop (after input) and offers it

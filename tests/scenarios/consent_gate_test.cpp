@@ -1,0 +1,182 @@
+// The consent step of the first scene: with the scriptable consent service (each outcome a test
+// picks) and with our own desktop form, a player tapping its buttons, across launches.
+#include <gtest/gtest.h>
+
+#include "ads/consent.h"
+#include "ads/consent_form_view.h"
+#include "ads/desktop_consent_service.h"
+#include "ads/gdpr_script.h"
+#include "ads/scripted_consent_service.h"
+#include "flow/trademark_play.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/text/text_mesh.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "support/start_rig.h"
+
+namespace tv::testing {
+namespace {
+
+ScriptedConsentService& Scripted(Game& g) {
+  return *dynamic_cast<ScriptedConsentService*>(g.engine().Get<ConsentService>());
+}
+DesktopConsentService& Desktop(Game& g) {
+  return *dynamic_cast<DesktopConsentService*>(g.engine().Get<ConsentService>());
+}
+std::vector<std::string> Steps(Game& g) { return g.Dump()["consent"]["steps"].get<std::vector<std::string>>(); }
+
+TEST(ConsentGate, NotRequiredLoadsAFormButNeverShowsItAndLeavesAfterOneSecond) {
+  Game g("not-required");
+  g.Frames(1);
+  EXPECT_EQ(g.Dump()["orientation"], "Portrait") << "portrait until the first scene is left";
+  g.Frames(58);
+  EXPECT_EQ(g.scene(), "Start");
+  g.Frames(2);
+  EXPECT_EQ(g.scene(), "Trademark");
+  EXPECT_EQ(g.Dump()["orientation"], "LandscapeLeft");
+  EXPECT_EQ(Steps(g), (std::vector<std::string>{"update requested", "updated: not required", "form load requested",
+                                                "form loaded"}));
+  EXPECT_FALSE(Scripted(g).formOpen());
+  // The request the gate sends: EEA debug geography for one listed test device, not under age.
+  const auto& request = *Scripted(g).lastRequest();
+  EXPECT_FALSE(request.tagForUnderAgeOfConsent);
+  EXPECT_EQ(request.consentDebugSettings.debugGeography, DebugGeography::EEA);
+  ASSERT_EQ(request.consentDebugSettings.testDeviceHashedIds.size(), 1u);
+  const std::string& id = request.consentDebugSettings.testDeviceHashedIds[0];
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+}
+
+struct ErrorCase {
+  const char* script;
+  const char* lastStep;
+  int formsLoaded;
+};
+
+class ConsentErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ConsentErrors, AnErrorIsOneErrorLineEndsTheChainAndTheGameGoesOn) {
+  ErrorLog errors;
+  Game g(GetParam().script);
+  g.Frames(70);
+  EXPECT_EQ(g.scene(), "Trademark");
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("consent error"), std::string::npos) << errors.lines[0];
+  const auto steps = Steps(g);
+  EXPECT_EQ(steps.back(), GetParam().lastStep);
+  EXPECT_EQ(Scripted(g).formsLoaded(), GetParam().formsLoaded);
+  EXPECT_FALSE(Scripted(g).formOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsentErrors,
+                         ::testing::Values(ErrorCase{"required,update-error", "update failed", 0},
+                                           ErrorCase{"required,load-error", "form load failed", 0},
+                                           ErrorCase{"required,show-error", "form show failed", 1}),
+                         [](const auto& info) {
+                           std::string name = info.param.script + 9;  // after "required,"
+                           return name.replace(name.find('-'), 1, "_");
+                         });
+
+TEST(ConsentGate, ASlowPlayerKeepsTheFormWhileTheSceneChangesThenAFreshFormIsHeldUnshown) {
+  Game g("required,user=2.5");
+  g.Frames(30);
+  EXPECT_TRUE(Scripted(g).formOpen());
+  g.Frames(31);
+  EXPECT_EQ(g.scene(), "Trademark") << "the scene does not wait for the player";
+  EXPECT_EQ(g.Dump()["orientation"], "LandscapeLeft");
+  EXPECT_TRUE(Scripted(g).formOpen());
+  g.Frames(120);
+  EXPECT_FALSE(Scripted(g).formOpen());
+  EXPECT_EQ(Scripted(g).formsLoaded(), 2);
+  const auto steps = Steps(g);
+  EXPECT_EQ(steps.back(), "form loaded");
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "form show requested"), 1);
+  g.Frames(60);
+  EXPECT_EQ(Steps(g).size(), steps.size()) << "the chain ends with the held form";
+  EXPECT_EQ(ReadConsent(g.engine()).status, ConsentStatus::Obtained);
+}
+
+TEST(ConsentGate, ABadConsentScriptIsRefusedWithItsWord) {
+  ConsentScript s;
+  std::string error;
+  EXPECT_FALSE(ParseConsentScript("required,sometimes", s, error));
+  EXPECT_NE(error.find("sometimes"), std::string::npos);
+  EXPECT_FALSE(ParseConsentScript("user=-1", s, error));
+  EXPECT_FALSE(ParseConsentScript("latency=nan", s, error));
+  EXPECT_TRUE(ParseConsentScript("required,no-form,latency=0.5", s, error));
+  EXPECT_FALSE(s.formAvailable);
+}
+
+// --- The desktop form ---
+
+Vec2 ButtonCentre(Game& g, Button* b) {
+  Rect r;
+  EXPECT_TRUE(g.engine().Get<UISystem>()->ScreenRect(b->gameObject(), r));
+  return Vec2(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accept" : "decline");
+    std::string dir;
+    {
+      Game g(nullptr, "", "", "DE");
+      dir = g.dataDir();
+      g.Frames(3);
+      ConsentFormView* form = Desktop(g).openForm();
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(ReadConsent(g.engine()).status, ConsentStatus::Required);
+      EXPECT_FALSE(ReadConsent(g.engine()).personalizedAds);
+      g.Frames(70);
+      EXPECT_EQ(g.scene(), "Trademark");
+      ASSERT_NE(Desktop(g).openForm(), nullptr) << "the form stays over the splash";
+      TrademarkPlay* splash = g.engine().FindComponent<TrademarkPlay>();
+      g.Tap(ButtonCentre(g, accept ? form->accept : form->decline));
+      EXPECT_FALSE(splash->activeClick) << "the tap on the form does not reach the splash";
+      g.Frames(2);
+      EXPECT_EQ(Desktop(g).openForm(), nullptr);
+      const ConsentInfo info = ReadConsent(g.engine());
+      EXPECT_EQ(info.status, ConsentStatus::Obtained);
+      EXPECT_EQ(info.answer, accept ? ConsentAnswer::Accepted : ConsentAnswer::Declined);
+      EXPECT_EQ(info.personalizedAds, accept);
+    }
+    Game again(nullptr, dir, "", "DE");
+    again.Frames(70);
+    EXPECT_EQ(Desktop(again).openForm(), nullptr) << "not asked again";
+    EXPECT_EQ(again.Dump()["consent"]["status"], "obtained");
+    EXPECT_EQ(ReadConsent(again.engine()).personalizedAds, accept);
+  }
+}
+
+TEST(ConsentForm, OutsideTheEeaNoFormAppears) {
+  for (const char* region : {"US", "VN", ""}) {
+    Game g(nullptr, "", "", region);
+    g.Frames(70);
+    EXPECT_EQ(Desktop(g).openForm(), nullptr) << region;
+    EXPECT_EQ(g.Dump()["consent"]["status"], "not required");
+    EXPECT_TRUE(ReadConsent(g.engine()).personalizedAds);
+  }
+}
+
+TEST(ConsentForm, TheFormSpeaksTheStoredLanguageAndHoldsBackTheSceneBehindIt) {
+  Game g(nullptr, "", "", "fr");
+  g.engine().Get<PrefStore>()->SetInt("strLang", 1);
+  g.Frames(3);
+  ConsentFormView* form = Desktop(g).openForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->language, 1);
+  EXPECT_NE(ConsentTextsFor(1).title, ConsentTextsFor(0).title);
+  const Text* label = form->accept->gameObject()->GetComponentInChildren<Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, ConsentTextsFor(1).accept) << "the Accept button reads in Vietnamese";
+  // Taps beside the panel and the back key change nothing while the form is up.
+  g.Tap(Vec2(20, 20));
+  g.input().Back();
+  g.Frames(2);
+  EXPECT_NE(Desktop(g).openForm(), nullptr);
+  EXPECT_EQ(ReadConsent(g.engine()).answer, ConsentAnswer::None);
+}
+
+}  // namespace
+}  // namespace tv::testing

@@ -1,0 +1,175 @@
+// The game's first seconds as a player meets them, through the program's own set-up: the first
+// scene, the consent step, the Orvik logo splash counted in physics steps, then the menu.
+#include <gtest/gtest.h>
+
+#include "assets/orvik_logo.h"
+#include "flow/change_page_effect.h"
+#include "flow/trademark_play.h"
+#include "platform/render/resources.h"
+#include "platform/render/texture.h"
+#include "storage/modules.h"
+#include "support/start_rig.h"
+
+namespace tv::testing {
+namespace {
+
+constexpr int kStartSteps = 50;  // the first scene leaves after 1 s of 0.02 s steps
+constexpr int kFadeSteps = 22;
+
+TrademarkPlay* Splash(Game& g) { return g.engine().FindComponent<TrademarkPlay>(); }
+
+/// Runs single physics steps until the scene is `name`; the number of steps taken, or -1.
+int StepsUntilScene(Game& g, const std::string& name, int limit = 1000) {
+  for (int i = 0; i < limit; ++i) {
+    if (g.scene() == name) return i;
+    g.Steps(1);
+  }
+  return -1;
+}
+
+TEST(StartChain, ADefaultLaunchReachesTheMenuInTheStepsTheChainGives) {
+  Game g("not-required");
+  ASSERT_EQ(g.scene(), "Start");
+  EXPECT_EQ(StepsUntilScene(g, "Trademark"), kStartSteps);
+  g.Steps(1);  // the splash's step 0
+  ASSERT_NE(Splash(g), nullptr);
+  EXPECT_EQ(Splash(g)->listImage.size(), static_cast<size_t>(kOrvikLogoFrames));
+  EXPECT_EQ(Splash(g)->linkLevel, "GameMenu");
+  const int totalTime = 100 + 2 * kOrvikLogoFrames;
+  EXPECT_EQ(Splash(g)->totalTime, totalTime);
+  // The cover starts on the step whose count is totalTime, fades over the 22 steps after it, and
+  // the splash loads the menu on the next step.
+  const int splashSteps = 1 + StepsUntilScene(g, "GameMenu");
+  EXPECT_EQ(splashSteps, totalTime + 1 + kFadeSteps + 1);
+  EXPECT_EQ(g.Dump()["orientation"], "LandscapeLeft");
+}
+
+TEST(StartChain, TheLogoSoundsPlayOnItsFirstAndLastFrame) {
+  Game g("not-required", "", "Trademark");
+  g.Steps(1);
+  const auto first = g.sounds();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0].atPoint);
+  g.Steps(2 * (kOrvikLogoFrames - 1) - 1);
+  EXPECT_EQ(g.sounds().size(), 1u) << "nothing between the first and the last frame";
+  g.Steps(1);
+  ASSERT_EQ(g.sounds().size(), 2u);
+  EXPECT_NE(g.sounds()[1].clip, first[0].clip);
+  EXPECT_EQ(Splash(g)->index, kOrvikLogoFrames - 1);
+}
+
+/// A splash scene of the test's own: `frames` plain textures, a sound at `soundSlot`, the rest as
+/// given; it leaves for the light "ListApp" scene.
+void AddTestSplash(Game& g, int frames, int timeStart, int soundSlot) {
+  g.engine().RegisterScene("TestSplash", [=](Engine& e) {
+    auto* play = e.CreateObject("Trademark")->AddComponent<TrademarkPlay>();
+    play->pathImage = "";
+    for (int i = 0; i < frames; ++i) play->listImage.push_back(Texture2D::Solid(Color(1, 1, 1, 1)));
+    play->timeStart = timeStart;
+    play->linkLevel = "ListApp";
+    if (soundSlot >= 0) play->listAudio = {AudioAndTime(GetOrvikLogo().rise, soundSlot)};
+  });
+  ASSERT_TRUE(g.engine().LoadSceneNow("TestSplash"));
+}
+
+TEST(StartChain, OneFrameAtDefaultsIsDrawnAtOnceAndFadesAtStep102) {
+  Game g("not-required", "", "ListApp");
+  AddTestSplash(g, 1, 0, 0);
+  g.Steps(1);
+  TrademarkPlay* s = Splash(g);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->bRun);
+  EXPECT_EQ(s->index, 0);
+  EXPECT_EQ(s->totalTime, 102);
+  EXPECT_EQ(g.sounds().size(), 1u) << "timePlay 0 plays on the first step";
+  g.Steps(101);  // steps 1..101
+  EXPECT_FALSE(s->activeClick);
+  g.Steps(1);  // step 102
+  EXPECT_TRUE(s->activeClick);
+  EXPECT_EQ(StepsUntilScene(g, "ListApp"), kFadeSteps + 1);
+}
+
+TEST(StartChain, AWaitBeforeTheFramesShowsFrameZeroAndTheSoundComesAtTimeStart) {
+  Game g("not-required", "", "ListApp");
+  AddTestSplash(g, 3, 10, 0);
+  g.Steps(5);
+  TrademarkPlay* s = Splash(g);
+  EXPECT_TRUE(s->bRun);
+  EXPECT_EQ(s->index, 0);
+  EXPECT_TRUE(g.sounds().empty());
+  g.Steps(5);  // steps 5..9
+  EXPECT_TRUE(g.sounds().empty());
+  g.Steps(1);  // step 10 = timeStart
+  EXPECT_EQ(g.sounds().size(), 1u);
+  g.Steps(2);  // steps 11, 12
+  EXPECT_EQ(s->index, 1);
+  EXPECT_EQ(s->totalTime, 10 + 100 + 6);
+}
+
+/// Steps from a first tap at splash step 10 until the menu, with `moreTaps` quick taps after it.
+int StepsFromTapToMenu(int moreTaps) {
+  Game g("not-required", "", "Trademark");
+  g.Steps(10);
+  g.input().Down(Vec2(400, 240));
+  g.Steps(1);
+  EXPECT_TRUE(Splash(g)->activeClick);
+  EXPECT_NE(g.engine().Find("Trademark")->GetComponent<ChangePageEffect>(), nullptr) << "the cover runs";
+  g.input().Up(Vec2(400, 240));
+  g.Steps(1);
+  for (int i = 0; i < moreTaps; ++i) {
+    g.input().Down(Vec2(300 + 10 * i, 200));
+    g.Steps(1);
+    g.input().Up(Vec2(300 + 10 * i, 200));
+    g.Steps(1);
+    EXPECT_TRUE(Splash(g)->activeClick);
+  }
+  return 2 + 2 * moreTaps + StepsUntilScene(g, "GameMenu");
+}
+
+TEST(StartChain, TwoQuickTapsStartOneFade) {
+  const int once = StepsFromTapToMenu(0);
+  EXPECT_LE(once, kFadeSteps + 3);
+  EXPECT_EQ(StepsFromTapToMenu(2), once) << "later taps neither restart nor lengthen the cover";
+}
+
+TEST(StartChain, ASplashWithoutFramesLoadsTheMenuOnItsFirstFrameWithoutAFade) {
+  Game g("not-required", "", "ListApp");
+  g.engine().RegisterScene("EmptySplash", [](Engine& e) {
+    auto* play = e.CreateObject("Trademark")->AddComponent<TrademarkPlay>();
+    play->pathImage = "Textures/NothingHere";
+    play->linkLevel = "ListApp";
+  });
+  ASSERT_TRUE(g.engine().LoadSceneNow("EmptySplash"));
+  g.Steps(1);
+  EXPECT_EQ(g.scene(), "ListApp");
+}
+
+TEST(StartChain, StoredVolumesOfZeroSurviveIntoModules) {
+  struct Case {
+    bool stored;
+    float value, expected;
+  };
+  for (const Case c : {Case{true, 0, 0}, Case{true, 0.4f, 0.4f}, Case{false, 0, 1}}) {
+    Game g("not-required");
+    if (c.stored) {
+      g.engine().Get<PrefStore>()->SetFloat("audioBackground", c.value);
+      g.engine().Get<PrefStore>()->SetFloat("audioAction", c.value);
+    }
+    Modules::volumeA = Modules::volumeB = 0.77f;
+    g.Steps(1);
+    EXPECT_FLOAT_EQ(Modules::volumeA, c.expected);
+    EXPECT_FLOAT_EQ(Modules::volumeB, c.expected);
+    EXPECT_EQ(Modules::nameNextScene, "Trademark");
+  }
+}
+
+TEST(StartChain, TheLogoFramesStandUnderTheirPathInDisplayOrder) {
+  GetOrvikLogo();
+  const auto frames = Resources::LoadAllTextures(kOrvikLogoPath);
+  ASSERT_GE(frames.size(), 24u);
+  EXPECT_EQ(frames.size(), static_cast<size_t>(kOrvikLogoFrames));
+  for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], GetOrvikLogo().frames[i]) << i;
+}
+
+}  // namespace
+}  // namespace tv::testing
