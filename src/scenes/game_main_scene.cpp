@@ -18,6 +18,7 @@
 #include "assets/dish_styles.h"
 #include "assets/meshes.h"
 #include "assets/table_assets.h"
+#include "flow/text_outline.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_presets.h"
@@ -120,6 +121,12 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
     t->characterSize = 0.26f;
     t->fontStyle = FontStyle::Bold;
     t->color = Color(1.0f, 0.86f, 0.5f, 1);
+    // A dark rim lifts the gold letters off the felt.
+    auto* rim = o->AddComponent<TextOutline>();
+    rim->outlineColor = Color(0.1f, 0.05f, 0.02f, 1);
+    rim->pixelSize = 1.5f;
+    rim->resolutionDependant = true;
+    rim->pixelDown = 0.02f;  // lying on the felt, the rim may sink only a little or the felt hides it
     return t;
   };
   game.moneyLeft = label("moneyLeft", L::kLabelEven);

@@ -29,6 +29,7 @@
 #include "scenes/game_main_parts.h"
 #include "scenes/game_menu_parts.h"
 #include "scenes/scene_effects.h"
+#include "flow/text_outline.h"
 #include "scenes/scenes.h"
 
 namespace tv {
@@ -64,6 +65,11 @@ TextMesh* Text3D(Engine& e, const std::string& name, Transform* parent, Vec3 at,
   t->characterSize = size;
   t->fontStyle = FontStyle::Bold;
   t->color = color;
+  // A thin dark rim keeps the letters readable over the wood and the lacquer.
+  auto* rim = o->AddComponent<TextOutline>();
+  rim->outlineColor = Color(0.12f, 0.06f, 0.02f, 1);
+  rim->pixelSize = 1.5f;
+  rim->resolutionDependant = true;
   return t;
 }
 
@@ -168,6 +174,8 @@ GameObject* Button3D(Engine& e, const std::string& name, Vec3 at, Vec2 size, Col
   // The label lies flat on the tile, read from the player's side.
   TextMesh* t = Text3D(e, "Label", &b->transform(), Vec3(0, h + 0.1f, 0), Vec3(90, 0, 0), textSize, kCream);
   t->lineSpacing = 0.95f;
+  // Lying on the tile, the rim may sink only a little or the tile would hide it.
+  t->gameObject()->GetComponent<TextOutline>()->pixelDown = 0.02f;
   if (label) *label = t->gameObject();
   return b;
 }

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "assets/meshes.h"
+#include "flow/timed_effects.h"
 #include "platform/animation/animation.h"
+#include "platform/animation/particle_system.h"
 #include "platform/animation/animation_properties.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/text.h"
 
 namespace tv {
-
-void DestroyAfter::Start() { engine().Destroy(gameObject(), seconds); }
 
 float KeepWidthInView::FieldOfViewFor(float aspect, float designAspect, float designFieldOfView) {
   if (!(aspect > 0) || aspect >= designAspect) return designFieldOfView;
@@ -80,8 +80,9 @@ GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& s) {
   auto* anim = root->AddComponent<Animation>();
   anim->clip = clip;
   anim->AddClip(clip);
-  anim->playAutomatically = true;
-  root->AddComponent<DestroyAfter>(s.duration + 0.1f);
+  anim->playAutomatically = false;  // the particle system starts it
+  root->AddComponent<ParticleSystem>()->duration = s.duration;
+  root->AddComponent<DestroyParticle>()->timeMore = 0.1f;
   root->SetActive(false);
   return root;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Small pieces the scenes build their effects from: a component that removes its object after a
-// while, effect templates made of glowing quads that fly and fade, and the animation properties
-// of renderers and UI images the scenes' clips move.
+// Small pieces the scenes build their effects from: effect templates made of glowing quads that
+// fly and fade, and the animation properties of renderers and UI images the scenes' clips move.
 #include <string>
 
 #include "platform/core/component.h"
@@ -12,16 +11,6 @@ namespace tv {
 
 class Engine;
 class GameObject;
-
-/// Destroys its object `seconds` after it starts (an effect's own clean-up).
-class DestroyAfter : public Component {
-  TV_COMPONENT(DestroyAfter)
- public:
-  DestroyAfter() = default;
-  explicit DestroyAfter(float s) : seconds(s) {}
-  float seconds = 1;
-  void Start() override;
-};
 
 /// Keeps the whole width of a view designed for a landscape screen on a narrower one: on a screen
 /// narrower than `designAspect` the camera's vertical field of view opens until its horizontal one
@@ -62,7 +51,8 @@ struct BurstLook {
   uint32_t seed = 1;
 };
 
-/// An inactive template object: the burst plays when a copy starts and the copy removes itself.
+/// An inactive template object: the burst is a particle system whose copy plays when it starts and
+/// removes itself (DestroyParticle) once the burst is over.
 GameObject* MakeBurstTemplate(Engine& engine, const BurstLook& look);
 
 
