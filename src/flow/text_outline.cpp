@@ -12,9 +12,11 @@ namespace tv {
 namespace {
 constexpr int kCopies = 8;
 
+/// The copies share the text's sorting layer, one order below it: drawn just before the text, so
+/// the letters always lie over their rim, and still over whatever the text is drawn over.
 void CopySorting(const MeshRenderer& from, MeshRenderer& to) {
   to.sortingLayerName = from.sortingLayerName;
-  to.sortingOrder = from.sortingOrder;
+  to.sortingOrder = from.sortingOrder - 1;
 }
 }  // namespace
 

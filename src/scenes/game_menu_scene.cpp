@@ -3,7 +3,8 @@
 // Objects:
 //   Main Camera, Sun                 the view down onto the table, the table's warm light
 //   Table, Felt                      the wooden table and its felt, the same as at the game table
-//   DishProp (Plate, Bowl, seeds)    the plate and bowl in the chosen dish style, four seeds beside
+//   DishProp (Turntable: Plate and seeds; Bowl)  the plate, turning slowly with its four seeds, and
+//                                    the bowl beside it, in the chosen dish style
 //   TitleLogoEN / TitleLogoVN        the title in each language with its record line (highMoney*)
 //   3D buttons                       tiles on the felt on the MenuButton layer, each with a label
 //   PageMenu                         the controller, the music and the click sounds
@@ -13,6 +14,8 @@
 #include "assets/dish_styles.h"
 #include "assets/meshes.h"
 #include "assets/table_assets.h"
+#include "flow/rotate_object.h"
+#include "flow/text_outline.h"
 #include "menu/change_language.h"
 #include "menu/menu_protocol.h"
 #include "menu/page_menu.h"
@@ -29,7 +32,6 @@
 #include "scenes/game_main_parts.h"
 #include "scenes/game_menu_parts.h"
 #include "scenes/scene_effects.h"
-#include "flow/text_outline.h"
 #include "scenes/scenes.h"
 
 namespace tv {
@@ -117,7 +119,12 @@ void BuildDishProp(Engine& e, const TableAssets& a) {
   GameObject* prop = e.CreateObject("DishProp");
   prop->transform().SetPosition(Vec3(-2.4f, kTableTop + 0.05f, 4.2f));
   prop->transform().SetLocalScale(Vec3(0.62f));
-  Shape(e, "Plate", a.plateMesh, {dish.materials[kDishPlate]}, &prop->transform());
+  // The plate and its seeds turn slowly on the table, as a dish on show does.
+  GameObject* turntable = e.CreateObject("Turntable", &prop->transform());
+  auto* turn = turntable->AddComponent<RotateObject>();
+  turn->rotation = Vec3(0, -9, 0);
+  turn->space = Space::Self;
+  Shape(e, "Plate", a.plateMesh, {dish.materials[kDishPlate]}, &turntable->transform());
   // The bowl set aside beside the plate, so the seeds on the plate show.
   GameObject* bowl = Shape(e, "Bowl", a.bowlMesh, {dish.materials[kDishBowlOuter], dish.materials[kDishBowlInner]},
                            &prop->transform());
@@ -128,7 +135,7 @@ void BuildDishProp(Engine& e, const TableAssets& a) {
   const float y = TableShapes::kPlateFloorY + TableShapes::kSeedThickness / 2;
   const Vec3 seeds[4] = {{-1.6f, y, -1.0f}, {0.9f, y, -1.8f}, {1.8f, y, 0.6f}, {-0.4f, y, 1.2f}};
   for (int i = 0; i < 4; ++i) {
-    GameObject* s = Shape(e, "Seed" + std::to_string(i + 1), a.seedMesh, {red, white}, &prop->transform());
+    GameObject* s = Shape(e, "Seed" + std::to_string(i + 1), a.seedMesh, {red, white}, &turntable->transform());
     s->transform().SetLocalPosition(seeds[i]);
     s->transform().SetLocalEulerAngles(Vec3(i == 2 ? 180.0f : 0.0f, 35.0f * i, 0));
   }
@@ -175,7 +182,9 @@ GameObject* Button3D(Engine& e, const std::string& name, Vec3 at, Vec2 size, Col
   TextMesh* t = Text3D(e, "Label", &b->transform(), Vec3(0, h + 0.1f, 0), Vec3(90, 0, 0), textSize, kCream);
   t->lineSpacing = 0.95f;
   // Lying on the tile, the rim may sink only a little or the tile would hide it.
-  t->gameObject()->GetComponent<TextOutline>()->pixelDown = 0.02f;
+  auto* outline = t->gameObject()->GetComponent<TextOutline>();
+  outline->pixelDown = 0.02f;
+  if (textSize < 0.2f) outline->pixelSize = 0.6f;  // small letters keep their open counters
   if (label) *label = t->gameObject();
   return b;
 }
