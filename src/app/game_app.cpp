@@ -13,6 +13,7 @@
 #include "ads/ad_network.h"
 #include "ads/ad_settings.h"
 #include "ads/house_ad_network.h"
+#include "ads/consent.h"
 #include "ads/desktop_consent_service.h"
 #include "ads/scripted_consent_service.h"
 #include "app/fair_commands.h"
@@ -139,10 +140,14 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
   BindProcessGlobals(&engine, &store);
   InstallInput(engine, std::move(input));
   // Right after the input: a full-screen ad takes each frame's input before the scene sees it.
-  if (o.makeAds)
+  if (o.makeAds) {
     ads = o.makeAds(engine);
-  else
-    ads = InstallHouseAds(engine, HouseAdSettingsFromEnvironment(DefaultAdCatalogue()));
+  } else {
+    HouseAdSettings settings = HouseAdSettingsFromEnvironment(DefaultAdCatalogue());
+    // Personalised only with the player's consent (or where none is needed), as asked at each request.
+    settings.personalisedAllowed = [&engine] { return ReadConsent(engine).personalizedAds; };
+    ads = InstallHouseAds(engine, std::move(settings));
+  }
   engine.Provide<AdNetwork>(ads.get());
   InstallPhysics(engine);
   InstallAnimation(engine);

@@ -2,6 +2,7 @@
 // picks) and with our own desktop form, a player tapping its buttons, across launches.
 #include <gtest/gtest.h>
 
+#include "ads/ad_controller.h"
 #include "ads/consent.h"
 #include "ads/consent_form_view.h"
 #include "ads/desktop_consent_service.h"
@@ -146,6 +147,12 @@ TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
     EXPECT_EQ(Desktop(again).openForm(), nullptr) << "not asked again";
     EXPECT_EQ(again.Dump()["consent"]["status"], "obtained");
     EXPECT_EQ(ReadConsent(again.engine()).personalizedAds, accept);
+    // The ads the menu loads follow the answer.
+    ASSERT_TRUE(again.RunUntilScene("GameMenu"));
+    again.Frames(120);
+    ASSERT_TRUE(AdController::instance && AdController::instance->rewardBasedVideo);
+    const std::string info = AdController::instance->rewardBasedVideo->GetResponseInfo()->ToString();
+    EXPECT_EQ(info.find("non-personalised") != std::string::npos, !accept) << info;
   }
 }
 
