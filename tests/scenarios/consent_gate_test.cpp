@@ -98,6 +98,17 @@ TEST(ConsentGate, ASlowPlayerKeepsTheFormWhileTheSceneChangesThenAFreshFormIsHel
   EXPECT_EQ(ReadConsent(g.engine()).status, ConsentStatus::Obtained);
 }
 
+TEST(ConsentGate, LeftAtItsDefaultOrientationTheGameStaysInPortrait) {
+  Game g("not-required", "", "ListApp");
+  g.engine().RegisterScene("PortraitStart", [](Engine& e) {
+    e.CreateObject("GameStart")->AddComponent<GDPRScript>()->nextScene = "ListApp";
+  });
+  ASSERT_TRUE(g.engine().LoadSceneNow("PortraitStart"));
+  EXPECT_TRUE(g.RunUntilScene("ListApp", 70));
+  g.Frames(2);
+  EXPECT_EQ(g.Dump()["orientation"], "Portrait");
+}
+
 TEST(ConsentGate, ABadConsentScriptIsRefusedWithItsWord) {
   ConsentScript s;
   std::string error;
