@@ -167,6 +167,15 @@ TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
   }
 }
 
+TEST(ConsentForm, AStoredAnswerThatIsNeitherIsAskedAgain) {
+  Game g(nullptr, "", "", "NL");
+  g.engine().Get<PrefStore>()->SetString(kConsentAnswerKey, "maybe");
+  g.Frames(3);
+  EXPECT_NE(Desktop(g).openForm(), nullptr);
+  EXPECT_EQ(ReadConsent(g.engine()).answer, ConsentAnswer::None);
+  EXPECT_FALSE(ReadConsent(g.engine()).personalizedAds);
+}
+
 TEST(ConsentForm, OutsideTheEeaNoFormAppears) {
   for (const char* region : {"US", "VN", ""}) {
     Game g(nullptr, "", "", region);
