@@ -79,7 +79,9 @@ ConsentFormView* ConsentFormView::Open(Engine& e, int language, std::function<vo
   const ConsentTexts& t = ConsentTextsFor(language);
   GameObject* root = e.CreateObject("ConsentForm");
   root->SetDontDestroyOnLoad(true);
-  root->AddComponent<Canvas>()->sortingOrder = kFormSortingOrder;
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = kFormSortingOrder;
+  canvas->overGui = true;  // over the splash's logo and the cover fade as well
   auto* view = root->AddComponent<ConsentFormView>();
   view->language = language;
   view->onAnswer_ = std::move(onAnswer);

@@ -7,7 +7,9 @@
 
 namespace tv {
 
-enum class ScreenLayer { UI = 0, Gui = 1 };
+/// Screen layers in drawing order: the canvases, the immediate GUI, then the overlay canvases of
+/// modal system panels that must cover everything a scene draws.
+enum class ScreenLayer { UI = 0, Gui = 1, Overlay = 2 };
 
 struct ScreenQuad {
   Rect rect;                 ///< pixels, origin bottom-left

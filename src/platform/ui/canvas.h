@@ -16,6 +16,8 @@ class Canvas : public Component {
  public:
   /// Canvases draw in ascending order (a higher order draws on top); equal orders in creation order.
   int sortingOrder = 0;
+  /// Draws over the immediate GUI too (modal system panels such as the consent form).
+  bool overGui = false;
   CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
   /// Reference units of the layout: the game is laid out for an 800x480 screen.
   Vec2 referenceResolution{800, 480};

@@ -242,7 +242,7 @@ void UISystem::Draw(ScreenDraw& draw) {
       if (Live(&g)) g.Populate(e.frame, quads);
     });
     for (ScreenQuad& q : quads) {
-      q.layer = ScreenLayer::UI;
+      q.layer = e.canvas->overGui ? ScreenLayer::Overlay : ScreenLayer::UI;
       q.depth = -static_cast<float>(e.canvas->sortingOrder);
       draw.DrawQuad(q);
     }
