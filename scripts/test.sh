@@ -18,6 +18,11 @@ echo "== build and test =="
 bash "$top/scripts/build.sh" "$top/build-test"
 (cd "$top/build-test" && ctest --output-on-failure -j"$jobs")
 
+# The dealing audit anyone can run: 100,000 deals through the table's own dealing code, every
+# statistical test at alpha = 0.01. A fixed seed keeps the run the same from one CI run to the next.
+echo "== fairness audit of the computer's deal =="
+"$top/build-test/src/app/tarvona" audit --deals 100000 --seed 2026
+
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer =="
 bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"

@@ -1,5 +1,6 @@
 #include "app/shake_audit.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -81,8 +82,11 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
   // A data folder of its own: the audit's turns never enter the player's history.
   const auto dir = std::filesystem::temp_directory_path() / ("tarvona-audit-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
+  // Straight to the table with friends, and no advertising card ever over it.
+  ::setenv("TARVONA_ADS", "none", 1);
   AppOptions o;
   o.headless = true;
+  o.scene = "GameMain";
   o.mode = "friends";
   o.dataDir = dir.string();
   o.seed = given.seed;

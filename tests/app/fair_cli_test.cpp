@@ -89,6 +89,17 @@ TEST(FairCli, AuditOfDealsPassesEveryTestInTextAndJson) {
   EXPECT_EQ(Tarvona("audit").code, 2);
 }
 
+// The shakes audit plays the real table with friends: it must reach the table and read every
+// shake, whatever the statistics of a handful of shakes say.
+TEST(FairCli, AuditOfShakesReadsEveryShake) {
+  Outcome j = Tarvona("audit --shakes 12 --json --seed 3");
+  ASSERT_TRUE(j.code == 0 || j.code == 1) << j.out;
+  const std::string json = j.out.substr(j.out.find('{'));
+  const auto parsed = nlohmann::json::parse(json.substr(0, json.rfind('}') + 1));
+  EXPECT_EQ(parsed["turns"], 12);
+  EXPECT_EQ(parsed["what"], "shakes");
+}
+
 // 50 turns against the computer; verify names every one verified; a stored seed or result
 // changed by hand makes it name exactly that turn and fail.
 TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
