@@ -134,7 +134,7 @@ out vec2 vUV;
 out vec4 vColor;
 void main() {
   vUV = aUV;
-  vColor = aColor;
+  vColor = vec4(toLinear(aColor.rgb), aColor.a);  // once a corner, not once a pixel
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -146,7 +146,7 @@ out vec4 fragColor;
 uniform sampler2D uTex;
 void main() {
   vec4 t = texture(uTex, vUV);
-  fragColor = vec4(toSrgb(t.rgb * toLinear(vColor.rgb)), t.a * vColor.a);
+  fragColor = vec4(toSrgb(t.rgb * vColor.rgb), t.a * vColor.a);
 }
 )";
 
