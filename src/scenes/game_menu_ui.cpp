@@ -22,6 +22,7 @@
 #include "platform/ui/ui_rect.h"
 #include "scenes/game_main_parts.h"
 #include "scenes/game_menu_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace tv {
 
@@ -264,6 +265,7 @@ void BuildMenuUI(Engine& e, PageMenu& menu, const TableAssets& a) {
   MenuUi ui{e, a, menu};
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
+  canvas->AddComponent<FitCanvasToScreen>();
 
   // The converter's small button, top right, under the backdrop.
   PageMenu* m = &menu;

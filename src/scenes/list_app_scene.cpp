@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/game_main_parts.h"
+#include "scenes/scene_effects.h"
 #include "scenes/scenes.h"
 
 namespace tv {
@@ -26,6 +27,7 @@ void BuildListAppScene(Engine& e) {
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
+  canvas->AddComponent<FitCanvasToScreen>();
   auto* games = canvas->AddComponent<OtherGames>();
 
   auto node = [&](const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {

@@ -10,6 +10,7 @@
 #include "platform/animation/animation_properties.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -20,6 +21,15 @@ float KeepWidthInView::FieldOfViewFor(float aspect, float designAspect, float de
   if (!(aspect > 0) || aspect >= designAspect) return designFieldOfView;
   const float halfTan = std::tan(glm::radians(designFieldOfView) / 2) * designAspect / aspect;
   return glm::degrees(2 * std::atan(halfTan));
+}
+
+void FitCanvasToScreen::Fit() {
+  Canvas* canvas = gameObject()->GetComponent<Canvas>();
+  if (!canvas) return;
+  const Screen& screen = engine().screen();
+  const float aspect = static_cast<float>(std::max(1, screen.width)) / static_cast<float>(std::max(1, screen.height));
+  const Vec2 ref = canvas->referenceResolution;
+  canvas->matchWidthOrHeight = ref.y > 0 && aspect < ref.x / ref.y ? 0.0f : 1.0f;
 }
 
 void KeepWidthInView::Fit() {

@@ -31,6 +31,19 @@ class KeepWidthInView : public Component {
   void Fit();
 };
 
+/// Keeps a whole reference-sized layout on the screen: its canvas matches the screen's height on
+/// screens at least as wide as the reference and its width on narrower ones, so a box laid out for
+/// the reference never runs off the sides of a phone held upright.
+class FitCanvasToScreen : public Component {
+  TV_COMPONENT(FitCanvasToScreen)
+ public:
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit();
+};
+
 /// How an effect template looks: `count` quads of `texture` starting on a ring of `radius` at
 /// `height`, flying `spread` outwards and `rise` upwards while growing and fading over `duration`.
 struct BurstLook {

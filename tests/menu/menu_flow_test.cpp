@@ -12,7 +12,9 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/url_opener.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/game_menu_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace tv::testing {
 namespace {
@@ -311,6 +313,55 @@ TEST(Menu, QuitOkEndsTheApplicationAfterTheClosingAnimation) {
   EXPECT_EQ(m.engine().Find("ChangePage")->GetComponent<Animator>()->GetCurrentStateName(), "ChangePageClose");
   m.Seconds(0.3f);
   EXPECT_TRUE(m.engine().quitRequested());
+}
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+};
+
+class MenuScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(MenuScreens, EveryButtonAndTheSettingsBoxStayOnTheScreenAndATapStillPresses) {
+  MenuRig m;
+  m.engine().screen().width = GetParam().width;
+  m.engine().screen().height = GetParam().height;
+  m.Frames(2);
+  const Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+  auto inside = [&](const nlohmann::json& r) {
+    const float x = r[0], y = r[1], w = r[2], h = r[3];
+    return x >= screen.x - 0.5f && y >= screen.y - 0.5f && x + w <= screen.width + 0.5f && y + h <= screen.height + 0.5f;
+  };
+  const auto buttons = m.Dump()["buttons3d"];
+  ASSERT_EQ(buttons.size(), 8u);
+  for (const auto& [name, b] : buttons.items()) EXPECT_TRUE(inside(b["rect"])) << name << " " << b.dump();
+  m.Press("BtnPlaySetting");
+  ASSERT_EQ(m.BoxState("SettingBox"), "MessageBoxShow");
+  nlohmann::json ui;
+  m.engine().Get<UISystem>()->DumpButtons(ui);
+  int seen = 0;
+  for (const auto& b : ui)
+    if (b["command"].get<std::string>().rfind("Setting", 0) == 0) {
+      ++seen;
+      EXPECT_TRUE(inside(b["rect"])) << b.dump();
+    }
+  EXPECT_EQ(seen, 6) << ui.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuScreens,
+                         ::testing::Values(ScreenCase{"design", 800, 480}, ScreenCase{"wide", 2400, 1080},
+                                           ScreenCase{"fourByThree", 1024, 768}, ScreenCase{"upright", 720, 1280},
+                                           ScreenCase{"tiny", 320, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeepWidthInViewFov, OpensOnlyBelowTheDesignShapeAndKeepsTheWidth) {
+  const float design = 800.0f / 480.0f;
+  EXPECT_FLOAT_EQ(KeepWidthInView::FieldOfViewFor(design, design, 42), 42);
+  EXPECT_FLOAT_EQ(KeepWidthInView::FieldOfViewFor(2.2f, design, 42), 42);
+  EXPECT_FLOAT_EQ(KeepWidthInView::FieldOfViewFor(0, design, 42), 42) << "no screen yet";
+  const float upright = KeepWidthInView::FieldOfViewFor(720.0f / 1280, design, 42);
+  const auto halfWidth = [](float fov, float aspect) { return std::tan(glm::radians(fov) / 2) * aspect; };
+  EXPECT_NEAR(halfWidth(upright, 720.0f / 1280), halfWidth(42, design), 1e-4);
 }
 
 TEST(ChangeLanguageText, LineBreakMarkersBecomeLineBreaks) {
