@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/wiring.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
@@ -29,13 +30,42 @@ void PageMenu::Awake() {
   svc.physics = engine().Get<PhysicsWorld>();
   svc.prefs = engine().Get<PrefStore>();
   svc.urls = engine().Get<UrlOpener>();
-  // The scene's wiring, checked once: without these the menu cannot work at all.
-  const std::pair<const void*, const char*> required[] = {
-      {_effectPage, "_effectPage"},   {messageBox, "messageBox"},       {settingBox, "settingBox"},
-      {informationBox, "informationBox"}, {RateAPPBox, "RateAPPBox"}, {convertMoneyBox, "convertMoneyBox"},
-      {backgroundBlur, "backgroundBlur"}, {textBQuit, "textBQuit"},   {svc.prefs, "the preference store"}};
-  for (const auto& [field, name] : required)
-    if (!field) Log::Error(std::string("PageMenu: the scene sets no ") + name);
+  // The scene's wiring, checked once; the menu then uses these without testing each use.
+  const bool texturesForEveryMaterial = listTexType1.size() >= listMat.size() &&
+                                        listTexType2.size() >= listMat.size() && listTexType3.size() >= listMat.size();
+  CheckWired("PageMenu", {{"_effectPage", _effectPage},
+                          {"messageBox", messageBox},
+                          {"settingBox", settingBox},
+                          {"informationBox", informationBox},
+                          {"RateAPPBox", RateAPPBox},
+                          {"convertMoneyBox", convertMoneyBox},
+                          {"backgroundBlur", backgroundBlur},
+                          {"textBQuit", textBQuit},
+                          {"textTitleSet", textTitleSet},
+                          {"textBOkSet", textBOkSet},
+                          {"textBCanSet", textBCanSet},
+                          {"textTitleASound", textTitleASound},
+                          {"textTitleBSound", textTitleBSound},
+                          {"textTitleLang", textTitleLang},
+                          {"textTitleTypeDis", textTitleTypeDis},
+                          {"textASound", textASound},
+                          {"textBSound", textBSound},
+                          {"textLanguage", textLanguage},
+                          {"textTypeDis", textTypeDis},
+                          {"textTitleQuit", textTitleQuit},
+                          {"textContentQuit", textContentQuit},
+                          {"textTitleInfor", textTitleInfor},
+                          {"highMoneyEN", highMoneyEN},
+                          {"highMoneyVN", highMoneyVN},
+                          {"titleLogoEN", titleLogoEN},
+                          {"titleLogoVN", titleLogoVN},
+                          {"audioButClick", audioButClick},
+                          {"audioBackground", audioBackground},
+                          Wire::Holds("listAudioClick", !listAudioClick.empty()),
+                          Wire::Holds("listTexType1/2/3", texturesForEveryMaterial)});
+  CheckWired("PageMenu",
+             {{"input", svc.input}, {"physics", svc.physics}, {"prefs", svc.prefs}, {"urls", svc.urls}},
+             "is not offered by the engine");
 
   Bind("CheckDisableBox", [this] { CheckDisableBox(); });
   Bind("DisableBox", [this] { DisableBox(); });
@@ -49,17 +79,17 @@ void PageMenu::Start() {
   // 2. The hiding sweep, now and every second.
   InvokeRepeating("CheckDisableBox", 0, 1);
   // 3.
-  if (svc.physics) svc.physics->SetGravity(Vec3(0, -9.81f, 0));
+  svc.physics->SetGravity(Vec3(0, -9.81f, 0));
   // 4.
   UpdateAllLangMenu();
   UpdateAllSoundMenu();
   UpdateMaterials();
   // 5.
-  Modules::SetLanguage(svc.prefs ? svc.prefs->GetInt(kKeyLang, 0) : 0);
+  Modules::SetLanguage(svc.prefs->GetInt(kKeyLang, 0));
   // 6. Once per launch: the wallet refill and the rating counter.
   if (!Modules::isFirst) FirstStartOfLaunch();
   // 7.
-  if (_effectPage) _effectPage->OpenPage();
+  _effectPage->OpenPage();
   // 8.
   WriteRecordLines();
   // 9. The banner and an interstitial, when the process has an ad controller.
@@ -68,7 +98,7 @@ void PageMenu::Start() {
     Invoke("ShowInterStart", 0.5f);
   }
   // A player name is asked for when none is stored; the menu has no name entry of its own.
-  if (svc.prefs && svc.prefs->GetString(kKeyName).empty()) OnClickButton(kEnterName);
+  if (svc.prefs->GetString(kKeyName).empty()) OnClickButton(kEnterName);
 }
 
 void PageMenu::FirstStartOfLaunch() {
@@ -76,7 +106,7 @@ void PageMenu::FirstStartOfLaunch() {
   std::string money = SaveLoadData::LoadData(kKeyMoneyTotal, true);
   if (money.empty() || money == "0") money = "25";
   SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
-  const int countRate = svc.prefs ? svc.prefs->GetInt(kKeyCountRate, 0) : 0;
+  const int countRate = svc.prefs->GetInt(kKeyCountRate, 0);
   if (countRate == -1) return;
   if (countRate <= 5) {
     svc.prefs->SetInt(kKeyCountRate, countRate + 1);
@@ -88,8 +118,8 @@ void PageMenu::FirstStartOfLaunch() {
 void PageMenu::WriteRecordLines() {
   std::string high = SaveLoadData::LoadData(kKeyHighMoney, true);
   if (high.empty()) high = "25";
-  if (highMoneyEN) highMoneyEN->text = "High money: " + high + "$";
-  if (highMoneyVN) highMoneyVN->text = "Kỷ lục: " + high + "$";
+  highMoneyEN->text = "High money: " + high + "$";
+  highMoneyVN->text = "Kỷ lục: " + high + "$";
 }
 
 void PageMenu::Update() {
@@ -105,7 +135,7 @@ void PageMenu::FixedUpdate() {
   if (!bClick) return;
   bClick = false;
   Camera* cam = Camera::main();
-  if (!cam || !svc.physics || !svc.input) return;
+  if (!cam) return;
   if (!svc.physics->Raycast(cam->ScreenPointToRay(svc.input->pointerPosition), hit,
                             std::numeric_limits<float>::infinity(), mapClick.value))
     return;
@@ -137,17 +167,15 @@ void PageMenu::BackKey() {
     const std::string& state = ani->GetCurrentStateName();
     if (!box::IsOpen(state)) continue;
     ani->SetTrigger(state == kTopUserShowIdle ? kTopUserHide : kMessageClose);
-    if (backgroundBlur) {
-      backgroundBlur->SetActive(true);
-      if (Animator* blur = AnimatorOf(backgroundBlur)) blur->SetTrigger(kBGBlurClose);
-    }
+    backgroundBlur->SetActive(true);
+    if (Animator* blur = AnimatorOf(backgroundBlur)) blur->SetTrigger(kBGBlurClose);
     break;
   }
   // 2. A box still active (opening, open, closing or waiting to be hidden) keeps the menu.
   for (GameObject* box : goList)
     if (box && box->activeSelf()) return;
   // 3. Otherwise the back key presses the quit button.
-  if (textBQuit && textBQuit->transform().parent())
+  if (textBQuit->transform().parent())
     CheckClickMenu(textBQuit->transform().parent()->gameObject());
 }
 
@@ -209,14 +237,10 @@ void PageMenu::CloseBox(GameObject* box) {
   Log::Trace("menu box close " + box->name());
 }
 
-void PageMenu::ChangeScene(const std::string& name) {
-  if (_effectPage) _effectPage->ChangePage(name, false, true);
-}
+void PageMenu::ChangeScene(const std::string& name) { _effectPage->ChangePage(name, false, true); }
 
 void PageMenu::OpenAddress(const std::string& address) {
-  if (address.empty()) return;
-  if (svc.urls) svc.urls->Open(address);
-  else Log::Warning("no way to open web addresses in this program: " + address);
+  if (!address.empty()) svc.urls->Open(address);
 }
 
 }  // namespace tv

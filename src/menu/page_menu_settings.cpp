@@ -29,7 +29,7 @@ void PageMenu::OpenSettings() {
   aSound = Modules::volumeA;
   bSound = Modules::volumeB;
   language = Modules::GetLanguage();
-  typeDis = svc.prefs ? svc.prefs->GetInt(kKeyTypeDis, 2) : 2;
+  typeDis = svc.prefs->GetInt(kKeyTypeDis, 2);
   typeDisC = typeDis;
   aSoundC = aSound;
   bSoundC = bSound;
@@ -54,10 +54,10 @@ void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int langu
 }
 
 void PageMenu::UpdateAllLangMenu() {
-  language = svc.prefs ? svc.prefs->GetInt(kKeyLang, 0) : 0;
+  language = svc.prefs->GetInt(kKeyLang, 0);
   const bool vi = language == 1;
-  if (titleLogoEN) titleLogoEN->SetActive(!vi);
-  if (titleLogoVN) titleLogoVN->SetActive(vi);
+  titleLogoEN->SetActive(!vi);
+  titleLogoVN->SetActive(vi);
   const MenuTexts& t = MenuTexts::For(language);
   Set(textBPlayFriend, t.playFriend);
   Set(textBPlayComputer, t.playComputer);
@@ -81,17 +81,15 @@ void PageMenu::UpdateAllLangMenu() {
 }
 
 void PageMenu::UpdateAllSoundMenu() {
-  if (audioBackground) {
-    audioBackground->volume = Modules::volumeB;
-    audioBackground->Play();  // from its beginning
-  }
-  if (audioButClick) audioButClick->volume = Modules::volumeA;
+  audioBackground->volume = Modules::volumeB;
+  audioBackground->Play();  // from its beginning
+  audioButClick->volume = Modules::volumeA;
 }
 
 void PageMenu::UpdateMaterials() {
-  const int stored = svc.prefs ? svc.prefs->GetInt(kKeyTypeDis, 2) : 2;
+  const int stored = svc.prefs->GetInt(kKeyTypeDis, 2);
   const auto& chosen = stored == 2 ? listTexType2 : (stored == 1 ? listTexType1 : listTexType3);
-  // A list shorter than the materials leaves the remaining materials as they are.
+  // (A texture list shorter than the materials fails the wiring check; the loop still stays inside it.)
   for (size_t i = 0; i < listMat.size() && i < chosen.size(); ++i)
     if (listMat[i]) listMat[i]->mainTexture = chosen[i];
 }

@@ -7,6 +7,7 @@
 #include "menu/change_language.h"
 #include "menu/combobox.h"
 #include "menu_rig.h"
+#include "support/expect_assert.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
@@ -362,6 +363,31 @@ TEST(KeepWidthInViewFov, OpensOnlyBelowTheDesignShapeAndKeepsTheWidth) {
   const float upright = KeepWidthInView::FieldOfViewFor(720.0f / 1280, design, 42);
   const auto halfWidth = [](float fov, float aspect) { return std::tan(glm::radians(fov) / 2) * aspect; };
   EXPECT_NEAR(halfWidth(upright, 720.0f / 1280), halfWidth(42, design), 1e-4);
+}
+
+TEST(MenuWiring, TheMenuWakesWithoutAFailedCheckAndABareOneNamesWhatItLacks) {
+  std::string failures;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error && line.starts_with("assertion failed: ")) failures += std::string(line) + "\n";
+  });
+  { MenuRig m; }
+  Log::SetSink(nullptr);
+  EXPECT_EQ(failures, "");
+  // A controller on an object that never starts: only the wake-up check runs.
+  auto wake = [](Engine& e) {
+    e.RegisterScene("Bare", [](Engine& en) {
+      GameObject* o = en.CreateObject("PageMenu");
+      o->SetActive(false);
+      o->AddComponent<PageMenu>();
+    });
+    e.LoadSceneNow("Bare");
+  };
+  for (const char* lack : {"PageMenu.settingBox is not set by the scene", "PageMenu.listAudioClick is not set by the scene",
+                           "PageMenu.urls is not offered by the engine"})
+    ExpectAssert([&] {
+      Engine e;
+      wake(e);
+    }, lack);
 }
 
 TEST(ChangeLanguageText, LineBreakMarkersBecomeLineBreaks) {
