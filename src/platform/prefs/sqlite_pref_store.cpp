@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/pref_text.h"
+#include "platform/prefs/sqlite_statement_internal.h"
 
 namespace tv {
 
@@ -33,6 +34,10 @@ struct SqlitePrefStatements {
 
 namespace {
 
+using sqlite::BindText;
+using sqlite::ColumnText;
+using sqlite::Using;
+
 constexpr int kBusyTimeoutMs = 2000;
 /// While writes are being refused, a locked file is not waited for long: the game plays on.
 constexpr int kFailingBusyTimeoutMs = 100;
@@ -51,25 +56,6 @@ constexpr const char* kPut =
 constexpr const char* kDel = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDelAll = "DELETE FROM prefs";
 constexpr const char* kList = "SELECT key, type, value FROM prefs ORDER BY key";
-
-// Resets a cached statement when the call that used it returns.
-struct Using {
-  sqlite3_stmt* st;
-  explicit Using(sqlite3_stmt* s) : st(s) {}
-  ~Using() {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-  }
-};
-
-void BindText(sqlite3_stmt* st, int index, const std::string& text) {
-  sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* st, int col) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
-}
 
 // Reads a stored value as an int / float. Hand-edited rows may hold text: it must parse whole.
 std::optional<int32_t> ColumnInt(sqlite3_stmt* st, int col) {

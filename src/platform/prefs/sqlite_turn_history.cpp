@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
+#include "platform/prefs/sqlite_statement_internal.h"
 
 namespace tv {
 
@@ -18,6 +19,10 @@ struct SqliteTurnStatements {
 
 namespace {
 
+using sqlite::BindText;
+using sqlite::ColumnText;
+using sqlite::Using;
+
 constexpr const char* kColumns =
     "id, time, mode, result, count, stake_even, stake_odd, net, wallet, riding, commitment, seed";
 constexpr const char* kCreate =
@@ -31,38 +36,20 @@ constexpr const char* kInsert =
 // Keeps the newest turns only; ?1 is how many.
 constexpr const char* kPrune = "DELETE FROM turns WHERE id <= (SELECT max(id) FROM turns) - ?1";
 
-struct Using {
-  sqlite3_stmt* st;
-  explicit Using(sqlite3_stmt* s) : st(s) {}
-  ~Using() {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-  }
-};
-
-void BindText(sqlite3_stmt* st, int i, const std::string& s) {
-  sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
-std::string Text(sqlite3_stmt* st, int col) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
-}
-
 TurnRecord Row(sqlite3_stmt* st) {
   TurnRecord t;
   t.id = sqlite3_column_int64(st, 0);
   t.time = sqlite3_column_int64(st, 1);
-  t.mode = Text(st, 2);
-  t.result = Text(st, 3);
+  t.mode = ColumnText(st, 2);
+  t.result = ColumnText(st, 3);
   t.count = sqlite3_column_int(st, 4);
   t.stakeEven = sqlite3_column_int64(st, 5);
   t.stakeOdd = sqlite3_column_int64(st, 6);
   t.net = sqlite3_column_int64(st, 7);
   t.wallet = sqlite3_column_int64(st, 8);
   t.riding = sqlite3_column_int64(st, 9);
-  t.commitment = Text(st, 10);
-  t.seed = Text(st, 11);
+  t.commitment = ColumnText(st, 10);
+  t.seed = ColumnText(st, 11);
   return t;
 }
 
