@@ -11,34 +11,20 @@
 #include <random>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out;  // stdout, with stderr after it when asked
-};
+using tv::testing::Outcome;
 
 // Runs tarvona with these arguments (already shell-quoted where needed).
 Outcome Tarvona(const std::string& args, bool withStderr = false) {
-  const std::string cmd = std::string(TARVONA_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-  Outcome r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tarvona-cli-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("cli", name); }
 
 TEST(Cli, HelpNamesTheScenesAndAnUnknownSceneIsRefusedWithThem) {
   const Outcome help = Tarvona("--help");

@@ -12,33 +12,19 @@
 #include <sstream>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-};
+using tv::testing::Outcome;
 
 Outcome Tarvona(const std::string& args) {
-  const std::string cmd = std::string(TARVONA_EXE) + " " + args + " 2>&1";
-  Outcome r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + " 2>&1");
 }
 
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tarvona-fair-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("fair", name); }
 
 // Turns against the computer: `notes` taps on EVEN before each shake, shake, drag the bowl aside,
 // wait for the result, then the reset button puts the bowl back.
