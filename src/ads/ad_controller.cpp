@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/consent.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
@@ -62,11 +63,35 @@ void AdController::Awake() {
 }
 
 void AdController::Start() {
+  ConsentService* consent = engine().Get<ConsentService>();
+  if (!blockAds && consent && consent->gathering()) {
+    Log::Trace("ads wait for the consent answer");
+    waitingForConsent_ = true;
+    Ref<AdController> self = ref<AdController>();
+    consent->WhenGathered([self] {
+      if (!self) return;
+      self->waitingForConsent_ = false;
+      Log::Trace("consent answered; ads load");
+      self->LoadAll();
+    });
+    return;
+  }
+  LoadAll();
+}
+
+void AdController::LoadAll() {
   loadRewardVideo();
   loadInterstitial();
   if (useBanner) loadBannerAd();
-  // The banner is loaded hidden; the menu shows it.
-  hideBannerAd();
+  // The banner is loaded hidden; the menu shows it (or showed it while consent was being asked).
+  if (bannerWanted_) showBannerAd();
+  else hideBannerAd();
+}
+
+bool AdController::Waits(const char* operation) const {
+  if (!waitingForConsent_) return false;
+  TraceCall(operation, "waits for the consent answer");
+  return true;
 }
 
 bool AdController::RemoveAd() const { return prefs_ && prefs_->GetInt("RemoveAd", 0) != 0; }
@@ -81,6 +106,7 @@ AdRequest AdController::BuildRequest() const {
 
 void AdController::loadRewardVideo() {
   if (blockAds) return TraceCall("loadRewardVideo", "blockAds");
+  if (Waits("loadRewardVideo")) return;
   TraceCall("loadRewardVideo");
   if (rewardBasedVideo) {
     rewardBasedVideo->Destroy();
@@ -97,6 +123,7 @@ void AdController::loadRewardVideo() {
 
 void AdController::loadInterstitial() {
   if (blockAds) return TraceCall("loadInterstitial", "blockAds");
+  if (Waits("loadInterstitial")) return;
   if (RemoveAd()) return TraceCall("loadInterstitial", "RemoveAd");
   TraceCall("loadInterstitial");
   if (interstitial) {
@@ -115,6 +142,7 @@ void AdController::loadInterstitial() {
 
 void AdController::loadBannerAd() {
   if (blockAds) return TraceCall("loadBannerAd", "blockAds");
+  if (Waits("loadBannerAd")) return;
   if (RemoveAd()) return TraceCall("loadBannerAd", "RemoveAd");
   TraceCall("loadBannerAd");
   if (!bannerView) {
@@ -132,6 +160,7 @@ void AdController::loadBannerAd() {
 
 void AdController::showBannerAd() {
   if (blockAds) return TraceCall("showBannerAd", "blockAds");
+  bannerWanted_ = true;
   if (!bannerView) return TraceCall("showBannerAd", "no banner");
   TraceCall("showBannerAd");
   bannerView->Show();
@@ -140,6 +169,7 @@ void AdController::showBannerAd() {
 
 void AdController::hideBannerAd() {
   if (blockAds) return TraceCall("hideBannerAd", "blockAds");
+  bannerWanted_ = false;
   if (!bannerView) return TraceCall("hideBannerAd", "no banner");
   TraceCall("hideBannerAd");
   bannerView->Hide();
@@ -291,6 +321,7 @@ void AdController::DumpState(nlohmann::json& out) const {
   a["rewarded"] = format(rewardBasedVideo != nullptr, rewardedShown_, rewardedLoading_ > 0);
   a["rewardPending"] = IsInvoking("RewardVideo");
   a["rewardsCredited"] = rewardsCredited_;
+  a["waitingForConsent"] = waitingForConsent_;
 }
 
 }  // namespace tv

@@ -7,7 +7,10 @@
 // Creation (Awake): frame pacing (vertical sync, 60 fps); first instance wins; initialise the
 // network; copy the Android ad unit identifiers into the active ones.
 // Before the first frame (Start): load the rewarded ad, the interstitial, the banner if used, and
-// hide the banner (the menu shows it).
+// hide the banner (the menu shows it). While the consent gate gathers the player's answer these
+// first loads wait for its end, and so does every other request: no ad is asked for, and none
+// can cover the consent form, before the player has answered. A banner shown or hidden meanwhile
+// takes that state once it exists.
 //
 // Per format: nothing held -> loading -> held -> shown -> closed or failed -> loading. A failed
 // load leaves the format empty until the next explicit load: showInterstitial starts one when it
@@ -95,8 +98,15 @@ class AdController : public Component {
   bool rewardedOnScreen() const { return rewardedShown_; }
   /// RewardVideo calls so far.
   int rewardsCredited() const { return rewardsCredited_; }
+  /// The first loads wait for the consent gate's end.
+  bool waitingForConsent() const { return waitingForConsent_; }
 
  private:
+  /// Start's loads, once advertising may be requested.
+  void LoadAll();
+  /// True (with a trace line) when `operation` must wait for the consent answer.
+  bool Waits(const char* operation) const;
+
   bool RemoveAd() const;
   AdRequest BuildRequest() const;
 
@@ -105,6 +115,9 @@ class AdController : public Component {
   PrefStore* prefs_ = nullptr;
 
   bool bannerShown_ = false;
+  bool waitingForConsent_ = false;
+  /// The banner's state asked for while it could not exist yet.
+  bool bannerWanted_ = false;
   bool interstitialShown_ = false;
   bool rewardedShown_ = false;
   /// Loads asked for and not yet completed, per format.

@@ -19,6 +19,18 @@ std::string ToString(const FormError& error) {
   return "consent error " + std::to_string(error.ErrorCode) + ": " + error.Message;
 }
 
+void ConsentService::FinishGathering() {
+  gathering_ = false;
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(waiting_);
+  for (auto& then : waiting) then();
+}
+
+void ConsentService::WhenGathered(std::function<void()> then) {
+  if (gathering_) waiting_.push_back(std::move(then));
+  else then();
+}
+
 namespace {
 ConsentAnswer StoredAnswer(PrefStore* store) {
   if (!store) return ConsentAnswer::None;

@@ -64,6 +64,20 @@ class ConsentService {
   virtual std::optional<bool> accepted() const { return std::nullopt; }
   /// Adds the service's state (status, steps so far, an open form) to the state dump.
   virtual void DumpState(nlohmann::json& out) const = 0;
+
+  // Gathering: the consent gate's chain from its update to its end (an error, no form, a status
+  // that needs no form, the form dismissed). As with a phone's ad SDK, no advertisement may be
+  // requested while it runs: the ad controller waits for its end.
+  void BeginGathering() { gathering_ = true; }
+  /// Ends the gathering and runs what waited for it, in the order it came.
+  void FinishGathering();
+  bool gathering() const { return gathering_; }
+  /// Runs `then` at once when no gathering runs, else when it ends.
+  void WhenGathered(std::function<void()> then);
+
+ private:
+  bool gathering_ = false;
+  std::vector<std::function<void()>> waiting_;
 };
 
 /// The player's answer as our own form stores it in the preference store.

@@ -8,6 +8,10 @@
 
 namespace tv {
 
+void GDPRScript::Awake() {
+  if (ConsentService* service = engine().Get<ConsentService>()) service->BeginGathering();
+}
+
 void GDPRScript::Start() {
   engine().screen().orientation = ScreenOrientation::Portrait;
   Bind("StartGame", [this] { StartGame(); });
@@ -37,9 +41,14 @@ void GDPRScript::StartGame() {
 void GDPRScript::OnConsentInfoUpdated(const std::shared_ptr<Chain>& chain, std::optional<FormError> error) {
   if (error) {
     Log::Error("GDPRScript: updating the consent information failed: " + ToString(*error));
-    return;
+    return Finish(chain);
   }
   if (chain->service->IsConsentFormAvailable()) LoadConsentForm(chain);
+  else Finish(chain);
+}
+
+void GDPRScript::Finish(const std::shared_ptr<Chain>& chain) {
+  if (chain->service && chain->service->gathering()) chain->service->FinishGathering();
 }
 
 void GDPRScript::LoadConsentForm(const std::shared_ptr<Chain>& chain) {
@@ -53,14 +62,17 @@ void GDPRScript::OnLoadConsentForm(const std::shared_ptr<Chain>& chain, std::sha
                                    std::optional<FormError> error) {
   if (error) {
     Log::Error("GDPRScript: loading the consent form failed: " + ToString(*error));
-    return;
+    return Finish(chain);
   }
   chain->_consentForm = std::move(form);
   if (chain->service->GetConsentStatus() == ConsentStatus::Required && chain->_consentForm)
     chain->_consentForm->Show([chain](std::optional<FormError> e) { OnShowForm(chain, e); });
+  else
+    Finish(chain);
 }
 
 void GDPRScript::OnShowForm(const std::shared_ptr<Chain>& chain, std::optional<FormError> error) {
+  Finish(chain);
   if (error) {
     Log::Error("GDPRScript: showing the consent form failed: " + ToString(*error));
     return;

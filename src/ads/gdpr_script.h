@@ -8,6 +8,8 @@
 // The chain does not wait for the scene and the scene change does not wait for the chain: the
 // chain's state lives in a record its callbacks share, so it carries on after the first scene
 // (and this component) are gone. Any error is logged at error level and ends the chain.
+// From waking to the chain's end the service reports itself gathering; the ad controller requests
+// no advertisement before that (the fresh form loaded after a dismissal is outside it).
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,8 @@ class GDPRScript : public Component {
     std::shared_ptr<ConsentForm> _consentForm;
   };
 
+  /// Marks the consent gathering as begun, so that advertising set up in this scene waits for it.
+  void Awake() override;
   void Start() override;
   void StartGame();
   void OnConsentInfoUpdated(std::optional<FormError> error) { OnConsentInfoUpdated(chain_, error); }
@@ -55,6 +59,8 @@ class GDPRScript : public Component {
   static void OnLoadConsentForm(const std::shared_ptr<Chain>& chain, std::shared_ptr<ConsentForm> form,
                                 std::optional<FormError> error);
   static void OnShowForm(const std::shared_ptr<Chain>& chain, std::optional<FormError> error);
+  /// The chain has come to its end: advertising may be requested.
+  static void Finish(const std::shared_ptr<Chain>& chain);
 
  private:
   std::shared_ptr<Chain> chain_ = std::make_shared<Chain>();

@@ -18,7 +18,10 @@ nlohmann::json DumpState(const Engine& engine) {
       if (c->isActiveAndEnabled()) c->DumpState(out);
   }
   if (const UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(out["buttons"]);
-  if (const ConsentService* consent = engine.Get<ConsentService>()) consent->DumpState(out["consent"]);
+  if (const ConsentService* consent = engine.Get<ConsentService>()) {
+    consent->DumpState(out["consent"]);
+    out["consent"]["gathering"] = consent->gathering();
+  }
   out["orientation"] = ToString(engine.screen().orientation);
   return out;
 }

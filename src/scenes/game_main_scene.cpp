@@ -368,6 +368,7 @@ void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
 void BuildGameMainScene(Engine& e) {
   const TableAssets& a = GetTableAssets();
   e.SetLayerName(kTouchLayer, "TableTouch");
+  // For a launch straight into the table; otherwise the first scene's controller keeps its ads.
   BuildAdController(e);
 
   GameObject* controller = e.CreateObject("GameMain");

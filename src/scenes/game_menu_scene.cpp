@@ -236,7 +236,9 @@ MenuAddresses MenuAddresses::FromEnvironment() {
 void BuildGameMenuScene(Engine& e) {
   const TableAssets& a = GetTableAssets();
   e.SetLayerName(kMenuButtonLayer, "MenuButton");
-  // First, so that its start (the banner loaded hidden) comes before the menu shows the banner.
+  // The first scene's controller stays in charge and this copy removes itself; it serves a launch
+  // straight into the menu. First, so that its start (the banner loaded hidden) comes before the
+  // menu shows the banner.
   BuildAdController(e);
 
   GameObject* controller = e.CreateObject("PageMenu");

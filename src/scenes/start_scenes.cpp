@@ -1,7 +1,8 @@
 // The start-up chain's scenes:
-//   "Start"      the first scene: SetupScene copies the stored volumes into Modules, GDPRScript
-//                runs the consent step and leaves for "Trademark" after 1 s, turning the screen
-//                to landscape (the game is laid out for 800 x 480)
+//   "Start"      the first scene: the ad controller for the whole process (its first ads wait
+//                for the consent answer), SetupScene copies the stored volumes into Modules,
+//                GDPRScript runs the consent step and leaves for "Trademark" after 1 s, turning
+//                the screen to landscape (the game is laid out for 800 x 480)
 //   "Trademark"  the Orvik logo splash over a dark backdrop, then the menu "GameMenu"
 // Both stay cheap to open: no font, no table assets; the logo frames are made when the splash
 // scene is built.
@@ -34,6 +35,7 @@ void Camera2D(Engine& e) {
 }  // namespace
 
 void BuildStartScene(Engine& e) {
+  BuildAdController(e);
   Camera2D(e);
   GameObject* start = e.CreateObject("GameStart");
   start->AddComponent<SetupScene>();

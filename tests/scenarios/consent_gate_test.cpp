@@ -167,6 +167,47 @@ TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
   }
 }
 
+// The ad controller lives in the first scene. While the form waits for the player it asks for no
+// advertisement (none can cover the form or take its taps), the menu's own copy leaves, and the
+// player's answer lets the ads load, personalised or not as answered, the menu's banner shown.
+TEST(ConsentAds, NoAdIsAskedForBeforeTheFormIsAnsweredThenTheFirstControllerLoadsThem) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accept" : "decline");
+    Game g(nullptr, "", "", "DE");
+    g.Frames(2);
+    ConsentFormView* form = Desktop(g).openForm();
+    ASSERT_NE(form, nullptr);
+    AdController* first = AdController::instance.get();
+    ASSERT_NE(first, nullptr) << "the first scene brings the controller";
+    ASSERT_TRUE(g.RunUntilScene("GameMenu"));
+    g.Frames(90);  // past the menu's interstitial call and its banner
+    ASSERT_EQ(Desktop(g).openForm(), form) << "the player has not answered yet";
+    EXPECT_EQ(AdController::instance.get(), first);
+    EXPECT_EQ(g.engine().FindComponents<AdController>().size(), 1u) << "the menu's copy removed itself";
+    nlohmann::json ads = g.Dump()["ads"];
+    EXPECT_TRUE(ads["waitingForConsent"].get<bool>());
+    for (const char* format : {"banner", "interstitial", "rewarded"}) EXPECT_EQ(ads[format], "none") << format;
+    EXPECT_TRUE(g.Dump()["consent"]["gathering"].get<bool>());
+
+    g.Tap(ButtonCentre(g, accept ? form->accept : form->decline));
+    g.Frames(120);
+    EXPECT_EQ(Desktop(g).openForm(), nullptr);
+    ads = g.Dump()["ads"];
+    EXPECT_FALSE(ads["waitingForConsent"].get<bool>());
+    EXPECT_EQ(ads["banner"], "shown") << "the menu asked for its banner while the form was up";
+    EXPECT_EQ(ads["interstitial"], "held");
+    EXPECT_EQ(ads["rewarded"], "held");
+    const std::string info = first->rewardBasedVideo->GetResponseInfo()->ToString();
+    EXPECT_EQ(info.find("non-personalised") != std::string::npos, !accept) << info;
+  }
+  // Where no form is needed the ads load while the first scene is still up.
+  Game g(nullptr, "", "", "US");
+  g.Frames(3);
+  EXPECT_EQ(g.scene(), "Start");
+  EXPECT_FALSE(g.Dump()["consent"]["gathering"].get<bool>());
+  EXPECT_NE(g.Dump()["ads"]["rewarded"], "none");
+}
+
 TEST(ConsentForm, AStoredAnswerThatIsNeitherIsAskedAgain) {
   Game g(nullptr, "", "", "NL");
   g.engine().Get<PrefStore>()->SetString(kConsentAnswerKey, "maybe");
