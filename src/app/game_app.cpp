@@ -34,6 +34,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/renderer.h"
 #include "flow/text_outline.h"
+#include "menu/menu_protocol.h"
 #include "platform/services/device.h"
 #include "platform/services/random.h"
 #include "platform/services/turn_seeds.h"
@@ -41,6 +42,7 @@
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
+#include "storage/modules.h"
 #include "storage/money_record.h"
 #include "storage/process_globals.h"
 #include "table/game_main.h"
@@ -196,6 +198,9 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
     return nullptr;
   }
 
+  // Every scene speaks the stored language from the first frame, also one opened directly (the
+  // menu, which sets it too, may never have run).
+  Modules::SetLanguage(rt->store->GetInt(menu_protocol::kKeyLang, 0));
   if (o.mode == "friends") GameMain::isPlayWithCom = false;
   if (o.mode == "computer") GameMain::isPlayWithCom = true;
   const std::string first = o.scene.empty() ? kFirstScene : o.scene;

@@ -47,6 +47,28 @@ TEST(Cli, HeadlessFramesDumpValidJsonWithSceneAndFrames) {
   EXPECT_FALSE(j["scene"].get<std::string>().empty());
 }
 
+// The table opened straight from the command line speaks the stored language (English when none
+// is stored), as it does when the menu opens it.
+TEST(Cli, TheTableOpenedDirectlySpeaksTheStoredLanguage) {
+  struct Case {
+    const char* stored;  // strLang, nullptr: none stored
+    const char* even;
+    const char* share;
+  };
+  for (const Case& c : {Case{nullptr, "Even: $0", "EVEN 0%"}, Case{"0", "Even: $0", "EVEN 0%"},
+                        Case{"1", "Chẵn: $0", "Chẵn 0%"}}) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    const fs::path data = TempDir("language");
+    const std::string d = "--data-dir " + data.string() + " ";
+    if (c.stored) ASSERT_EQ(Tarvona(d + "prefs set strLang " + c.stored + " --type int").code, 0);
+    const Outcome r = Tarvona("--headless --scene GameMain --frames 3 --dump-state " + d);
+    ASSERT_EQ(r.code, 0);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["labels"]["moneyLeft"], c.even);
+    EXPECT_EQ(j["historyBoard"]["share"].get<std::string>().rfind(c.share, 0), 0u) << j["historyBoard"];
+  }
+}
+
 TEST(Cli, AScriptedTurnWithFriendsShowsTheParityOfTheSeedsAndRepeatsExactly) {
   const fs::path dir = TempDir("turn");
   const fs::path script = dir / "turn.txt";
