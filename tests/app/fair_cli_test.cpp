@@ -6,12 +6,19 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "platform/prefs/sqlite_pref_store.h"
+#include "storage/money_record.h"
+#include "storage/save_load_data.h"
+#include "support/process_globals_scope.h"
 #include "support/run_program.h"
 
 namespace {
@@ -47,11 +54,13 @@ std::string Session(int turns, int notes) {
 
 double EndOf(const std::string& script) { return std::stod(script.substr(script.rfind("# end ") + 6)) + 0.5; }
 
-Outcome Play(const fs::path& dir, const std::string& script, int seed, bool dump = false) {
+// `before` goes in front of the program (a setting, or a command that runs it).
+Outcome Play(const fs::path& dir, const std::string& script, int seed, bool dump = false,
+             const std::string& before = "") {
   std::ofstream(dir / "turns.txt") << script;
-  return Tarvona("--headless --scene GameMain --mode computer --seed " + std::to_string(seed) + " --seconds " +
+  return tv::testing::RunCommand(before + TARVONA_EXE " --headless --scene GameMain --mode computer --seed " + std::to_string(seed) + " --seconds " +
                  std::to_string(EndOf(script)) + " --data-dir " + dir.string() + " --script " +
-                 (dir / "turns.txt").string() + (dump ? " --dump-state" : ""));
+                 (dir / "turns.txt").string() + (dump ? " --dump-state" : "") + " 2>&1");
 }
 
 void Sql(const fs::path& dir, const std::string& sql) {
@@ -138,6 +147,99 @@ TEST(FairCli, NotesLaidBeforeTheLiftNeverChangeTheDeal) {
   const std::string none = seeds(0);
   EXPECT_EQ(std::count(none.begin(), none.end(), '\n'), 3);
   EXPECT_EQ(none, seeds(4));
+}
+
+// The wallet as stored (it and the stake on the mat, each passing its check copy) and the kept
+// turns, read through the game's own store.
+struct Stored {
+  bool opened = false;
+  long long wallet = -1, stake = -1;
+  std::vector<tv::TurnRecord> turns;
+};
+
+Stored ReadStore(const fs::path& dir) {
+  Stored s;
+  auto store = tv::SqlitePrefStore::Open((dir / "prefs.sqlite3").string());
+  if (!store || !store->history()) return s;
+  s.opened = true;
+  tv::testing::ProcessGlobalsScope globals(nullptr, store.get());
+  const std::string wallet = tv::SaveLoadData::LoadData(tv::MoneyRecord::kWalletKey, true);
+  const std::string stake = tv::SaveLoadData::LoadData(tv::MoneyRecord::kStakeKey, true);
+  // A value whose check copy disagrees reads empty: the stored pair must always pass.
+  if (wallet == store->GetString(tv::MoneyRecord::kWalletKey, "") && !wallet.empty()) s.wallet = std::stoll(wallet);
+  if (stake == store->GetString(tv::MoneyRecord::kStakeKey, "")) s.stake = stake.empty() ? 0 : std::stoll(stake);
+  s.turns = store->history()->Recent(0);
+  return s;
+}
+
+// A long session against the computer is killed (SIGKILL) at random moments, again and again on
+// the same store. After every kill each kept turn is one the wallet was paid for and each payment
+// has its turn: starting from the stored money, every turn's wallet plus the stake it left riding
+// is the one before plus what the turn won or lost (the notes laid, refunds at the next start and
+// notes taken back only move money between the wallet and the mat), and the stored wallet plus
+// stake is exactly what the newest turn left. Every turn stakes on EVEN, so each one wins or loses
+// something and a lost or extra turn cannot hide; only the newest turns are kept, and the chain
+// carries on over those dropped. TARVONA_KILLS sets how many kills (the suite's
+// full run, label "long", makes 100).
+TEST(FairCli, KilledAtRandomMomentsTheHistoryHoldsExactlyTheSettledTurns) {
+  const int kills = std::getenv("TARVONA_KILLS") ? std::max(1, std::atoi(std::getenv("TARVONA_KILLS"))) : 20;
+  const fs::path dir = TempDir("killed");
+  constexpr long long kStart = 1000000;  // enough that the session never runs dry (no grants)
+  {
+    auto store = tv::SqlitePrefStore::Open((dir / "prefs.sqlite3").string());
+    ASSERT_NE(store, nullptr);
+    tv::testing::ProcessGlobalsScope globals(nullptr, store.get());
+    ASSERT_TRUE(tv::MoneyRecord::Save(static_cast<int>(kStart), 0));
+  }
+  const std::string script = Session(400, 2);
+  std::mt19937 rng(14);
+  int64_t lastId = 0;
+  int roundsWithNewTurns = 0;
+  std::map<int64_t, long long> totalAfter;  // wallet + riding after each turn read so far
+  for (int round = 0; round < kills; ++round) {
+    // From the first frames to well into the session: start-up, stakes, shakes and settlements.
+    char after[32];
+    std::snprintf(after, sizeof after, "%.3f", 0.2 + (rng() % 2300) / 1000.0);
+    // timeout ends the game in any case, so no child outlives a failed round.
+    const Outcome r = Play(dir, script, 100 + round, false, std::string("TARVONA_ADS=none timeout -s KILL ") + after + " ");
+    ASSERT_NE(r.code, 0) << "round " << round << ": the session ended before its kill at " << after << " s";
+
+    const Stored s = ReadStore(dir);
+    ASSERT_TRUE(s.opened) << "round " << round;
+    ASSERT_GE(s.wallet, 0) << "round " << round << ": the stored wallet fails its check";
+    ASSERT_GE(s.stake, 0) << "round " << round << ": the stored stake fails its check";
+    long long total = kStart;
+    int64_t id = 0;
+    if (!s.turns.empty() && s.turns.front().id > 1) {
+      // The oldest turns have made room for new ones: the chain goes on from one read before.
+      id = s.turns.front().id - 1;
+      ASSERT_TRUE(totalAfter.count(id)) << "round " << round << ": turn " << id << " was never seen";
+      total = totalAfter[id];
+    }
+    for (const tv::TurnRecord& t : s.turns) {
+      const std::string at = "round " + std::to_string(round) + ", turn " + std::to_string(t.id);
+      ASSERT_EQ(t.id, id + 1) << at << ": a turn is missing before it";
+      ASSERT_EQ(t.mode, "computer") << at;
+      const bool odd = t.result == "ODD";
+      ASSERT_EQ(odd, t.count % 2 == 1) << at;
+      ASSERT_GT(t.stakeEven, 0) << at << ": every turn staked on EVEN";
+      ASSERT_EQ(t.net, odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd) << at;
+      ASSERT_EQ(t.riding, odd ? t.stakeOdd : t.stakeEven) << at;
+      ASSERT_EQ(t.wallet + t.riding, total + t.net) << at << ": the turn's wallet does not follow from the one before";
+      total = t.wallet + t.riding;
+      id = t.id;
+      // A stored turn never changes.
+      ASSERT_TRUE(totalAfter.emplace(id, total).first->second == total) << at << ": the turn changed";
+    }
+    ASSERT_EQ(s.turns.size(), static_cast<size_t>(std::min<int64_t>(id, tv::TurnHistory::kKeptTurns))) << "round " << round;
+    ASSERT_EQ(s.wallet + s.stake, total) << "round " << round << ": the stored money is not what the newest of "
+                                         << s.turns.size() << " turns left";
+    if (id > lastId) ++roundsWithNewTurns;
+    lastId = id;
+  }
+  // The kills did come mid-session, after turns were played.
+  EXPECT_GT(roundsWithNewTurns, kills / 2);
+  EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify").code, 0);
 }
 
 }  // namespace
