@@ -35,6 +35,7 @@
 #include "platform/render/renderer.h"
 #include "flow/text_outline.h"
 #include "menu/menu_protocol.h"
+#include "platform/services/app_folders.h"
 #include "platform/services/device.h"
 #include "platform/services/random.h"
 #include "platform/services/turn_seeds.h"
@@ -70,13 +71,8 @@ void CatchStopSignals() {
 
 std::string DataDir(const AppOptions& o) {
   if (!o.dataDir.empty()) return o.dataDir;
-  // The per-user preference folder of this platform.
-  if (char* p = SDL_GetPrefPath("Orvik", "Tarvona")) {
-    std::string dir(p);
-    SDL_free(p);
-    return dir;
-  }
-  return ".";
+  const std::string dir = UserPrefFolder("Orvik", "Tarvona");
+  return dir.empty() ? "." : dir;
 }
 
 bool ShouldStop(const Engine& engine, const AppOptions& o) {
@@ -128,9 +124,8 @@ bool InstallConsent(Engine& engine, PrefStore& store, std::string& error) {
 
 std::string DefaultAdCatalogue() {
   constexpr const char* kFile = "data/house_ads.json";
-  if (char* base = SDL_GetBasePath()) {
-    const std::string path = std::string(base) + kFile;
-    SDL_free(base);
+  if (const std::string base = ProgramFolder(); !base.empty()) {
+    const std::string path = base + kFile;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return path;
   }

@@ -1,4 +1,5 @@
 #pragma once
+// Headless runs: the environment that makes SDL draw off screen and play into nothing.
 
 namespace tv {
 

@@ -1,4 +1,5 @@
 #pragma once
+// The --dump-state JSON: what a test or a player reads of the running game in one object.
 #include <nlohmann/json.hpp>
 
 namespace tv {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "assets/noise.h"
+#include "assets/noise_internal.h"
 #include "platform/text/font.h"
 #include "platform/text/text_layout.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assets/noise.h"
-#include "assets/parallel_jobs.h"
+#include "assets/noise_internal.h"
+#include "assets/parallel_jobs_internal.h"
 #include "assets/texture_cache.h"
 #include "assets/table_assets.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "assets/noise.h"
+#include "assets/noise_internal.h"
 #include "assets/sounds.h"
 #include "platform/render/resources.h"
 

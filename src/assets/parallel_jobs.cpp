@@ -1,4 +1,4 @@
-#include "assets/parallel_jobs.h"
+#include "assets/parallel_jobs_internal.h"
 
 #include <algorithm>
 #include <atomic>

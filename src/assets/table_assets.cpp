@@ -6,7 +6,7 @@
 
 #include "assets/banknotes.h"
 #include "assets/meshes.h"
-#include "assets/parallel_jobs.h"
+#include "assets/parallel_jobs_internal.h"
 #include "assets/texture_cache.h"
 #include "assets/sounds.h"
 #include "assets/textures.h"

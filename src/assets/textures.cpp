@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "assets/banknotes.h"
-#include "assets/noise.h"
+#include "assets/noise_internal.h"
 
 namespace tv {
 

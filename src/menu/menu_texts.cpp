@@ -1,4 +1,4 @@
-#include "menu/menu_texts.h"
+#include "menu/menu_texts_internal.h"
 
 namespace tv {
 

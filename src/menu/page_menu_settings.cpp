@@ -3,7 +3,7 @@
 #include "menu/page_menu.h"
 
 #include "menu/menu_protocol.h"
-#include "menu/menu_texts.h"
+#include "menu/menu_texts_internal.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"

@@ -31,7 +31,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/text_mesh.h"
 #include "scenes/game_main_layout.h"
-#include "scenes/game_main_parts.h"
+#include "scenes/game_main_parts_internal.h"
 #include "scenes/scene_effects.h"
 #include "scenes/scenes.h"
 #include "table/dolar_move.h"

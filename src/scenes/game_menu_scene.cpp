@@ -29,7 +29,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/text_mesh.h"
 #include "assets/sounds.h"
-#include "scenes/game_main_parts.h"
+#include "scenes/game_main_parts_internal.h"
 #include "scenes/game_menu_parts.h"
 #include "scenes/scene_effects.h"
 #include "scenes/scenes.h"

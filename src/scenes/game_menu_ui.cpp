@@ -20,7 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
-#include "scenes/game_main_parts.h"
+#include "scenes/game_main_parts_internal.h"
 #include "scenes/game_menu_parts.h"
 #include "scenes/scene_effects.h"
 

@@ -1,5 +1,5 @@
-// Pieces every scene builder uses (scene_parts.h).
-#include "scenes/scene_parts.h"
+// Pieces every scene builder uses (scene_parts_internal.h).
+#include "scenes/scene_parts_internal.h"
 
 #include "flow/box_protocol.h"
 #include "flow/button_protocol.h"

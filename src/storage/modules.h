@@ -97,7 +97,7 @@ class Modules {
   /// The smaller (getMin) or larger of two numbers; numTwo on a tie or when a NaN is involved.
   static float GetMinMaxTwoNum(bool getMin, float numOne, float numTwo);
 
-  // --- Page effects: the full-screen colour fade (defined with the fade, in flow/) ---
+  // --- Page effects: the full-screen colour fade (ChangePageEffect) ---
   static void EffectOpenPage(Transform* tran);
   static void EffectClosePage(Transform* tran);
   static bool EffectPageIsDone(Transform* tran);

@@ -19,7 +19,7 @@
 #include "storage/save_load_data.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
-#include "table/note_spot.h"
+#include "table/note_spot_internal.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/orvik_logo.h"
-#include "flow/change_page_effect.h"
+#include "storage/change_page_effect.h"
 #include "flow/change_scene.h"
 #include "flow/change_speed_ani.h"
 #include "flow/collider_effects.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/change_effect.h"
-#include "flow/change_page_effect.h"
+#include "storage/change_page_effect.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/animation_system.h"

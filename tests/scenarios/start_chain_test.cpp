@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/orvik_logo.h"
-#include "flow/change_page_effect.h"
+#include "storage/change_page_effect.h"
 #include "flow/trademark_play.h"
 #include "platform/render/resources.h"
 #include "platform/render/texture.h"

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_body_internal.h"
 #include "platform/physics/physics_tuning.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -89,13 +89,13 @@ void BoxCollider::SetSize(Vec3 s) {
   MarkShapeDirty();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(Vec3 scale, std::shared_ptr<void>&) {
+std::unique_ptr<ColliderShape> BoxCollider::BuildShape(Vec3 scale) {
   const Vec3 half(SaneLength(size_.x * scale.x, 1, "box size x") * 0.5f,
                   SaneLength(size_.y * scale.y, 1, "box size y") * 0.5f,
                   SaneLength(size_.z * scale.z, 1, "box size z") * 0.5f);
   auto box = std::make_unique<btBoxShape>(ToBt(half));
   box->setMargin(MarginFor(std::min({half.x, half.y, half.z})));
-  return box;
+  return ColliderShape::Of(std::move(box));
 }
 
 void SphereCollider::SetRadius(float r) {
@@ -103,9 +103,9 @@ void SphereCollider::SetRadius(float r) {
   MarkShapeDirty();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(Vec3 scale, std::shared_ptr<void>&) {
+std::unique_ptr<ColliderShape> SphereCollider::BuildShape(Vec3 scale) {
   const float s = std::max({scale.x, scale.y, scale.z});
-  return std::make_unique<btSphereShape>(SaneLength(radius_ * s, 0.5f, "sphere radius"));
+  return ColliderShape::Of(std::make_unique<btSphereShape>(SaneLength(radius_ * s, 0.5f, "sphere radius")));
 }
 
 void CylinderCollider::SetRadius(float r) {
@@ -118,12 +118,12 @@ void CylinderCollider::SetHeight(float h) {
   MarkShapeDirty();
 }
 
-std::unique_ptr<btCollisionShape> CylinderCollider::BuildShape(Vec3 scale, std::shared_ptr<void>&) {
+std::unique_ptr<ColliderShape> CylinderCollider::BuildShape(Vec3 scale) {
   const float r = SaneLength(radius_ * std::max(scale.x, scale.z), 0.5f, "cylinder radius");
   const float halfH = SaneLength(height_ * scale.y, 1, "cylinder height") * 0.5f;
   auto cyl = std::make_unique<btCylinderShape>(btVector3(r, halfH, r));
   cyl->setMargin(MarginFor(std::min(r, halfH)));
-  return cyl;
+  return ColliderShape::Of(std::move(cyl));
 }
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh) {
@@ -184,7 +184,7 @@ std::shared_ptr<MeshShape> SharedMeshShape(const std::shared_ptr<const TriangleM
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) {
+std::unique_ptr<ColliderShape> MeshCollider::BuildShape(Vec3 scale) {
   if (!mesh_ || mesh_->indices.size() < 3) {
     Log::Warning("MeshCollider on \"" + gameObject()->name() + "\" has no triangles");
     return nullptr;
@@ -197,8 +197,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vec3 scale, std::shar
   // A scaled view of the shared tree: nothing of the mesh is copied or searched again.
   auto shape = std::make_unique<btScaledBvhTriangleMeshShape>(shared->tree.get(), ToBt(scale));
   shape->setMargin(physics_tuning::kMeshMargin);
-  keepAlive = std::make_shared<std::pair<std::shared_ptr<MeshShape>, std::shared_ptr<const TriangleMesh>>>(shared, mesh_);
-  return shape;
+  return ColliderShape::Of(
+      std::move(shape),
+      std::make_shared<std::pair<std::shared_ptr<MeshShape>, std::shared_ptr<const TriangleMesh>>>(shared, mesh_));
 }
 
 }  // namespace tv

@@ -15,13 +15,12 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
-class btCollisionShape;
-
 namespace tv {
 
 class PhysicsWorld;
 class Rigidbody;
 struct BodyRecord;
+struct ColliderShape;  // the built shape, known only inside the physics library
 
 /// A plain triangle list for MeshCollider: three indices per triangle.
 struct TriangleMesh {
@@ -54,9 +53,8 @@ class Collider : public Component {
   void OnDestroy() override;
 
  protected:
-  /// Builds the Bullet shape for a world scale; nullptr when the shape is empty or invalid.
-  /// `keepAlive` holds whatever the shape points into (a mesh's triangles).
-  virtual std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) = 0;
+  /// Builds the shape for a world scale; nullptr when the shape is empty or invalid.
+  virtual std::unique_ptr<ColliderShape> BuildShape(Vec3 scale) = 0;
   /// Concave shapes cannot be part of a moving body.
   virtual bool concave() const { return false; }
   /// Call after a change of size: the world rebuilds the shape before its next step.
@@ -69,8 +67,7 @@ class Collider : public Component {
   uint64_t id_ = 0;                   // registration serial number, fixes contact order
   Rigidbody* attached_ = nullptr;     // rigid body it reports as its owner
   BodyRecord* record_ = nullptr;      // Bullet object that carries its shape
-  std::shared_ptr<void> shapeData_;   // before shape_: outlives it
-  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<ColliderShape> shape_;  // null until built, or when the shape is empty
   Vec3 builtScale_{0, 0, 0};
   bool shapeDirty_ = true;
   Vec3 center_{0, 0, 0};
@@ -88,7 +85,7 @@ class BoxCollider : public Collider {
   void SetSize(Vec3 s);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) override;
+  std::unique_ptr<ColliderShape> BuildShape(Vec3 scale) override;
 
  private:
   Vec3 size_{1, 1, 1};
@@ -103,7 +100,7 @@ class SphereCollider : public Collider {
   void SetRadius(float r);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) override;
+  std::unique_ptr<ColliderShape> BuildShape(Vec3 scale) override;
 
  private:
   float radius_ = 0.5f;
@@ -123,7 +120,7 @@ class CylinderCollider : public Collider {
   void SetHeight(float h);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) override;
+  std::unique_ptr<ColliderShape> BuildShape(Vec3 scale) override;
 
  private:
   float radius_ = 0.5f;
@@ -140,7 +137,7 @@ class MeshCollider : public Collider {
   void SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale, std::shared_ptr<void>& keepAlive) override;
+  std::unique_ptr<ColliderShape> BuildShape(Vec3 scale) override;
   bool concave() const override { return true; }
 
  private:

@@ -1,4 +1,4 @@
-#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_body_internal.h"
 
 #include <algorithm>
 

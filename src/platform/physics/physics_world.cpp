@@ -7,10 +7,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_body_internal.h"
 #include "platform/physics/physics_tuning.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/sweep_world.h"
+#include "platform/physics/sweep_world_internal.h"
 
 namespace tv {
 
@@ -71,8 +71,6 @@ PhysicsWorld::~PhysicsWorld() {
     c->attached_ = nullptr;
   }
 }
-
-btDiscreteDynamicsWorld* PhysicsWorld::bullet() { return &bt_->world; }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
   if (!Finite(g)) {
@@ -179,9 +177,8 @@ void PhysicsWorld::SyncStructure() {
     c->attached_ = rb;
     if (c->shapeDirty_) {
       c->shape_.reset();
-      c->shapeData_.reset();
       c->builtScale_ = AbsScale(*c->gameObject());
-      c->shape_ = c->BuildShape(c->builtScale_, c->shapeData_);
+      c->shape_ = c->BuildShape(c->builtScale_);
       c->shapeDirty_ = false;
     }
   }
@@ -197,7 +194,7 @@ void PhysicsWorld::SyncStructure() {
     rec->offset = c->center() * c->builtScale_;
     rec->lastPos = t.position();
     rec->lastRot = t.rotation();
-    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c->shape_.get());
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c->shape_->get());
     ci.m_startWorldTransform = rec->BodyTransform(rec->lastPos, rec->lastRot);
     rec->body = std::make_unique<btRigidBody>(ci);
     MakeKinematic(*rec->body);
@@ -249,20 +246,20 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     rec->ownShape = std::make_unique<btEmptyShape>();
     shape = rec->ownShape.get();
   } else if (rec->colliders.size() == 1 && std::abs(std::abs(poses[0].second.w) - 1) < 1e-6f) {
-    shape = rec->colliders[0]->shape_.get();
+    shape = rec->colliders[0]->shape_->get();
     rec->offset = poses[0].first;
   } else {
     Vec3 centre(0);
     float total = 0;
     for (size_t i = 0; i < poses.size(); ++i) {
-      const float v = Volume(*rec->colliders[i]->shape_);
+      const float v = Volume(*rec->colliders[i]->shape_->get());
       centre += poses[i].first * v;
       total += v;
     }
     rec->offset = centre / total;
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(poses.size()));
     for (size_t i = 0; i < poses.size(); ++i)
-      compound->addChildShape(ToBt(poses[i].first - rec->offset, poses[i].second), rec->colliders[i]->shape_.get());
+      compound->addChildShape(ToBt(poses[i].first - rec->offset, poses[i].second), rec->colliders[i]->shape_->get());
     rec->compound = true;
     rec->ownShape = std::move(compound);
     shape = rec->ownShape.get();

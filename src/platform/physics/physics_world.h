@@ -25,8 +25,6 @@
 #include "platform/core/ray.h"
 #include "platform/core/subsystem.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace tv {
 
 class Collider;
@@ -34,8 +32,7 @@ class Engine;
 class GameObject;
 class Rigidbody;
 struct BodyRecord;
-struct BulletParts;
-
+struct BulletParts;  // Bullet's world and its helpers, known only inside the physics library
 
 struct RaycastHit {
   Collider* collider = nullptr;          ///< the collider hit
@@ -81,7 +78,6 @@ class PhysicsWorld : public Subsystem {
   void Register(Collider* c);
   void Unregister(Collider* c);
   void MarkDirty() { structureDirty_ = true; }
-  btDiscreteDynamicsWorld* bullet();
 
  private:
   void SyncStructure();

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_body_internal.h"
 #include "platform/physics/physics_tuning.h"
 #include "platform/physics/physics_world.h"
 

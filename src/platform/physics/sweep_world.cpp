@@ -1,4 +1,4 @@
-#include "platform/physics/sweep_world.h"
+#include "platform/physics/sweep_world_internal.h"
 
 namespace tv {
 

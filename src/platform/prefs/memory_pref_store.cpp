@@ -1,6 +1,6 @@
 #include "platform/prefs/memory_pref_store.h"
 
-#include "platform/prefs/pref_text.h"
+#include "platform/prefs/pref_text_internal.h"
 
 namespace tv {
 

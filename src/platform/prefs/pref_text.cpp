@@ -1,4 +1,4 @@
-#include "platform/prefs/pref_text.h"
+#include "platform/prefs/pref_text_internal.h"
 
 #include <charconv>
 #include <cmath>

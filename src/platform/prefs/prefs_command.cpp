@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/prefs/pref_text.h"
+#include "platform/prefs/pref_text_internal.h"
 
 namespace tv {
 

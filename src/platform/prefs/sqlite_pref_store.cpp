@@ -12,7 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/memory_pref_store.h"
-#include "platform/prefs/pref_text.h"
+#include "platform/prefs/pref_text_internal.h"
 #include "platform/prefs/sqlite_statement_internal.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "platform/services/url_check.h"
+#include "platform/services/url_check_internal.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/subsystem.h"
-#include "platform/services/url_check.h"
+#include "platform/services/url_check_internal.h"
 
 namespace tv {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
-#include "platform/services/url_check.h"
+#include "platform/services/url_check_internal.h"
 
 namespace tv {
 

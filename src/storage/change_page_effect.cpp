@@ -1,4 +1,4 @@
-#include "flow/change_page_effect.h"
+#include "storage/change_page_effect.h"
 
 #include "platform/render/gui.h"
 #include "storage/modules.h"

@@ -19,6 +19,22 @@ inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
 
+/// A collider's built shape, and whatever the shape points into (a mesh's triangles), which must
+/// outlive it.
+struct ColliderShape {
+  std::shared_ptr<void> keepAlive;  // before shape: destroyed after it
+  std::unique_ptr<btCollisionShape> shape;
+
+  static std::unique_ptr<ColliderShape> Of(std::unique_ptr<btCollisionShape> shape,
+                                           std::shared_ptr<void> keepAlive = {}) {
+    auto built = std::make_unique<ColliderShape>();
+    built->keepAlive = std::move(keepAlive);
+    built->shape = std::move(shape);
+    return built;
+  }
+  btCollisionShape* get() const { return shape.get(); }
+};
+
 /// The Bullet object for one rigid body (with all its colliders) or one static collider.
 struct BodyRecord {
   std::unique_ptr<btRigidBody> body;

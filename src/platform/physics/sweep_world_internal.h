@@ -1,7 +1,8 @@
 #pragma once
-// Bullet's dynamics world with one change to continuous collision: a fast body's sweep (the
-// sphere Bullet moves along its path so a thin body cannot pass through a wall in one step) is
-// tested against fixed and moved-by-code bodies only, never against other free bodies.
+// Inside the physics library only: Bullet's dynamics world with one change to continuous
+// collision: a fast body's sweep (the sphere Bullet moves along its path so a thin body cannot
+// pass through a wall in one step) is tested against fixed and moved-by-code bodies only, never
+// against other free bodies.
 //
 // Swept against each other, two seeds lying face to face start every sweep already overlapping
 // (the sphere is wider than a seed is thick): each clamps the other's motion to nothing, and the

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the table scene's builder: the pieces built in one file and used by another. The
-// pieces every scene shares are in scene_parts.h.
-#include "scenes/scene_parts.h"
+// pieces every scene shares are in scene_parts_internal.h.
+#include "scenes/scene_parts_internal.h"
 
 namespace tv {
 

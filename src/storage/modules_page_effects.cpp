@@ -1,5 +1,5 @@
 // The shared colour-fade entry points of Modules, beside the fade they drive.
-#include "flow/change_page_effect.h"
+#include "storage/change_page_effect.h"
 #include "platform/core/game_object.h"
 #include "storage/modules.h"
 
