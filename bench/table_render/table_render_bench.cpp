@@ -7,6 +7,7 @@
 // Runs itself twice, at the software rasteriser's default thread count and with LP_NUM_THREADS=2,
 // and prints both. With LP_NUM_THREADS already set it runs once, at that count.
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// CPU time of the whole process (every rasteriser thread included), in milliseconds: less
+/// moved by other programs on the machine than the wall clock.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 int Measure(int frames) {
   unsetenv("DISPLAY");
@@ -57,10 +66,16 @@ int Measure(int frames) {
     return 1;
   }
   tv::Engine& e = *rt->engine;
+  // TARVONA_BENCH_PASSES=1: each pass waits for the rasteriser and is timed on its own (the frame
+  // then loses the overlap of drawing and logic, so its total is a little longer).
+  const bool passes = std::getenv("TARVONA_BENCH_PASSES") != nullptr;
+  gl->SetPassTiming(passes);
+  tv::GLRenderer::PassTimes sum;
   for (int i = 0; i < static_cast<int>(warm * 60); ++i) e.RunFrame(1.0f / 60);
   gl->Finish();
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(frames));
+  const double cpu0 = ProcessCpuMs();
   double redrawn = 0;  // share of the scene's pixels drawn again, summed over the frames
   const double pixels = static_cast<double>(e.screen().width) * e.screen().height;
   for (int i = 0; i < frames; ++i) {
@@ -69,7 +84,14 @@ int Measure(int frames) {
     gl->Finish();  // the frame is done when the rasteriser is, as a swap would wait for it
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     redrawn += static_cast<double>(gl->pixelsRedrawn()) / pixels;
+    const tv::GLRenderer::PassTimes& p = gl->passTimes();
+    sum.cpu += p.cpu;
+    sum.shadow += p.shadow;
+    sum.scene += p.scene;
+    sum.post += p.post;
+    sum.quads += p.quads;
   }
+  const double cpuPerFrame = (ProcessCpuMs() - cpu0) / frames;
   const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
@@ -79,6 +101,10 @@ int Measure(int frames) {
               "(%s, %s), %.0f%% of the scene redrawn on average\n",
               threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
               gl->glRendererName().c_str(), gl->antiAliasingName().c_str(), 100 * redrawn / frames);
+  std::printf("  CPU time of all threads: %.2f ms a frame\n", cpuPerFrame);
+  if (passes)
+    std::printf("  mean a frame: render cpu %.2f, shadow map %.2f, scene %.2f, filter+copy %.2f, screen quads %.2f ms\n",
+                sum.cpu / frames, sum.shadow / frames, sum.scene / frames, sum.post / frames, sum.quads / frames);
   rt.reset();
   std::filesystem::remove_all(dir);
   return 0;

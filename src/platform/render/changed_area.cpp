@@ -46,10 +46,6 @@ void AddChangedAreas(std::vector<TrackedDraw>& now, const std::vector<TrackedDra
 
 namespace {
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
 PixelRect Join(PixelRect a, const PixelRect& b) {
   a.Add(b);
   return a;
@@ -57,27 +53,57 @@ PixelRect Join(PixelRect a, const PixelRect& b) {
 
 }  // namespace
 
-void MergeAreas(std::vector<PixelRect>& areas, size_t most) {
+void MergeAreas(std::vector<PixelRect>& areas, size_t most, long apart) {
   areas.erase(std::remove_if(areas.begin(), areas.end(), [](const PixelRect& r) { return r.empty(); }), areas.end());
   most = std::max<size_t>(1, most);
   for (;;) {
-    // The pair to join: any that overlap, else the one whose join adds the fewest pixels.
+    // The pair whose join adds the fewest pixels to drawing both (their overlap drawn twice).
     size_t bi = 0, bj = 0;
-    long best = -1;
-    bool overlapping = false;
-    for (size_t i = 0; i < areas.size() && !overlapping; ++i)
+    long best = 0;
+    bool found = false;
+    for (size_t i = 0; i < areas.size(); ++i)
       for (size_t j = i + 1; j < areas.size(); ++j) {
-        if (Overlap(areas[i], areas[j])) {
-          bi = i, bj = j, overlapping = true;
-          break;
-        }
         const long extra = Join(areas[i], areas[j]).area() - areas[i].area() - areas[j].area();
-        if (best < 0 || extra < best) bi = i, bj = j, best = extra;
+        if (!found || extra < best) bi = i, bj = j, best = extra, found = true;
       }
-    if (!overlapping && areas.size() <= most) return;
+    if (!found || (areas.size() <= most && best > apart)) return;
     areas[bi].Add(areas[bj]);
     areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
   }
+}
+
+void ClipTriangleToColumn(const std::array<Vec3, 3>& triangle, const Mat4& toColumn, Vec2 lo, Vec2 hi,
+                          std::vector<Vec3>& out) {
+  // Each corner with where it falls across the column; cut by the four side planes in turn. A
+  // convex polygon cut by four planes has at most 3 + 4 corners.
+  struct Corner {
+    Vec3 world;
+    Vec2 at;
+  };
+  std::array<Corner, 8> a{}, b{};
+  size_t n = 0;
+  for (const Vec3& w : triangle) a[n++] = {w, Vec2(toColumn * Vec4(w, 1))};
+  auto cut = [&](auto inside, auto where) {  // where: the point's signed distance inside
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const Corner& p = a[i];
+      const Corner& q = a[(i + 1) % n];
+      const bool pin = inside(p.at), qin = inside(q.at);
+      if (pin) b[m++] = p;
+      if (pin != qin) {
+        const float t = where(p.at) / (where(p.at) - where(q.at));
+        b[m++] = {glm::mix(p.world, q.world, t), glm::mix(p.at, q.at, t)};
+      }
+    }
+    n = m;
+    a = b;
+  };
+  cut([&](Vec2 p) { return p.x >= lo.x; }, [&](Vec2 p) { return p.x - lo.x; });
+  cut([&](Vec2 p) { return p.x <= hi.x; }, [&](Vec2 p) { return hi.x - p.x; });
+  cut([&](Vec2 p) { return p.y >= lo.y; }, [&](Vec2 p) { return p.y - lo.y; });
+  cut([&](Vec2 p) { return p.y <= hi.y; }, [&](Vec2 p) { return hi.y - p.y; });
+  out.clear();
+  for (size_t i = 0; i < n; ++i) out.push_back(a[i].world);
 }
 
 long TotalArea(const std::vector<PixelRect>& areas) {

@@ -6,11 +6,14 @@
 // its pixels, and the rectangle it covers. Comparing this frame's list with the last one gives
 // the area to draw again: where a thing was and where it is, for every thing that came, went or
 // changed its fingerprint.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/math.h"
 
 namespace tv {
 
@@ -57,11 +60,19 @@ struct TrackedDraw {
 void AddChangedAreas(std::vector<TrackedDraw>& now, const std::vector<TrackedDraw>& before,
                      std::vector<PixelRect>& areas);
 
-/// Joins overlapping rectangles, then the pairs whose join adds the fewest pixels, until at most
-/// `most` are left; drops empty ones. Drawing the rectangles left covers every pixel of the given.
-void MergeAreas(std::vector<PixelRect>& areas, size_t most);
+/// Joins rectangles into their bounding box wherever that adds at most `apart` pixels to drawing
+/// both (pixels in both count twice, as drawing both draws them twice), then joins the pairs that
+/// add the fewest until at most `most` are left; drops empty ones. Drawing the rectangles left
+/// covers every pixel of the given (some may overlap: drawing a pixel twice gives it once).
+void MergeAreas(std::vector<PixelRect>& areas, size_t most, long apart = 0);
 
-/// Pixels in all the rectangles (overlaps counted once each rectangle; merged lists have none).
+/// The part of a triangle (world points) whose image under `toColumn`, an affine map such as an
+/// orthographic light's projection, lies within lo..hi in x and y at any depth: the triangle cut
+/// by a column of light. `out` gets the corners of that part, none when the triangle misses it.
+void ClipTriangleToColumn(const std::array<Vec3, 3>& triangle, const Mat4& toColumn, Vec2 lo, Vec2 hi,
+                          std::vector<Vec3>& out);
+
+/// Pixels in all the rectangles (a pixel in two counted twice).
 long TotalArea(const std::vector<PixelRect>& areas);
 
 }  // namespace tv

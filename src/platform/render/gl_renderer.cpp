@@ -62,6 +62,7 @@ struct GLRenderer::Programs {
 struct GLRenderer::DrawItem {
   MeshRenderer* renderer = nullptr;
   GpuMesh* mesh = nullptr;
+  const Mesh* source = nullptr;  // alive through the frame (the renderer's filter holds it)
   Mat4 model{1};
   glm::mat3 normalMat{1};
   Bounds bounds;  // world space
@@ -633,6 +634,7 @@ void GLRenderer::CollectDrawItems(Engine& e, std::vector<DrawItem>& items) {
     DrawItem item;
     item.renderer = r;
     item.mesh = Upload(f->mesh);
+    item.source = f->mesh.get();
     item.model = r->transform().localToWorld();
     item.normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
     item.bounds = TransformBounds(f->mesh->bounds(), item.model);
@@ -695,8 +697,8 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   }
   const Vec3 dir = light->direction();
   const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const Vec3 center = focus.center();
-  const Mat4 view = glm::lookAt(center - dir, center, up);
+  // Looking from the world's origin: the view stays as it is while the focus moves.
+  const Mat4 view = glm::lookAt(-dir, Vec3(0), up);
   Vec3 lo(1e30f), hi(-1e30f);
   for (const Vec3& c : Corners(focus)) {
     const Vec3 v = Vec3(view * Vec4(c, 1));
@@ -706,8 +708,15 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   for (const DrawItem& it : items)  // casters between the light and the focus still cast
     if (it.renderer->castShadows)
       for (const Vec3& c : Corners(it.bounds)) hi.z = std::max(hi.z, Vec3(view * Vec4(c, 1)).z);
-  // The depth range goes out in whole steps, so a caster moving about (a seed in the air, the
-  // hand) keeps the projection, and with it the rest of the map, as it was.
+  // The map's edges and depth range go out in whole steps, so a receiver or caster moving about
+  // (the bowl lifted aside, a seed in the air, the hand) keeps the projection, and with it the
+  // rest of the map, as it was. The edges' step is a power of two, 1/32 to 1/16 of the extent.
+  const float side = std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f});
+  const float grid = std::exp2(std::ceil(std::log2(side))) / 32.0f;
+  lo.x = std::floor(lo.x / grid) * grid;
+  lo.y = std::floor(lo.y / grid) * grid;
+  hi.x = std::ceil(hi.x / grid) * grid;
+  hi.y = std::ceil(hi.y / grid) * grid;
   const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
   const float step = std::max(1e-3f, 0.25f * extent);
   hi.z = std::ceil(hi.z / step + 1e-4f) * step;
@@ -766,7 +775,7 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
         ++j;
       }
     }
-    MergeAreas(changed, 4);
+    MergeAreas(changed, 6, static_cast<long>(shadowSize_) * shadowSize_ / 256);
   }
   std::swap(casters_, drawnCasters_);
   shadowChangedAll_ = full;
@@ -944,6 +953,8 @@ void GLRenderer::Render(Engine& e) {
   if (!drawnThisFrame_) return;
   SDL_GL_MakeCurrent(window_, context_);
   drawCalls_ = 0;
+  passTimes_ = {};
+  passStart_ = std::chrono::steady_clock::now();
   // The window decides the screen size; offscreen, the engine's screen does (scripts may set it).
   if (!headless_) {
     int w = 0, h = 0;
@@ -969,12 +980,15 @@ void GLRenderer::Render(Engine& e) {
   Camera* shadowCam = Camera::main() ? Camera::main() : (cameras.empty() ? nullptr : cameras.front());
   // Cameras of another engine (tests run several) are not ours to draw.
   if (shadowCam && &shadowCam->engine() != &e) shadowCam = nullptr;
+  MarkPass(&PassTimes::cpu);
   shadowsOn_ = RenderShadowMap(light, items, shadowCam);
+  MarkPass(&PassTimes::shadow);
 
   ourCameras_.clear();
   for (Camera* cam : cameras)
     if (&cam->engine() == &e) ourCameras_.push_back(cam);
   FindRedrawAreas(light);
+  MarkPass(&PassTimes::cpu);
   if (redraw_.empty()) return;  // the kept scene is this frame's
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
@@ -991,6 +1005,15 @@ void GLRenderer::Render(Engine& e) {
     }
   }
   gl::Disable(GL_SCISSOR_TEST);
+  MarkPass(&PassTimes::scene);
+}
+
+void GLRenderer::MarkPass(double PassTimes::*slot) {
+  if (!timePasses_) return;
+  gl::Finish();
+  const auto now = std::chrono::steady_clock::now();
+  passTimes_.*slot += std::chrono::duration<double, std::milli>(now - passStart_).count();
+  passStart_ = now;
 }
 
 namespace {
@@ -1089,12 +1112,47 @@ void GLRenderer::FindRedrawAreas(const Light* light) {
     return;
   }
   if (shadowsOn_) AddShadowChangeOnScreen(redraw_);
-  // A few rectangles: each costs the vertex work of the scene again, but only its own pixels.
-  MergeAreas(redraw_, 4);
+  // A few rectangles: each costs the vertex work of the scene again, but only its own pixels;
+  // two are drawn as one where that adds no more than a hundredth of the screen.
+  MergeAreas(redraw_, 6, static_cast<long>(targetW_) * targetH_ / 100);
 }
 
 void GLRenderer::AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const {
   for (const PixelRect& t : shadowChanged_) AddShadowChangeOnScreen(t.Grown(3, shadowSize_, shadowSize_), areas);
+}
+
+template <typename AddPoint>
+bool GLRenderer::FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddPoint&& add) const {
+  // Meshes of many faces (the bowl, the plate) would cost more here than they save: their box.
+  constexpr size_t kMostFaces = 256;
+  const Mesh& mesh = *it.source;
+  size_t faces = 0;
+  for (int s = 0; s < mesh.subMeshCount(); ++s) faces += mesh.GetTriangles(s).size() / 3;
+  if (faces > kMostFaces) return false;
+  const std::vector<Vec3>& v = mesh.vertices();
+  const std::vector<Vec3>& normals = mesh.normals();
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const Material* m = it.MaterialFor(s);
+    const bool cull = cullBackFaces && m && !m->doubleSided && normals.size() == v.size();
+    const std::vector<uint32_t>& tri = mesh.GetTriangles(s);
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+      if (tri[i] >= v.size() || tri[i + 1] >= v.size() || tri[i + 2] >= v.size()) continue;
+      std::array<Vec3, 3> w;
+      for (size_t k = 0; k < 3; ++k) w[k] = Vec3(it.model * Vec4(v[tri[i + k]], 1));
+      if (cull) {
+        // The face's own normal, turned to the side its vertex normals give as outward.
+        Vec3 face = glm::cross(w[1] - w[0], w[2] - w[0]);
+        const Vec3 outward = it.normalMat * (normals[tri[i]] + normals[tri[i + 1]] + normals[tri[i + 2]]);
+        if (glm::dot(face, outward) < 0) face = -face;
+        bool seen = false;
+        for (const Camera* cam : ourCameras_) seen = seen || glm::dot(face, cam->transform().position() - w[0]) > 0;
+        if (!seen) continue;
+      }
+      ClipTriangleToColumn(w, lightViewProj_, lo, hi, clipped_);
+      for (const Vec3& p : clipped_) add(p);
+    }
+  }
+  return true;
 }
 
 void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRect>& areas) const {
@@ -1109,6 +1167,10 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
     from[k] = Vec3(a) / a.w;
     along[k] = Vec3(b) / b.w - from[k];
   }
+  const Vec2 lo(static_cast<float>(t.x0) / n * 2 - 1, static_cast<float>(t.y0) / n * 2 - 1);
+  const Vec2 hi(static_cast<float>(t.x1) / n * 2 - 1, static_cast<float>(t.y1) / n * 2 - 1);
+  bool perspective = !ourCameras_.empty();
+  for (const Camera* cam : ourCameras_) perspective = perspective && !cam->orthographic;
   for (const DrawItem& it : items_) {
     if (!it.renderer->receiveShadows) continue;
     const PixelRect r = TexelRect(it.bounds);
@@ -1120,16 +1182,22 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
       hit.Encapsulate(p);
       first = false;
     };
-    for (size_t k = 0; k < 4; ++k) {
-      const Vec3& a = from[k];
-      const Vec3& d = along[k];
-      if (std::abs(d.y) < 1e-4f * glm::length(d)) {  // light along the ground: the whole column
-        add(a);
-        add(a + d);
-        continue;
+    if (FacesInColumn(it, lo, hi, perspective, add)) {
+      // A surface of few faces (a table top, a box): only its faces turned to a camera, each cut
+      // by the column, can show the change.
+    } else {
+      for (size_t k = 0; k < 4; ++k) {
+        const Vec3& a = from[k];
+        const Vec3& d = along[k];
+        if (std::abs(d.y) < 1e-4f * glm::length(d)) {  // light along the ground: the whole column
+          add(a);
+          add(a + d);
+          continue;
+        }
+        for (float h : {it.bounds.min.y, it.bounds.max.y}) add(a + d * std::clamp((h - a.y) / d.y, 0.0f, 1.0f));
       }
-      for (float h : {it.bounds.min.y, it.bounds.max.y}) add(a + d * std::clamp((h - a.y) / d.y, 0.0f, 1.0f));
     }
+    if (first) continue;  // no face of it lies in the column
     hit.min = glm::max(hit.min, it.bounds.min);
     hit.max = glm::min(hit.max, it.bounds.max);
     if (hit.min.x > hit.max.x || hit.min.y > hit.max.y || hit.min.z > hit.max.z) continue;
@@ -1307,9 +1375,12 @@ void GLRenderer::EndFrame(Engine& e) {
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  passStart_ = std::chrono::steady_clock::now();
   ComposeFrame();
+  MarkPass(&PassTimes::post);
   FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
   DrawScreenQuads(e);
+  MarkPass(&PassTimes::quads);
   if (msaaFbo_) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);

@@ -73,6 +73,18 @@ class GLRenderer : public Renderer {
   /// Draw calls of the last frame (3D surfaces and quad batches).
   int drawCalls() const { return drawCalls_; }
 
+  /// Milliseconds each pass of the last frame took, the GPU's work included (each pass waits for
+  /// the rasteriser to finish, so only benchmarks switch this on).
+  struct PassTimes {
+    double cpu = 0;     ///< gathering the surfaces, finding what changed
+    double shadow = 0;  ///< the shadow map
+    double scene = 0;   ///< the 3D surfaces
+    double post = 0;    ///< anti-aliasing filter and copy into the frame
+    double quads = 0;   ///< the screen quads (UI and GUI)
+  };
+  void SetPassTiming(bool on) { timePasses_ = on; }
+  const PassTimes& passTimes() const { return passTimes_; }
+
   void Render(Engine& e) override;
   void EndFrame(Engine& e) override;
 
@@ -103,6 +115,10 @@ class GLRenderer : public Renderer {
   /// Where the shadow-map texels drawn again this frame fall on the screen.
   void AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const;
   void AddShadowChangeOnScreen(const PixelRect& texels, std::vector<PixelRect>& areas) const;
+  /// For a receiver of few faces: calls add(point) with the corners of each face (turned to a
+  /// camera, when `cullBackFaces`) cut by the light's column lo..hi; false for many faces.
+  template <typename AddPoint>
+  bool FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddPoint&& add) const;
   /// The shadow-map texels a box covers, a little grown.
   PixelRect TexelRect(const Bounds& b) const;
   void ApplyFxaa(const PixelRect& area);
@@ -163,6 +179,7 @@ class GLRenderer : public Renderer {
   uint64_t frameLook_ = 0;
   bool sceneValid_ = false;
   std::vector<PixelRect> redraw_;  // this frame's
+  mutable std::vector<Vec3> clipped_;  // scratch for a face cut by the light's column
 
   // This frame's sun, for the lit passes.
   Mat4 lightViewProj_{1};
@@ -170,6 +187,11 @@ class GLRenderer : public Renderer {
   bool shadowsOn_ = false;
   int drawCalls_ = 0;
   int glErrorsReported_ = 0;
+  bool timePasses_ = false;
+  PassTimes passTimes_;
+  std::chrono::steady_clock::time_point passStart_{};
+  /// With pass timing on: waits for the GPU and adds the time since the last mark to `slot`.
+  void MarkPass(double PassTimes::*slot);
 
   std::string screenshotPath_;
   float screenshotAt_ = 0;
