@@ -51,11 +51,22 @@ struct Program {
   GLint Loc(const char* n) const { return gl::GetUniformLocation(id, n); }
 };
 
+// One variant of the surface shader (see gl_shaders.h), linked when first drawn with.
+struct SurfaceProgram {
+  Program program;
+  bool tried = false;  // linking was attempted (program.id stays 0 when it failed)
+  uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
+  GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lightDir,
+      lightColor, sky, ground, camPos, smooth, specular, shadowStrength, shadowTexel;
+};
+
+/// The surface shader's variants: unlit, lit, lit with a shadow of one lookup, lit with soft shadows.
+enum SurfaceVariant { kUnlitSurface, kLitSurface, kHardShadowSurface, kSoftShadowSurface, kSurfaceVariants };
+
 struct GLRenderer::Programs {
-  Program surface, depth, quad, fxaa;
-  // Surface uniforms, looked up once.
-  GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lit,
-      receive, lightDir, lightColor, sky, ground, camPos, smooth, specular, shadowStrength, shadowTexel, softShadows;
+  std::string header;  // the version line and precisions
+  SurfaceProgram surfaces[kSurfaceVariants];
+  Program depth, quad, fxaa;
   GLint depthMvp, quadScreen, quadTex, fxaaFrame, fxaaTexel;
 };
 
@@ -214,7 +225,8 @@ GLRenderer::~GLRenderer() {
     if (quadVbo_) gl::DeleteBuffers(1, &quadVbo_);
     if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
     if (programs_) {
-      gl::DeleteProgram(programs_->surface.id);
+      for (const SurfaceProgram& v : programs_->surfaces)
+        if (v.program.id) gl::DeleteProgram(v.program.id);
       gl::DeleteProgram(programs_->depth.id);
       gl::DeleteProgram(programs_->quad.id);
       gl::DeleteProgram(programs_->fxaa.id);
@@ -333,44 +345,85 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
 }
 
 bool GLRenderer::CreatePrograms() {
-  const std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                   : "#version 330 core\n";
   programs_ = std::make_unique<Programs>();
   Programs& p = *programs_;
-  if (!Link(p.surface, header, shaders::kSurfaceVertex, shaders::kSurfaceFragment) ||
-      !Link(p.depth, header, shaders::kDepthVertex, shaders::kDepthFragment) ||
-      !Link(p.quad, header, shaders::kQuadVertex, shaders::kQuadFragment) ||
-      !Link(p.fxaa, header, shaders::kFullScreenVertex, shaders::kFxaaFragment))
+  p.header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                   : "#version 330 core\n";
+  if (!Link(p.depth, p.header, shaders::kDepthVertex, shaders::kDepthFragment) ||
+      !Link(p.quad, p.header, shaders::kQuadVertex, shaders::kQuadFragment) ||
+      !Link(p.fxaa, p.header, shaders::kFullScreenVertex, shaders::kFxaaFragment))
     return false;
-  const Program& s = p.surface;
-  p.model = s.Loc("uModel");
-  p.normalMat = s.Loc("uNormalMat");
-  p.viewProj = s.Loc("uViewProj");
-  p.lightViewProj = s.Loc("uLightViewProj");
-  p.uvst = s.Loc("uUVST");
-  p.normalBias = s.Loc("uNormalBias");
-  p.tex = s.Loc("uTex");
-  p.shadowMap = s.Loc("uShadowMap");
-  p.color = s.Loc("uColor");
-  p.emission = s.Loc("uEmission");
-  p.lit = s.Loc("uLit");
-  p.receive = s.Loc("uReceive");
-  p.lightDir = s.Loc("uLightDir");
-  p.lightColor = s.Loc("uLightColor");
-  p.sky = s.Loc("uSky");
-  p.ground = s.Loc("uGround");
-  p.camPos = s.Loc("uCamPos");
-  p.smooth = s.Loc("uSmooth");
-  p.specular = s.Loc("uSpec");
-  p.shadowStrength = s.Loc("uShadowStrength");
-  p.shadowTexel = s.Loc("uShadowTexel");
-  p.softShadows = s.Loc("uSoftShadows");
+  // The other surface variants are linked when a frame first needs them; this one at once, so a
+  // shader that cannot be built shows at start.
+  if (!Surface(kSoftShadowSurface)) return false;
   p.depthMvp = p.depth.Loc("uMVP");
   p.quadScreen = p.quad.Loc("uScreen");
   p.quadTex = p.quad.Loc("uTex");
   p.fxaaFrame = p.fxaa.Loc("uFrame");
   p.fxaaTexel = p.fxaa.Loc("uTexel");
   return true;
+}
+
+SurfaceProgram* GLRenderer::Surface(int variant) {
+  SurfaceProgram& v = programs_->surfaces[variant];
+  if (!v.tried) {
+    v.tried = true;
+    const bool lit = variant != kUnlitSurface;
+    const bool receive = variant == kHardShadowSurface || variant == kSoftShadowSurface;
+    const std::string header = programs_->header + "#define LIT " + (lit ? "1" : "0") + "\n#define RECEIVE " +
+                               (receive ? "1" : "0") + "\n#define SOFT " +
+                               (variant == kSoftShadowSurface ? "1" : "0") + "\n";
+    if (!Link(v.program, header, shaders::kSurfaceVertex, shaders::kSurfaceFragment)) {
+      if (v.program.id) gl::DeleteProgram(v.program.id);
+      v.program.id = 0;
+      return nullptr;
+    }
+    const Program& s = v.program;
+    v.model = s.Loc("uModel");
+    v.normalMat = s.Loc("uNormalMat");
+    v.viewProj = s.Loc("uViewProj");
+    v.lightViewProj = s.Loc("uLightViewProj");
+    v.uvst = s.Loc("uUVST");
+    v.normalBias = s.Loc("uNormalBias");
+    v.tex = s.Loc("uTex");
+    v.shadowMap = s.Loc("uShadowMap");
+    v.color = s.Loc("uColor");
+    v.emission = s.Loc("uEmission");
+    v.lightDir = s.Loc("uLightDir");
+    v.lightColor = s.Loc("uLightColor");
+    v.sky = s.Loc("uSky");
+    v.ground = s.Loc("uGround");
+    v.camPos = s.Loc("uCamPos");
+    v.smooth = s.Loc("uSmooth");
+    v.specular = s.Loc("uSpec");
+    v.shadowStrength = s.Loc("uShadowStrength");
+    v.shadowTexel = s.Loc("uShadowTexel");
+  }
+  return v.program.id ? &v : nullptr;
+}
+
+void GLRenderer::UseSurface(SurfaceProgram& v) {
+  if (boundSurface_ != &v) {
+    gl::UseProgram(v.program.id);
+    boundSurface_ = &v;
+  }
+  if (v.cameraStamp == cameraStamp_) return;
+  // This camera's and light's values, set once a variant per camera (a location of -1, for a
+  // value the variant does without, is ignored by GL).
+  v.cameraStamp = cameraStamp_;
+  const CameraUniforms& c = camera_;
+  gl::UniformMatrix4fv(v.viewProj, 1, GL_FALSE, glm::value_ptr(c.viewProj));
+  gl::UniformMatrix4fv(v.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  gl::Uniform3f(v.camPos, c.eye.x, c.eye.y, c.eye.z);
+  gl::Uniform3f(v.sky, c.sky.r, c.sky.g, c.sky.b);
+  gl::Uniform3f(v.ground, c.ground.r, c.ground.g, c.ground.b);
+  gl::Uniform3f(v.lightDir, c.lightDir.x, c.lightDir.y, c.lightDir.z);
+  gl::Uniform3f(v.lightColor, c.lightColor.r, c.lightColor.g, c.lightColor.b);
+  gl::Uniform1f(v.shadowStrength, c.shadowStrength);
+  gl::Uniform1f(v.normalBias, c.normalBias);
+  gl::Uniform2f(v.shadowTexel, c.shadowTexel, c.shadowTexel);
+  gl::Uniform1i(v.tex, 0);
+  gl::Uniform1i(v.shadowMap, 1);
 }
 
 GLRenderer* InstallGLRenderer(Engine& engine, const RenderOptions& options) {
@@ -821,21 +874,27 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
 }
 
 void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subMesh) {
-  const Programs& p = *programs_;
   const auto& r = item.mesh->subMeshes[static_cast<size_t>(subMesh)];
   if (r.count == 0) return;
-  gl::UniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-  gl::UniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(item.normalMat));
-  gl::Uniform4f(p.uvst, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+  int variant = kUnlitSurface;
+  if (mat.lit()) {
+    variant = !(shadowsOn_ && item.renderer->receiveShadows) ? kLitSurface
+              : camera_.softShadows                         ? kSoftShadowSurface
+                                                            : kHardShadowSurface;
+  }
+  SurfaceProgram* v = Surface(variant);
+  if (!v) return;  // logged when it failed to link
+  UseSurface(*v);
+  gl::UniformMatrix4fv(v->model, 1, GL_FALSE, glm::value_ptr(item.model));
+  gl::UniformMatrix3fv(v->normalMat, 1, GL_FALSE, glm::value_ptr(item.normalMat));
+  gl::Uniform4f(v->uvst, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
                 mat.mainTextureOffset.y);
   const Vec3 c = ToLinear(Vec3(mat.color));
-  gl::Uniform4f(p.color, c.r, c.g, c.b, mat.color.a);
+  gl::Uniform4f(v->color, c.r, c.g, c.b, mat.color.a);
   const Vec3 em = ToLinear(Vec3(mat.emission));
-  gl::Uniform3f(p.emission, em.r, em.g, em.b);
-  gl::Uniform1i(p.lit, mat.lit() ? 1 : 0);
-  gl::Uniform1i(p.receive, shadowsOn_ && item.renderer->receiveShadows ? 1 : 0);
-  gl::Uniform1f(p.smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
-  gl::Uniform1f(p.specular, std::max(0.0f, mat.specular));
+  gl::Uniform3f(v->emission, em.r, em.g, em.b);
+  gl::Uniform1f(v->smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
+  gl::Uniform1f(v->specular, std::max(0.0f, mat.specular));
   gl::ActiveTexture(GL_TEXTURE0);
   Upload(mat.mainTexture);
   if (mat.doubleSided) gl::Disable(GL_CULL_FACE);
@@ -848,7 +907,6 @@ void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subM
 
 void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
                               const PixelRect& clip) {
-  const Programs& p = *programs_;
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
   gl::DepthMask(GL_TRUE);
@@ -862,35 +920,29 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
 
   const Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
   const Vec3 eye = cam.transform().position();
-  gl::UseProgram(p.surface.id);
-  gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  gl::UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  gl::Uniform3f(p.camPos, eye.x, eye.y, eye.z);
+  CameraUniforms& u = camera_;
+  ++cameraStamp_;  // every variant takes these values again when next used
+  boundSurface_ = nullptr;
+  u.viewProj = viewProj;
+  u.eye = eye;
   const float amb = std::max(0.0f, RenderSettings::ambientIntensity);
-  const Vec3 sky = ToLinear(Vec3(RenderSettings::ambientSkyColor)) * amb;
-  const Vec3 ground = ToLinear(Vec3(RenderSettings::ambientGroundColor)) * amb;
-  gl::Uniform3f(p.sky, sky.r, sky.g, sky.b);
-  gl::Uniform3f(p.ground, ground.r, ground.g, ground.b);
+  u.sky = ToLinear(Vec3(RenderSettings::ambientSkyColor)) * amb;
+  u.ground = ToLinear(Vec3(RenderSettings::ambientGroundColor)) * amb;
   if (light) {
-    const Vec3 d = light->direction();
-    const Vec3 lc = ToLinear(Vec3(light->color)) * std::max(0.0f, light->intensity);
-    gl::Uniform3f(p.lightDir, d.x, d.y, d.z);
-    gl::Uniform3f(p.lightColor, lc.r, lc.g, lc.b);
-    gl::Uniform1f(p.shadowStrength, std::clamp(light->shadowStrength, 0.0f, 1.0f));
+    u.lightDir = light->direction();
+    u.lightColor = ToLinear(Vec3(light->color)) * std::max(0.0f, light->intensity);
+    u.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
   } else {
-    gl::Uniform3f(p.lightDir, 0, -1, 0);
-    gl::Uniform3f(p.lightColor, 0, 0, 0);
-    gl::Uniform1f(p.shadowStrength, 0);
+    u.lightDir = Vec3(0, -1, 0);
+    u.lightColor = Vec3(0);
+    u.shadowStrength = 0;
   }
   // Texel size in world units sets how far off the surface the shadow lookup starts.
-  gl::Uniform1f(p.normalBias, shadowsOn_ ? shadowTexelWorld_ * (light ? light->shadowBias : 1.0f) : 0.0f);
+  u.normalBias = shadowsOn_ ? shadowTexelWorld_ * (light ? light->shadowBias : 1.0f) : 0.0f;
   // The soft filter's four lookups sit 1/2048 of the map apart whatever its size (half a texel
   // of a 1024 map, each lookup filtering 2x2 texels): the penumbra keeps its width in the world.
-  const float texel = std::max(0.5f / static_cast<float>(std::max(1, shadowSize_)), 1.0f / 2048.0f);
-  gl::Uniform2f(p.shadowTexel, texel, texel);
-  gl::Uniform1i(p.softShadows, light && light->shadows == LightShadows::Hard ? 0 : 1);
-  gl::Uniform1i(p.tex, 0);
-  gl::Uniform1i(p.shadowMap, 1);
+  u.shadowTexel = std::max(0.5f / static_cast<float>(std::max(1, shadowSize_)), 1.0f / 2048.0f);
+  u.softShadows = !(light && light->shadows == LightShadows::Hard);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
 

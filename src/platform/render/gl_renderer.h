@@ -36,6 +36,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class Material;
+struct SurfaceProgram;
 
 class GLRenderer : public Renderer {
  public:
@@ -98,6 +99,10 @@ class GLRenderer : public Renderer {
 
   bool CreateContext(const RenderOptions& options);
   bool CreatePrograms();
+  /// The surface shader's variant (linked on first use), nullptr when it cannot be built.
+  SurfaceProgram* Surface(int variant);
+  /// Binds the variant and gives it this camera's values if it lacks them.
+  void UseSurface(SurfaceProgram& v);
   void EnsureTargets(int width, int height);
   void DestroyTargets();
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -180,6 +185,17 @@ class GLRenderer : public Renderer {
   bool sceneValid_ = false;
   std::vector<PixelRect> redraw_;  // this frame's
   mutable std::vector<Vec3> clipped_;  // scratch for a face cut by the light's column
+
+  // The camera being drawn, with its light: what every surface variant takes once a camera.
+  struct CameraUniforms {
+    Mat4 viewProj{1};
+    Vec3 eye{0}, sky{0}, ground{0}, lightDir{0, -1, 0}, lightColor{0};
+    float shadowStrength = 0, normalBias = 0, shadowTexel = 0;
+    bool softShadows = true;
+  };
+  CameraUniforms camera_;
+  uint64_t cameraStamp_ = 0;
+  SurfaceProgram* boundSurface_ = nullptr;  // the variant in use since the camera's start
 
   // This frame's sun, for the lit passes.
   Mat4 lightViewProj_{1};

@@ -18,6 +18,10 @@ vec3 softClip(vec3 c) {
 }
 )";
 
+// The surface shader comes in variants, each made by putting "#define LIT 0/1", "#define
+// RECEIVE 0/1" and "#define SOFT 0/1" in front: a software rasteriser runs both sides of a branch
+// on a uniform, so unlit text or a surface without shadows would otherwise pay for the lighting
+// and every shadow lookup.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,42 +30,47 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform vec4 uUVST;
-uniform float uNormalBias;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#if LIT
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+#if RECEIVE
+uniform mat4 uLightViewProj;
+uniform float uNormalBias;
 out vec4 vShadow;
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
+  vUV = aUV * uUVST.xy + uUVST.zw;
+  vColor = vec4(toLinear(aColor.rgb), aColor.a);
+#if LIT
   vec3 n = uNormalMat * aNormal;
   float len = length(n);
   n = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
   vWorld = w.xyz;
   vNormal = n;
-  vUV = aUV * uUVST.xy + uUVST.zw;
-  vColor = vec4(toLinear(aColor.rgb), aColor.a);
+#endif
+#if RECEIVE
   // Looking the shadow map up a little off the surface keeps it from shadowing itself.
   vShadow = uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
 inline constexpr const char* kSurfaceFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadow;
 out vec4 fragColor;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;        // linear colour, alpha
 uniform vec3 uEmission;     // linear
-uniform int uLit;
-uniform int uReceive;
+#if LIT
+in vec3 vWorld;
+in vec3 vNormal;
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // linear, times intensity
 uniform vec3 uSky;          // linear ambient from above
@@ -69,45 +78,56 @@ uniform vec3 uGround;       // linear ambient from below
 uniform vec3 uCamPos;
 uniform float uSmooth;
 uniform float uSpec;
+#endif
+#if RECEIVE
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-uniform int uSoftShadows;
 
 // Each lookup compares and filters 2x2 texels in the sampler; soft shadows take four of them a
 // texel apart, a smooth 4x4 penumbra for a quarter of the lookups of a full grid.
 float shadowAt() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  if (uSoftShadows == 0) return texture(uShadowMap, p);
+#if SOFT
   vec2 d = uShadowTexel;
   return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
+#else
+  return texture(uShadowMap, p);
+#endif
 }
+#endif
 
 void main() {
   vec4 tex = texture(uTex, vUV);
   vec3 albedo = uColor.rgb * tex.rgb * vColor.rgb;
   float alpha = uColor.a * tex.a * vColor.a;
   vec3 c = albedo;
-  if (uLit == 1) {
-    vec3 N = normalize(vNormal);
-    if (!gl_FrontFacing) N = -N;
-    vec3 L = -uLightDir;
-    vec3 V = normalize(uCamPos - vWorld);
-    float ndl = dot(N, L);
-    float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);  // wrapped: a soft terminator
-    // Near the terminator the wrapped diffuse already darkens the surface; the map's word fades
-    // out there so grazing faces never speckle.
-    float shadow = uReceive == 1 ? mix(1.0, shadowAt(), smoothstep(0.0, 0.2, ndl)) : 1.0;
-    shadow = mix(1.0, shadow, uShadowStrength);
-    vec3 H = normalize(L + V);
-    float power = exp2(1.0 + 7.0 * uSmooth);
-    float specular = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
-    vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
-    c = softClip(albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow);
-  }
+#if LIT
+  vec3 N = normalize(vNormal);
+  if (!gl_FrontFacing) N = -N;
+  vec3 L = -uLightDir;
+  vec3 V = normalize(uCamPos - vWorld);
+  float ndl = dot(N, L);
+  float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);  // wrapped: a soft terminator
+#if RECEIVE
+  // Near the terminator the wrapped diffuse already darkens the surface; the map's word fades
+  // out there so grazing faces never speckle.
+  float shadow = mix(1.0, shadowAt(), smoothstep(0.0, 0.2, ndl));
+  shadow = mix(1.0, shadow, uShadowStrength);
+#else
+  float shadow = 1.0;
+#endif
+  vec3 H = normalize(L + V);
+  float power = exp2(1.0 + 7.0 * uSmooth);
+  float specular = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
+  vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
+  c = softClip(albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow);
+#endif
   // Unlit colours (text, decals) come out exactly as given.
   c += uEmission;
   fragColor = vec4(toSrgb(c), alpha);
