@@ -10,6 +10,5 @@ trap 'rm -rf "$work"' EXIT
 # Loads that finish before the menu's half-second call, so its interstitial is ready.
 TARVONA_AD_LOAD_SECONDS=0.2 "$game" --headless --data-dir "$work/inter" --scene GameMenu --seconds 1.6 \
   --screenshot "$top/docs/ads-interstitial.png"
-printf 'at 1.0 click DropButton\nat 1.5 click ClickShowRewardAd\n' > "$work/reward.txt"
-"$game" --headless --data-dir "$work/reward" --scene GameMain --script "$work/reward.txt" --seconds 3.6 \
-  --screenshot "$top/docs/ads-rewarded.png"
+"$game" --headless --data-dir "$work/reward" --scene GameMain --script "$top/tests/scripts/table-rewarded-ad.txt" \
+  --seconds 3.6 --screenshot "$top/docs/ads-rewarded.png"

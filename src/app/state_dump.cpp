@@ -2,6 +2,8 @@
 
 #include "ads/consent.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/input/script_source.h"
 #include "platform/services/device.h"
 #include "platform/ui/ui_system.h"
 
@@ -23,6 +25,10 @@ nlohmann::json DumpState(const Engine& engine) {
     out["consent"]["gathering"] = consent->gathering();
   }
   out["orientation"] = ToString(engine.screen().orientation);
+  // How far a --script has played: events still to come, and whether it has played to its end.
+  if (const InputSystem* input = engine.Get<InputSystem>())
+    if (const auto* script = dynamic_cast<const ScriptSource*>(input->source()))
+      out["script"] = {{"remaining", script->remaining()}, {"finished", script->finished()}};
   return out;
 }
 

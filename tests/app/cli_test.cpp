@@ -26,6 +26,9 @@ Outcome Tarvona(const std::string& args, bool withStderr = false) {
 
 fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("cli", name); }
 
+// The checked-in scenario scripts.
+fs::path Scripts() { return fs::path(TARVONA_SOURCE_DIR) / "tests" / "scripts"; }
+
 TEST(Cli, HelpNamesTheScenesAndAnUnknownSceneIsRefusedWithThem) {
   const Outcome help = Tarvona("--help");
   EXPECT_EQ(help.code, 0);
@@ -70,12 +73,8 @@ TEST(Cli, TheTableOpenedDirectlySpeaksTheStoredLanguage) {
 }
 
 TEST(Cli, AScriptedTurnWithFriendsShowsTheParityOfTheSeedsAndRepeatsExactly) {
-  const fs::path dir = TempDir("turn");
-  const fs::path script = dir / "turn.txt";
-  std::ofstream(script) << "# shake, then drag the bowl off the plate and let go\n"
-                           "at 1 shake 2\n"
-                           "at 3.0 pointer down 400 250\nat 3.1 pointer move 500 262\nat 3.2 pointer move 600 275\n"
-                           "at 3.3 pointer move 655 285\nat 3.5 pointer up 655 285\n";
+  // Shake, then drag the bowl off the plate and let go.
+  const fs::path script = Scripts() / "table-friends-turn.txt";
   auto run = [&](const std::string& name) {
     const fs::path data = TempDir(name);
     Outcome r = Tarvona("--headless --scene GameMain --seconds 6 --seed 5 --mode friends --dump-state --data-dir " + data.string() +
@@ -177,10 +176,8 @@ TEST(Cli, AStoreOfRandomBytesIsKeptAsideAndTheGameStarts) {
 }
 
 TEST(Cli, AScriptedRunWithoutClicksSeesTheRewardedCountdownEndAndTheWalletPaidOnce) {
-  const fs::path dir = TempDir("reward");
-  const fs::path script = dir / "reward.txt";
   // The "$ +" drop-down, its reward button, then nothing: the countdown runs out on its own.
-  std::ofstream(script) << "at 1.0 click DropButton\nat 1.5 click ClickShowRewardAd\n";
+  const fs::path script = Scripts() / "table-rewarded-ad.txt";
   // The same run twice (it repeats exactly): once for its log, once for its state.
   auto run = [&](const std::string& name, const std::string& more, bool log) {
     const fs::path data = TempDir(name);

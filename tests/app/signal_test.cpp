@@ -41,13 +41,12 @@ TEST(Signals, StopTheRunTakeTheStakesBackAndSave) {
     fs::create_directories(dir);
     // The first release enables staking; then two $1 notes on EVEN. No end is given: the run goes
     // on until the signal comes.
-    std::ofstream(dir / "stake.txt") << "at 0.5 pointer down 2 478\nat 0.55 pointer up 2 478\n"
-                                        "at 1 pointer down 250 300\nat 1.05 pointer up 250 300\n"
-                                        "at 1.2 pointer down 250 300\nat 1.25 pointer up 250 300\n";
+    const std::string script =
+        (fs::path(TARVONA_SOURCE_DIR) / "tests" / "scripts" / "table-two-notes-on-even.txt").string();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      const std::string data = dir.string(), script = (dir / "stake.txt").string();
+      const std::string data = dir.string();
       execl(TARVONA_EXE, TARVONA_EXE, "--headless", "--scene", "GameMain", "--mode", "computer", "--data-dir",
             data.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
       _exit(127);
