@@ -44,6 +44,11 @@ void TextOutline::Start() {
   LateUpdate();
 }
 
+void TextOutline::Enroll(bool joining) {
+  auto& list = engine().Registered<TextOutline>();
+  joining ? list.Add(this) : list.Remove(this);
+}
+
 float TextOutline::Width(int w, int h) const {
   const bool large = w > doubleResolution || h > doubleResolution;
   return resolutionDependant && large ? 2 * pixelSize : pixelSize;
@@ -85,8 +90,7 @@ void TextOutline::LateUpdate() {
 }
 
 void TextOutlineUpdater::AfterUpdate(Engine& engine) {
-  for (TextOutline* o : engine.FindComponents<TextOutline>())
-    if (o->isActiveAndEnabled() && o->started()) o->LateUpdate();
+  engine.Registered<TextOutline>().ForEachActive([](TextOutline& o) { o.LateUpdate(); });
 }
 
 }  // namespace tv

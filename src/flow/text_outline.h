@@ -30,6 +30,7 @@ class TextOutline : public Component {
   MeshRenderer* meshRenderer = nullptr;
 
   void Start() override;
+  void Enroll(bool joining) override;
   /// The per-frame work, after every component's Update (TextOutlineUpdater calls it).
   void LateUpdate();
   /// The outline width in pixels for a screen of this size.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "platform/animation/animation_properties.h"
 #include "platform/core/game_object.h"
@@ -15,14 +16,17 @@ namespace {
 enum class Channel { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, Active, Custom };
 
 Channel ChannelOf(const std::string& p) {
-  static const std::pair<const char*, Channel> kBuiltIn[] = {
-      {"localPosition.x", Channel::PosX},    {"localPosition.y", Channel::PosY},
-      {"localPosition.z", Channel::PosZ},    {"localEulerAngles.x", Channel::RotX},
-      {"localEulerAngles.y", Channel::RotY}, {"localEulerAngles.z", Channel::RotZ},
-      {"localScale.x", Channel::ScaleX},     {"localScale.y", Channel::ScaleY},
-      {"localScale.z", Channel::ScaleZ},     {"active", Channel::Active}};
-  for (auto& [name, ch] : kBuiltIn)
-    if (p == name) return ch;
+  // Told by the prefix and the axis letter: every track asks this every frame it is sampled.
+  static const std::pair<std::string_view, Channel> kGroups[] = {
+      {"localPosition.", Channel::PosX}, {"localEulerAngles.", Channel::RotX}, {"localScale.", Channel::ScaleX}};
+  const std::string_view v(p);
+  if (v == "active") return Channel::Active;
+  for (auto& [prefix, first] : kGroups) {
+    if (v.size() != prefix.size() + 1 || !v.starts_with(prefix)) continue;
+    const char axis = v.back();
+    if (axis < 'x' || axis > 'z') return Channel::Custom;
+    return static_cast<Channel>(static_cast<int>(first) + (axis - 'x'));
+  }
   return Channel::Custom;
 }
 
@@ -79,8 +83,15 @@ GameObject* FindByPath(GameObject* root, const std::string& path) {
     size_t end = path.find('/', begin);
     if (end == std::string::npos) end = path.size();
     if (end > begin) {
-      Transform* child = at->transform().Find(path.substr(begin, end - begin));
-      at = child ? child->gameObject() : nullptr;
+      // The child of that name (the first, as Transform::Find), without copying the name out.
+      const std::string_view part(path.data() + begin, end - begin);
+      GameObject* found = nullptr;
+      for (Transform* child : at->transform().children())
+        if (child->gameObject()->name() == part) {
+          found = child->gameObject();
+          break;
+        }
+      at = found;
     }
     begin = end + 1;
   }

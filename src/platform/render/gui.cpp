@@ -1,5 +1,7 @@
 #include "platform/render/gui.h"
 
+#include <utility>
+
 #include "platform/core/log.h"
 
 namespace tv {
@@ -31,7 +33,7 @@ void GUI::DrawTextureWithTexCoords(Rect rect, const TexturePtr& texture, Rect te
   q.color = color;
   q.depth = static_cast<float>(depth);
   q.layer = ScreenLayer::Gui;
-  target_->DrawQuad(q);
+  target_->DrawQuad(std::move(q));
 }
 
 }  // namespace tv

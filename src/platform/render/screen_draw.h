@@ -25,6 +25,8 @@ class ScreenDraw {
  public:
   virtual ~ScreenDraw() = default;
   virtual void DrawQuad(const ScreenQuad& quad) = 0;
+  /// The same for a quad the caller no longer needs (a sink that keeps quads takes it over).
+  virtual void DrawQuad(ScreenQuad&& quad) { DrawQuad(static_cast<const ScreenQuad&>(quad)); }
 };
 
 }  // namespace tv

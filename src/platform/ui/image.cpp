@@ -14,7 +14,7 @@ void Add(std::vector<ScreenQuad>& out, const Rect& r, const TexturePtr& tex, con
   q.texture = tex;
   q.uv = uv;
   q.color = c;
-  out.push_back(q);
+  out.push_back(std::move(q));
 }
 
 // Nine-slice: three columns and three rows, cut at the borders on screen and in the texture.

@@ -27,35 +27,43 @@ Vec2 AnchorPoint(const Rect& r, TextAnchor a) {
   return Vec2(std::round(r.x + r.width * fx[i % 3]), std::round(r.y + r.height * fy[i / 3]));
 }
 
-bool SameSettings(const TextSettings& a, const TextSettings& b) {
-  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && a.anchor == b.anchor &&
-         a.alignment == b.alignment && a.fontStyle == b.fontStyle && a.richText == b.richText &&
-         a.lineSpacing == b.lineSpacing && a.boxWidth == b.boxWidth && a.encoding == b.encoding;
+}  // namespace
+
+int Text::PixelSize(const UIFrame& frame, int size) {
+  return std::clamp(static_cast<int>(std::lround(size * frame.pixelsPerUnit.y)), 1, Font::kMaxPixelSize);
 }
 
-}  // namespace
+float Text::BoxWidth(const UIFrame& frame) const {
+  return horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.0f, frame.rect.width) : 0;
+}
 
 TextSettings Text::Settings(const UIFrame& frame, int size) const {
   TextSettings s;
   s.text = text;
   s.encoding = encoding;
   s.font = font;
-  s.fontSize = std::clamp(static_cast<int>(std::lround(size * frame.pixelsPerUnit.y)), 1, Font::kMaxPixelSize);
+  s.fontSize = PixelSize(frame, size);
   s.characterSize = 1;
   s.anchor = alignment;
   s.alignment = LineAlignment(alignment);
   s.fontStyle = fontStyle;
   s.richText = supportRichText;
   s.lineSpacing = lineSpacing;
-  s.boxWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.0f, frame.rect.width) : 0;
+  s.boxWidth = BoxWidth(frame);
   s.color = Color(1, 1, 1, 1);  // the label's colour is applied per quad so that fading needs no layout
   return s;
 }
 
-const TextLayoutResult& Text::Layout(const TextSettings& s) {
-  if (!hasCache_ || cached_.Stale() || !SameSettings(s, cachedSettings_)) {
-    cached_ = TextLayout::Build(s);
-    cachedSettings_ = s;
+bool Text::Matches(const TextSettings& s, const UIFrame& frame, int size) const {
+  return s.text == text && s.font == font && s.fontSize == PixelSize(frame, size) && s.anchor == alignment &&
+         s.alignment == LineAlignment(alignment) && s.fontStyle == fontStyle && s.richText == supportRichText &&
+         s.lineSpacing == lineSpacing && s.boxWidth == BoxWidth(frame) && s.encoding == encoding;
+}
+
+const TextLayoutResult& Text::Layout(const UIFrame& frame, int size) {
+  if (!hasCache_ || cached_.Stale() || !Matches(cachedSettings_, frame, size)) {
+    cachedSettings_ = Settings(frame, size);
+    cached_ = TextLayout::Build(cachedSettings_);
     hasCache_ = true;
   }
   return cached_;
@@ -66,11 +74,10 @@ int Text::FittedFontSize(const UIFrame& frame) {
   int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
   int hi = std::max(lo, resizeTextMaxSize);
   // Size 100 stands for every size: its pixel size also records the canvas scale.
-  const FitKey key{Settings(frame, 100), frame.rect.width, frame.rect.height, lo, hi};
-  if (fitSize_ >= 0 && fitKey_.width == key.width && fitKey_.height == key.height && fitKey_.minSize == lo &&
-      fitKey_.maxSize == hi && SameSettings(fitKey_.settings, key.settings))
+  if (fitSize_ >= 0 && fitKey_.width == frame.rect.width && fitKey_.height == frame.rect.height &&
+      fitKey_.minSize == lo && fitKey_.maxSize == hi && Matches(fitKey_.settings, frame, 100))
     return fitSize_;
-  fitKey_ = key;
+  fitKey_ = FitKey{Settings(frame, 100), frame.rect.width, frame.rect.height, lo, hi};
   fitSize_ = lo;
   // The block grows with the size: find the largest size whose block fits the rectangle.
   auto fits = [&](int size) {
@@ -91,7 +98,7 @@ int Text::FittedFontSize(const UIFrame& frame) {
 
 void Text::Populate(const UIFrame& frame, std::vector<ScreenQuad>& out) {
   if (text.empty()) return;
-  const TextLayoutResult& layout = Layout(Settings(frame, FittedFontSize(frame)));
+  const TextLayoutResult& layout = Layout(frame, FittedFontSize(frame));
   const Vec2 origin = AnchorPoint(frame.rect, alignment);
   const Color tint = DrawColor();
   auto emit = [&](Vec2 offset, const Color* fixed, float alpha) {
@@ -101,7 +108,7 @@ void Text::Populate(const UIFrame& frame, std::vector<ScreenQuad>& out) {
       q.texture = g.texture;
       q.uv = g.uv;
       q.color = fixed ? Color(Vec3(*fixed), fixed->a * alpha * g.color.a) : g.color * tint;
-      out.push_back(q);
+      out.push_back(std::move(q));
     }
   };
   const Outline* outline = gameObject() ? gameObject()->GetComponent<Outline>() : nullptr;

@@ -42,9 +42,14 @@ class Text : public Graphic {
   void Populate(const UIFrame& frame, std::vector<ScreenQuad>& out) override;
 
  private:
+  static int PixelSize(const UIFrame& frame, int size);
+  float BoxWidth(const UIFrame& frame) const;
   TextSettings Settings(const UIFrame& frame, int size) const;
+  /// Whether `s` is what Settings(frame, size) gives now, told without building it (that copies
+  /// the text).
+  bool Matches(const TextSettings& s, const UIFrame& frame, int size) const;
   /// Layout of the current settings, laid out again only when something changed.
-  const TextLayoutResult& Layout(const TextSettings& s);
+  const TextLayoutResult& Layout(const UIFrame& frame, int size);
 
   TextSettings cachedSettings_;
   TextLayoutResult cached_;

@@ -244,7 +244,7 @@ void UISystem::Draw(ScreenDraw& draw) {
     for (ScreenQuad& q : quads) {
       q.layer = e.canvas->overGui ? ScreenLayer::Overlay : ScreenLayer::UI;
       q.depth = -static_cast<float>(e.canvas->sortingOrder);
-      draw.DrawQuad(q);
+      draw.DrawQuad(std::move(q));
     }
   }
 }
