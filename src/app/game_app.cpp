@@ -235,8 +235,10 @@ int RunApp(const AppOptions& o) {
   if (o.prefsArgs) return RunPrefsTool(o);
   if (o.fairCommand) return RunFairCommand(o, DataDir(o));
 
-  // The table's pictures are kept in the data folder after the first launch.
+  // The table's pictures are kept in the data folder after the first launch. A headless run
+  // without a screenshot shows no pixels: its pictures are painted only if something reads them.
   SetTextureCacheFolder((std::filesystem::path(DataDir(o)) / "cache").string());
+  Texture2D::SetPaintOnDemand(o.headless && o.screenshot.empty());
 
   std::string error;
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);

@@ -112,7 +112,9 @@ void SetTextureCacheFolder(std::string folder) {
 
 TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make) {
   const std::string folder = Folder();
-  if (folder.empty() || !UsableKey(key)) return make();
+  // A run that shows no pixels has its pictures painted only if something reads them; it
+  // neither reads the kept copies nor writes new ones.
+  if (folder.empty() || !UsableKey(key) || Texture2D::paintOnDemand()) return make();
   const std::filesystem::path path = std::filesystem::path(folder) / (key + ".tvtex");
   if (TexturePtr kept = Read(path)) return kept;
   TexturePtr made = make();

@@ -16,7 +16,8 @@ void SetTextureCacheFolder(std::string folder);
 
 /// The picture named `key` (letters, digits, '-' and '_'): read from the cache folder when this
 /// build kept it there, else made by `make` and kept. Safe to call from several workers at once
-/// for different keys.
+/// for different keys. While Texture2D::paintOnDemand() holds, it is `make`'s picture as it
+/// comes (painted when first read) and the folder is left alone.
 TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make);
 
 }  // namespace tv

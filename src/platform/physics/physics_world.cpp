@@ -16,8 +16,18 @@ namespace tv {
 
 namespace pt = physics_tuning;
 
+// Bullet's contact and pair-test pools. Its default of 4096 of each (3.6 MB, every page written
+// when the world is made) is far more than a table ever holds at once; past the pool Bullet
+// takes memory from the heap, so a busier scene only allocates more.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct BulletParts {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

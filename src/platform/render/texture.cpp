@@ -1,11 +1,14 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace tv {
 
 namespace {
+std::atomic<bool> g_paintOnDemand{false};
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
@@ -14,6 +17,7 @@ Texture2D::Texture2D(int width, int height, std::string name)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+  PaintIfWaiting();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(c.r);
@@ -23,6 +27,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  PaintIfWaiting();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
@@ -35,5 +40,32 @@ std::shared_ptr<Texture2D> Texture2D::Solid(Color c, std::string name) {
   t->Apply();
   return t;
 }
+
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, std::string name,
+                                              std::function<void(Texture2D&)> paint) {
+  auto t = std::make_shared<Texture2D>(width, height, std::move(name));
+  if (paint) {
+    if (paintOnDemand()) {
+      // The white pixels come back when it is painted.
+      std::vector<uint8_t>().swap(t->pixels_);
+      t->painter_ = std::move(paint);
+    } else {
+      paint(*t);
+    }
+  }
+  t->Apply();
+  return t;
+}
+
+void Texture2D::PaintNow() const {
+  // Taken out first: the painter's own SetPixel calls must not paint again.
+  std::function<void(Texture2D&)> paint = std::move(painter_);
+  painter_ = nullptr;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  paint(const_cast<Texture2D&>(*this));
+}
+
+void Texture2D::SetPaintOnDemand(bool onDemand) { g_paintOnDemand = onDemand; }
+bool Texture2D::paintOnDemand() { return g_paintOnDemand; }
 
 }  // namespace tv

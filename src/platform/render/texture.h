@@ -2,6 +2,7 @@
 // A 2D picture held on the CPU as 8-bit RGBA (sRGB-encoded colours, linear alpha). The renderer
 // uploads it when it is first drawn and again after every Apply().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,14 @@ class Texture2D {
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
   /// Raw RGBA bytes, row 0 at the bottom.
-  std::vector<uint8_t>& pixels() { return pixels_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& pixels() {
+    PaintIfWaiting();
+    return pixels_;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    PaintIfWaiting();
+    return pixels_;
+  }
   /// Marks the pixels changed so the renderer uploads them again.
   void Apply() { ++version_; }
   uint32_t version() const { return version_; }
@@ -38,14 +45,34 @@ class Texture2D {
   /// A 1x1 texture of one colour, applied.
   static std::shared_ptr<Texture2D> Solid(Color c, std::string name = "");
 
+  /// A picture painted by code: `paint` fills it (it starts opaque white), then it is applied.
+  /// While SetPaintOnDemand(true) is in force the painting waits until the pixels are first
+  /// asked for (pixels(), GetPixel, SetPixel): a run that shows no pixels never pays for
+  /// pictures nobody reads, and the picture is the same whenever it is painted. Size, name and
+  /// modes are known from the start. A waiting picture is painted by the thread that first asks:
+  /// ask from one thread at a time.
+  static std::shared_ptr<Texture2D> Painted(int width, int height, std::string name,
+                                            std::function<void(Texture2D&)> paint);
+  /// Off by default; a run whose renderer shows no pixels turns it on before loading a scene.
+  static void SetPaintOnDemand(bool onDemand);
+  static bool paintOnDemand();
+  /// False while a Painted picture waits for its pixels to be asked for.
+  bool painted() const { return !painter_; }
+
   // Renderer bookkeeping (the GL texture name and the version it holds); 0 = not uploaded.
   mutable uint32_t gpuHandle = 0;
   mutable uint32_t gpuVersion = 0;
 
  private:
+  void PaintIfWaiting() const {
+    if (painter_) PaintNow();
+  }
+  void PaintNow() const;
+
   int width_, height_;
   std::string name_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::function<void(Texture2D&)> painter_;
   uint32_t version_ = 1;
 };
 

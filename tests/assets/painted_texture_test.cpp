@@ -1,0 +1,103 @@
+// Pictures painted by code when first read: a run that shows no pixels leaves them unpainted,
+// and whoever does read one gets exactly the picture painted at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "assets/banknotes.h"
+#include "assets/dish_styles.h"
+#include "assets/texture_cache.h"
+#include "assets/textures.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PaintedTextureTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Texture2D::SetPaintOnDemand(false); }
+};
+
+TEST_F(PaintedTextureTest, PaintedWhenFirstReadIsThePicturePaintedAtOnce) {
+  const struct {
+    const char* what;
+    std::function<TexturePtr()> make;
+  } makers[] = {
+      {"wood", [] { return MakeWoodTexture(48); }},
+      {"felt", [] { return MakeFeltMatTexture(64, 40); }},
+      {"seed", [] { return MakeSeedFaceTexture(true, 32); }},
+      {"panel", [] { return MakePanelTexture(40, 12); }},
+      {"sparkle", [] { return MakeSparkleTexture(32); }},
+      {"celadon bowl", [] { return MakeCeladonBowlTexture(64, 32); }},
+      {"banknote", [] { return MakeBanknoteTexture(50, true, 128); }},
+  };
+  for (const auto& m : makers) {
+    Texture2D::SetPaintOnDemand(false);
+    const TexturePtr now = m.make();
+    Texture2D::SetPaintOnDemand(true);
+    const TexturePtr later = m.make();
+    Texture2D::SetPaintOnDemand(false);
+    ASSERT_TRUE(now && later) << m.what;
+    EXPECT_TRUE(now->painted()) << m.what;
+    EXPECT_FALSE(later->painted()) << m.what << ": nothing read it yet";
+    // What is known before painting.
+    EXPECT_EQ(later->width(), now->width()) << m.what;
+    EXPECT_EQ(later->height(), now->height()) << m.what;
+    EXPECT_EQ(later->name(), now->name()) << m.what;
+    EXPECT_EQ(later->wrapMode, now->wrapMode) << m.what;
+    EXPECT_EQ(later->filterMode, now->filterMode) << m.what;
+    EXPECT_EQ(later->version(), now->version()) << m.what << ": applied either way";
+    // The first read paints it.
+    EXPECT_EQ(later->GetPixel(3, 2), now->GetPixel(3, 2)) << m.what;
+    EXPECT_TRUE(later->painted()) << m.what;
+    EXPECT_EQ(later->pixels(), now->pixels()) << m.what;
+    EXPECT_EQ(later->version(), now->version()) << m.what << ": painting is not a change to upload again";
+  }
+}
+
+TEST_F(PaintedTextureTest, AWriteToAWaitingPictureLandsOnThePaintedOne) {
+  Texture2D::SetPaintOnDemand(true);
+  const auto t = Texture2D::Painted(4, 2, "Plain", [](Texture2D& p) {
+    for (int x = 0; x < 4; ++x) p.SetPixel(x, 0, Color(0, 0, 1, 1));
+  });
+  t->SetPixel(1, 0, Color(1, 0, 0, 1));
+  EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 1, 1)) << "painted before the write";
+  EXPECT_EQ(t->GetPixel(1, 0), Color(1, 0, 0, 1)) << "the write is not painted over";
+  EXPECT_EQ(t->GetPixel(2, 1), Color(1, 1, 1, 1)) << "unpainted pixels start opaque white";
+  EXPECT_EQ(t->pixels().size(), 4u * 2u * 4u);
+}
+
+TEST_F(PaintedTextureTest, APictureNobodyReadsLeavesTheKeptCopiesAlone) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("tarvona-painted-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(dir);
+  SetTextureCacheFolder(dir.string());
+  int made = 0;
+  auto make = [&] {
+    ++made;
+    return MakeRadialTexture(16);
+  };
+  CachedTexture("glow", make);  // painted at once and kept
+  ASSERT_TRUE(fs::exists(dir / "glow.tvtex"));
+  const auto kept = fs::last_write_time(dir / "glow.tvtex");
+
+  Texture2D::SetPaintOnDemand(true);
+  made = 0;
+  const TexturePtr waiting = CachedTexture("glow", make);
+  EXPECT_EQ(made, 1) << "made (unpainted) rather than read back";
+  EXPECT_FALSE(waiting->painted());
+  const TexturePtr other = CachedTexture("glow-2", make);
+  EXPECT_FALSE(fs::exists(dir / "glow-2.tvtex")) << "an unpainted picture is not kept";
+  EXPECT_EQ(fs::last_write_time(dir / "glow.tvtex"), kept);
+  Texture2D::SetPaintOnDemand(false);
+  EXPECT_EQ(waiting->pixels(), CachedTexture("glow", make)->pixels());
+
+  SetTextureCacheFolder("");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tv
