@@ -221,6 +221,8 @@ class GameMain : public Component {
   void LiftBowl(Vec3 pointerWorld);
   void DragBowl(Vec3 pointerWorld);
   void ReleaseBowl();
+  /// The spot nearest `p` where the bowl lying on the table leaves both stake labels readable.
+  Vec3 BowlClearOfLabels(Vec3 p) const;
   void DecideOpenOrClosed(float d2);
   void GrabSeed(int seed, Vec3 pointerWorld);
   void DragSeeds(Vec3 pointerWorld);

@@ -14,6 +14,8 @@
 #include "platform/services/random.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
+#include "platform/text/text_mesh.h"
+#include "table/bowl_spot.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
@@ -88,7 +90,9 @@ void GameMain::PrepareSeeds() {
 
 void GameMain::DragBowl(Vec3 p) {
   Transform& t = bowlObject->transform();
-  const Vec3 target(p.x - _lastClick.x, kBowlLiftHeight, p.z - _lastClick.z);
+  // The bowl follows the finger but slides round the stake labels, so wherever it is let go it
+  // falls clear of them.
+  const Vec3 target = BowlClearOfLabels(Vec3(p.x - _lastClick.x, kBowlLiftHeight, p.z - _lastClick.z));
   t.SetPosition(t.position() + (target - t.position()) * kBowlFollow);
   t.SetRotation(Quat(1, 0, 0, 0));
   playEffectCloseBowl = false;
@@ -96,6 +100,8 @@ void GameMain::DragBowl(Vec3 p) {
 
 void GameMain::ReleaseBowl() {
   isBowl = false;
+  // Still on its way to the last clear spot: it drops from the nearest clear one.
+  bowlObject->transform().SetPosition(BowlClearOfLabels(bowlObject->transform().position()));
   if (!bowlObject->GetComponent<BoxCollider>()) {
     auto* box = bowlObject->AddComponent<BoxCollider>();
     box->SetSize(kBowlBoxSize);
@@ -109,6 +115,33 @@ void GameMain::ReleaseBowl() {
     rb->SetVelocity(kBowlDropVelocity);
   }
   engine().Awaken();
+}
+
+Vec3 GameMain::BowlClearOfLabels(Vec3 p) const {
+  // The bowl's rim radius from its picture; the labels' rectangles from their letters as they
+  // read now (a larger stake makes a longer label).
+  float radius = 0;
+  if (GameObject* shape = bowlObject->FindChild("BowlMesh"))
+    if (auto* filter = shape->GetComponent<MeshFilter>(); filter && filter->mesh) {
+      const Bounds& b = filter->mesh->bounds();
+      radius = std::max({-b.min.x, b.max.x, -b.min.z, b.max.z}) * shape->transform().lossyScale().x;
+    }
+  FlatRect labels[2];
+  int n = 0;
+  for (const TextMesh* label : {moneyLeft, moneyRight}) {
+    if (!label || !label->mesh() || !label->gameObject()->activeInHierarchy()) continue;
+    const Bounds& b = label->mesh()->bounds();
+    const Transform& t = label->transform();
+    FlatRect& r = labels[n++];
+    r = FlatRect{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (float x : {b.min.x, b.max.x})
+      for (float y : {b.min.y, b.max.y}) {
+        const Vec3 w = t.TransformPoint(Vec3(x, y, 0));
+        r.minX = std::min(r.minX, w.x), r.maxX = std::max(r.maxX, w.x);
+        r.minZ = std::min(r.minZ, w.z), r.maxZ = std::max(r.maxZ, w.z);
+      }
+  }
+  return BowlSpotClearOf(p, radius, std::span<const FlatRect>(labels, n));
 }
 
 void GameMain::DecideOpenOrClosed(float d2) {

@@ -8,6 +8,10 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/animation/animation.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/text/text_mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/camera.h"
 #include "table/seed_faces.h"
 #include "support/table_rig.h"
 
@@ -144,6 +148,68 @@ TEST(TableOpenBowl, ExactlyTwoPointFiveUnitsAwayTheBowlIsOpenForTheResult) {
     g->bowlObject->transform().SetPosition(Vec3(c.x, 0, 0));
     t.Frames(1);
     EXPECT_EQ(g->waitingForResult() || g->resultShown(), c.open) << c.x;
+  }
+}
+
+// Points of a label's letters on the screen: a grid over the rectangle its text mesh covers.
+std::vector<Vec3> LabelPoints(TextMesh* label) {
+  const Bounds& b = label->mesh()->bounds();
+  std::vector<Vec3> points;
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 2; ++j)
+      points.push_back(label->transform().TransformPoint(
+          Vec3(b.min.x + (b.max.x - b.min.x) * i / 8, b.min.y + (b.max.y - b.min.y) * j / 2, 0)));
+  return points;
+}
+
+/// The world point is hidden behind one of the bowl's triangles as the camera sees it.
+bool HiddenByTheBowl(GameMain* g, Vec3 point) {
+  GameObject* shape = g->bowlObject->FindChild("BowlMesh");
+  const Mesh& mesh = *shape->GetComponent<MeshFilter>()->mesh;
+  Camera* cam = Camera::main();
+  const Vec3 p = cam->WorldToScreenPoint(point);
+  std::vector<Vec3> screen;
+  for (const Vec3& v : mesh.vertices()) screen.push_back(cam->WorldToScreenPoint(shape->transform().TransformPoint(v)));
+  const std::vector<uint32_t> tris = mesh.triangles();
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const Vec3 &a = screen[tris[i]], &b = screen[tris[i + 1]], &c = screen[tris[i + 2]];
+    auto side = [&](const Vec3& u, const Vec3& v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+    const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+    const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    if (inside && std::min({a.z, b.z, c.z}) < p.z) return true;  // nearer the camera than the letters
+  }
+  return false;
+}
+
+TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlSlidesOffAndEveryLetterStaysInView) {
+  // Drops aimed at the labels' middles, an end, and the spot beside the plate the player's drag
+  // most often ends at (in front of ODD's amount).
+  const Vec3 aims[] = {{8.5f, 0, -6.8f}, {-8.5f, 0, -6.8f}, {-13, 0, -5}, {9, 0, -3}, {4, 0, -7}};
+  Table t(true);
+  GameMain* g = t.game();
+  t.CloseAd();
+  for (const Vec3& aim : aims) {
+    SCOPED_TRACE(::testing::Message() << "aim " << aim.x << ", " << aim.z);
+    const Vec2 from = t.BowlOnScreen();
+    const Vec3 grab = t.TablePoint(from) - g->bowlObject->transform().position();
+    const Vec2 to = t.Screen(aim + Vec3(grab.x, 0, grab.z));
+    t.input().Down(from);
+    t.Frames(1);
+    for (int i = 1; i <= 12; ++i) {
+      t.input().Move(from + (to - from) * (static_cast<float>(i) / 12));
+      t.Frames(1);
+    }
+    t.Frames(8);
+    t.input().Up(to);
+    t.Seconds(1);
+    ASSERT_EQ(DumpState(t.engine())["bowl"], "aside");
+    for (TextMesh* label : {g->moneyLeft, g->moneyRight})
+      for (const Vec3& p : LabelPoints(label))
+        EXPECT_FALSE(HiddenByTheBowl(g, p)) << label->text << " at " << p.x << ", " << p.z << "; bowl at "
+                                            << g->bowlObject->transform().position().x << ", "
+                                            << g->bowlObject->transform().position().z;
+    t.CloseBowl();
+    ASSERT_EQ(DumpState(t.engine())["bowl"], "covered");
   }
 }
 
