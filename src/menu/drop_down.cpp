@@ -1,5 +1,7 @@
 #include "menu/drop_down.h"
 
+#include <cmath>
+
 #include "platform/core/game_object.h"
 
 namespace tv {
@@ -17,6 +19,9 @@ void DropDown::Update() {
   Vec3 s = _container->localScale();
   const float target = isOpen ? 1.0f : 0.0f;
   s.y += (target - s.y) * 0.1f;
+  // The last hundredth (under a pixel of the panel) is closed at once: a folded panel left at a
+  // sliver of its height would keep showing a strip.
+  if (std::abs(target - s.y) < 0.01f) s.y = target;
   _container->SetLocalScale(s);
 }
 

@@ -387,6 +387,17 @@ TEST(GameMainTurn, HoldingAFingerOnTheLeftHalfLaysNotesOnTheEvenHalfOfTheMat) {
   EXPECT_EQ(onMat, notes);
 }
 
+TEST_F(GameMainScene, TheDropDownOpensFullyAndFoldsAwayLeavingNoStrip) {
+  t.CloseAd();
+  const Transform& container = g().BetButton->transform().parent()->gameObject()->transform();
+  ASSERT_EQ(container.localScale().y, 0.0f);
+  for (const float shown : {1.0f, 0.0f}) {
+    t.input().Click("DropButton");
+    t.Seconds(1);
+    EXPECT_EQ(container.localScale().y, shown) << "no sliver of the panel left";
+  }
+}
+
 TEST(GameScenes, LeavingTheTableLandsOnTheMenu) {
   TableRig t;
   ASSERT_TRUE(t.Load()) << t.error();
