@@ -117,6 +117,16 @@ std::shared_ptr<AudioClip> MakeBowlCloseSound() {
   return Finish("BowlClose", std::move(b), 0.85f);
 }
 
+std::shared_ptr<AudioClip> MakeBowlOnFeltSound(int variant) {
+  // The porcelain rim meeting the felt: a dull knock and a muffled ring, a little higher in variant 1.
+  Buffer b = Silence(0.4f);
+  const float pitch = variant == 1 ? 1.12f : 1.0f;
+  AddNoise(b, 0, 0.05f, 80, 700, 1.0f, 11 + variant, [](float t) { return (1 - t) * (1 - t); });
+  AddStrike(b, 0, 170 * pitch, 0.9f, 0.035f, {1, 1.48f, 2.1f});
+  AddStrike(b, 0.004f, 760 * pitch, 0.12f, 0.05f, {1, 1.63f, 2.41f, 3.37f});
+  return Finish(variant == 1 ? "BowlOnFelt2" : "BowlOnFelt", std::move(b), 0.7f);
+}
+
 std::shared_ptr<AudioClip> MakeBowlOpenSound() {
   Buffer b = Silence(0.6f);
   AddStrike(b, 0, 1100, 0.6f, 0.035f, {1, 1.58f, 2.37f, 3.2f});  // the rim leaving the plate

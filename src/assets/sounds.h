@@ -14,6 +14,8 @@ inline constexpr int kSynthRate = 44100;
 std::shared_ptr<AudioClip> MakeSeedClickSound();
 std::shared_ptr<AudioClip> MakeBowlOpenSound();
 std::shared_ptr<AudioClip> MakeBowlCloseSound();
+/// The bowl set down on the felt beside the plate (two variants, 0 and 1).
+std::shared_ptr<AudioClip> MakeBowlOnFeltSound(int variant);
 std::shared_ptr<AudioClip> MakeTwistSound();
 std::shared_ptr<AudioClip> MakeHandTapSound();
 std::shared_ptr<AudioClip> MakeNoteMoveSound();

@@ -35,6 +35,7 @@ TableAssets Build() {
         a.handTap = MakeHandTapSound();
         a.noteMove = MakeNoteMoveSound();
         a.noteLand = MakeNoteLandSound();
+        a.bowlOnFelt = {MakeBowlOnFeltSound(0), MakeBowlOnFeltSound(1)};
       },
       [&] { a.wood = CachedTexture("wood", [] { return MakeWoodTexture(); }); },
       [&] { a.plate = CachedTexture("plate", [] { return MakePlateTexture(); }); },

@@ -22,6 +22,7 @@ struct TableAssets {
   std::shared_ptr<TriangleMesh> bowlInnerShell, bowlOuterCollider, plateCollider;
   // Sounds.
   std::shared_ptr<AudioClip> seedClick, bowlOpen, bowlClose, twist, handTap, noteMove, noteLand;
+  std::array<std::shared_ptr<AudioClip>, 2> bowlOnFelt;  ///< the bowl set down on the mat
   std::array<std::shared_ptr<AudioClip>, 2> win, lose;
   std::shared_ptr<AudioClip> music;
 

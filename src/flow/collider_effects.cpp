@@ -23,7 +23,9 @@ void PlayParticleCollider::OnCollisionEnter(const Collision& c) {
   if (!other) return;
   for (const InputEffectCollider& entry : listEffect) {
     if (entry.tag != other->tag()) continue;
-    if (entry.effect) engine().Instantiate(entry.effect, other->transform().position() + pointOffset, Quat(1, 0, 0, 0));
+    // Templates wait inactive in the scene; the copy comes to life where it is placed.
+    if (entry.effect)
+      engine().Instantiate(entry.effect, other->transform().position() + pointOffset, Quat(1, 0, 0, 0))->SetActive(true);
     return;
   }
 }

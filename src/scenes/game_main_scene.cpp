@@ -18,6 +18,7 @@
 #include "assets/dish_styles.h"
 #include "assets/meshes.h"
 #include "assets/table_assets.h"
+#include "flow/collider_effects.h"
 #include "flow/text_outline.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
@@ -345,6 +346,34 @@ void BuildEffects(Engine& e, GameMain& game, const TableAssets& a) {
   game.effectMesOdd = MakeBurstTemplate(e, burst);
 }
 
+// The bowl set down beside the plate knocks on the felt and raises a ring of dust round its rim.
+// (The bowl set aside always reaches the mat: its box is wider than any strip of bare wood the
+// finger can reach, and the table's collider, level with the felt, lies under the mat too, so
+// only the mat tells a set-down.)
+void BuildSetDownDecorations(Engine& e, GameMain& game, const TableAssets& a) {
+  auto* knock = game.bowlObject->AddComponent<PlayAudioCollider>();
+  knock->listAudio = {a.bowlOnFelt[0], a.bowlOnFelt[1]};
+  knock->listTag = {table::kTagMat};
+  BurstLook dust;
+  dust.name = "effectSetDown";
+  dust.texture = a.glow;
+  dust.facing = EulerToQuat(L::kCameraEuler);
+  dust.count = 14;
+  dust.radius = S::kBowlRadius;
+  dust.height = 0.05f;
+  dust.spread = 1.2f;
+  dust.rise = 0.25f;
+  dust.size = 1.2f;
+  dust.grow = 2;
+  dust.duration = 0.6f;
+  dust.color = Color(0.95f, 0.9f, 0.8f, 0.45f);
+  dust.seed = 7;
+  if (GameObject* mat = e.Find("VNMat")) {
+    auto* puff = mat->AddComponent<PlayParticleCollider>();
+    puff->listEffect = {InputEffectCollider(table::kTagBowl, MakeBurstTemplate(e, dust))};
+  }
+}
+
 void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
   for (int v : kNoteValues)
     for (int back = 0; back < 2; ++back) {
@@ -384,6 +413,7 @@ void BuildGameMainScene(Engine& e) {
   BuildSeeds(e, *game, a);
   BuildHand(e, *game, a);
   BuildEffects(e, *game, a);
+  BuildSetDownDecorations(e, *game, a);
   BuildBanknoteTemplates(e, a);
 
   game->_winSound = {a.win[0], a.win[1]};

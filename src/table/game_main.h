@@ -223,6 +223,8 @@ class GameMain : public Component {
   void ReleaseBowl();
   /// The spot nearest `p` where the bowl lying on the table leaves both stake labels readable.
   Vec3 BowlClearOfLabels(Vec3 p) const;
+  /// The bowl's box set down at `p` would rest on the hand's.
+  bool HandUnderBowlAt(Vec3 p) const;
   void DecideOpenOrClosed(float d2);
   void GrabSeed(int seed, Vec3 pointerWorld);
   void DragSeeds(Vec3 pointerWorld);

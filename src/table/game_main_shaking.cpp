@@ -1,6 +1,7 @@
 // GameMain: the physical side of the table. The accelerometer and the shake detector, gravity,
 // lifting, dragging, dropping and putting back the bowl, dragging seeds, the two-finger twist of
 // the covered bowl, and laying the seeds out anew.
+#include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -15,7 +16,7 @@
 #include "storage/modules.h"
 #include "table/game_main.h"
 #include "platform/text/text_mesh.h"
-#include "table/bowl_spot.h"
+#include "table/bowl_spot_internal.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
@@ -141,7 +142,27 @@ Vec3 GameMain::BowlClearOfLabels(Vec3 p) const {
         r.minZ = std::min(r.minZ, w.z), r.maxZ = std::max(r.maxZ, w.z);
       }
   }
-  return BowlSpotClearOf(p, radius, std::span<const FlatRect>(labels, n));
+  const Vec3 clear = BowlSpotClearOf(p, radius, std::span<const FlatRect>(labels, n));
+  // Near the hand there is no room for the bowl off EVEN's label: its box would rest on the hand's,
+  // the bowl floating over the hand and taking its taps. There it lies where the finger puts it.
+  if (clear != p && HandUnderBowlAt(clear)) return p;
+  return clear;
+}
+
+bool GameMain::HandUnderBowlAt(Vec3 p) const {
+  GameObject* hand = HandBetAni ? HandBetAni->gameObject() : nullptr;
+  const BoxCollider* box = hand ? hand->GetComponent<BoxCollider>() : nullptr;
+  if (!box) return false;
+  float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) {
+        const Vec3 w = hand->transform().TransformPoint(box->center() + box->size() * Vec3(x, y, z));
+        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x);
+        minZ = std::min(minZ, w.z), maxZ = std::max(maxZ, w.z);
+      }
+  const float half = kBowlBoxSize.x / 2;
+  return p.x - half < maxX && p.x + half > minX && p.z - half < maxZ && p.z + half > minZ;
 }
 
 void GameMain::DecideOpenOrClosed(float d2) {

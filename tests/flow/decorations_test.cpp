@@ -290,7 +290,10 @@ TEST(PlayParticleCollider, OnlyTheFirstEntryForATagIsUsedAtTheBodyPlusTheOffset)
   EXPECT_EQ(Count(g.engine(), "Sparks"), 3);
   EXPECT_EQ(Count(g.engine(), "Smoke"), 1);
   for (const auto& o : g.engine().objects())
-    if (o->name() == "Sparks" && o.get() != first) EXPECT_EQ(o->transform().position(), Vec3(1, 2.5f, 3));
+    if (o->name() == "Sparks" && o.get() != first) {
+      EXPECT_EQ(o->transform().position(), Vec3(1, 2.5f, 3));
+      EXPECT_TRUE(o->activeSelf()) << "a copy of the waiting template comes to life";
+    }
 }
 
 TEST(PlayAudioCollider, OneOfTheClipsForAListedTagAndNothingOtherwise) {

@@ -181,35 +181,77 @@ bool HiddenByTheBowl(GameMain* g, Vec3 point) {
   return false;
 }
 
+/// Drags the covered bowl so that it lands at `aim` (x and z) and lets go.
+void DropBowlAt(Table& t, Vec3 aim) {
+  GameMain* g = t.game();
+  const Vec2 from = t.BowlOnScreen();
+  const Vec3 grab = t.TablePoint(from) - g->bowlObject->transform().position();
+  const Vec2 to = t.Screen(aim + Vec3(grab.x, 0, grab.z));
+  t.input().Down(from);
+  t.Frames(1);
+  for (int i = 1; i <= 12; ++i) {
+    t.input().Move(from + (to - from) * (static_cast<float>(i) / 12));
+    t.Frames(1);
+  }
+  t.Frames(8);
+  t.input().Up(to);
+}
+
 TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlSlidesOffAndEveryLetterStaysInView) {
-  // Drops aimed at the labels' middles, an end, and the spot beside the plate the player's drag
-  // most often ends at (in front of ODD's amount).
-  const Vec3 aims[] = {{8.5f, 0, -6.8f}, {-8.5f, 0, -6.8f}, {-13, 0, -5}, {9, 0, -3}, {4, 0, -7}};
+  // Drops aimed at ODD's middle and end, the spot beside the plate the player's drag most often
+  // ends at (in front of ODD's amount), the gap between the labels and EVEN's inner end; then
+  // EVEN's middle and outer end, where the only spots off the label lie on the hand: there the
+  // bowl stays where it was put and the hand stays in view.
+  struct Case {
+    Vec3 aim;
+    bool labelsInView;
+  } cases[] = {{{8.5f, 0, -6.8f}, true}, {{13, 0, -5}, true}, {{9, 0, -3}, true}, {{4, 0, -7}, true},
+               {{-3, 0, -6.5f}, true}, {{-8.5f, 0, -6.8f}, false}, {{-13, 0, -5}, false}};
   Table t(true);
   GameMain* g = t.game();
   t.CloseAd();
-  for (const Vec3& aim : aims) {
-    SCOPED_TRACE(::testing::Message() << "aim " << aim.x << ", " << aim.z);
-    const Vec2 from = t.BowlOnScreen();
-    const Vec3 grab = t.TablePoint(from) - g->bowlObject->transform().position();
-    const Vec2 to = t.Screen(aim + Vec3(grab.x, 0, grab.z));
-    t.input().Down(from);
-    t.Frames(1);
-    for (int i = 1; i <= 12; ++i) {
-      t.input().Move(from + (to - from) * (static_cast<float>(i) / 12));
-      t.Frames(1);
-    }
-    t.Frames(8);
-    t.input().Up(to);
+  GameObject* hand = g->HandBetAni->gameObject();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "aim " << c.aim.x << ", " << c.aim.z);
+    DropBowlAt(t, c.aim);
     t.Seconds(1);
     ASSERT_EQ(DumpState(t.engine())["bowl"], "aside");
-    for (TextMesh* label : {g->moneyLeft, g->moneyRight})
-      for (const Vec3& p : LabelPoints(label))
-        EXPECT_FALSE(HiddenByTheBowl(g, p)) << label->text << " at " << p.x << ", " << p.z << "; bowl at "
-                                            << g->bowlObject->transform().position().x << ", "
-                                            << g->bowlObject->transform().position().z;
+    const Vec3 bowl = g->bowlObject->transform().position();
+    if (c.labelsInView)
+      for (TextMesh* label : {g->moneyLeft, g->moneyRight})
+        for (const Vec3& p : LabelPoints(label))
+          EXPECT_FALSE(HiddenByTheBowl(g, p)) << label->text << " at " << p.x << ", " << p.z << "; bowl at " << bowl.x
+                                              << ", " << bowl.z;
+    EXPECT_FALSE(HiddenByTheBowl(g, hand->transform().position())) << "bowl at " << bowl.x << ", " << bowl.z;
+    EXPECT_LT(bowl.y, 0) << "the bowl lies on the mat, not on the hand or the plate";
     t.CloseBowl();
     ASSERT_EQ(DumpState(t.engine())["bowl"], "covered");
+  }
+}
+
+TEST(TableBowlAside, SetDownOnTheMatItKnocksOnceAndRaisesOnePuffOfDust) {
+  // Beside the plate, at the far right corner, and far back with its rim over the mat's far edge.
+  for (const Vec3 aim : {Vec3(9, 0, 2), Vec3(13, 0, 6), Vec3(0, 0, 14)}) {
+    SCOPED_TRACE(::testing::Message() << "aim " << aim.x << ", " << aim.z);
+    Table t(true);
+    t.CloseAd();
+    DropBowlAt(t, aim);
+    int dust = 0;
+    for (int i = 0; i < 30; ++i) {  // the puff lasts 0.6 s: counted while it shows
+      t.Frames(1);
+      int now = 0;
+      for (auto& o : t.engine().objects())
+        now += !o->destroyRequested() && o->activeInHierarchy() && o->name() == "effectSetDown";
+      dust = std::max(dust, now);
+    }
+    t.Seconds(1.5f);
+    ASSERT_EQ(DumpState(t.engine())["bowl"], "aside");
+    EXPECT_EQ(PlaysOf(t.engine(), {"BowlOnFelt", "BowlOnFelt2"}), 1);
+    EXPECT_EQ(dust, 1);
+    // Lifted and set down again: once more.
+    DropBowlAt(t, aim + Vec3(aim.x > 0 ? -1.0f : 1.0f, 0, 1));
+    t.Seconds(1.5f);
+    EXPECT_EQ(PlaysOf(t.engine(), {"BowlOnFelt", "BowlOnFelt2"}), 2);
   }
 }
 

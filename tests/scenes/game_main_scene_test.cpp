@@ -298,7 +298,8 @@ TEST(GameMainGeometry, EveryDealtSeedFitsUnderTheShellAndTheBowlStaysInItsBox) {
 TEST(GameMainAssets, SoundsAreAudibleMonoAt44100AndTheMusicLoopsSmoothly) {
   const auto& a = GetTableAssets();
   const std::shared_ptr<AudioClip> clips[] = {a.seedClick, a.bowlOpen, a.bowlClose, a.twist, a.handTap,
-                                              a.noteMove, a.noteLand, a.win[0], a.win[1], a.lose[0], a.lose[1], a.music};
+                                              a.noteMove, a.noteLand, a.win[0], a.win[1], a.lose[0], a.lose[1], a.music,
+                                              a.bowlOnFelt[0], a.bowlOnFelt[1]};
   for (const auto& c : clips) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->frequency(), 44100) << c->name();
@@ -313,6 +314,7 @@ TEST(GameMainAssets, SoundsAreAudibleMonoAt44100AndTheMusicLoopsSmoothly) {
   }
   EXPECT_NE(a.win[0]->data(), a.win[1]->data());
   EXPECT_NE(a.lose[0]->data(), a.lose[1]->data());
+  EXPECT_NE(a.bowlOnFelt[0]->data(), a.bowlOnFelt[1]->data());
   EXPECT_GE(a.music->length(), 8.0f);
   EXPECT_LE(a.music->length(), 16.0f);
   // The jump from the last sample back to the first is no bigger than the loudest step inside.
