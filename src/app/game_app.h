@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "flow/scene_names.h"
 #include "platform/prefs/pref_store.h"
 
 namespace tv {
@@ -18,7 +19,7 @@ class PrefStore;
 class Renderer;
 
 /// The scene the game opens with when no --scene is given.
-inline constexpr const char* kFirstScene = "Start";
+inline constexpr const char* kFirstScene = scene_name::kStart;
 
 struct Runtime {
   std::unique_ptr<PrefStore> store;

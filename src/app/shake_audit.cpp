@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/headless_env.h"
+#include "flow/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_source.h"
@@ -86,7 +87,7 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
   ::setenv("TARVONA_ADS", "none", 1);
   AppOptions o;
   o.headless = true;
-  o.scene = "GameMain";
+  o.scene = scene_name::kGameMain;
   o.mode = "friends";
   o.dataDir = dir.string();
   o.seed = given.seed;

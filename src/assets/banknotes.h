@@ -2,15 +2,11 @@
 // Banknote pictures: five values (1, 2, 5, 10, 100), each with a front ("Before") and a back
 // ("After"). Every value has its own colour; the value is printed large with the game font, inside
 // an ornamented frame with a portrait medallion (front) or a rosette (back).
-#include <array>
-
+#include "assets/note_values.h"
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
 
 namespace tv {
-
-/// The note values of the table, smallest first.
-inline constexpr std::array<int, 5> kNoteValues{1, 2, 5, 10, 100};
 
 /// The main colour of a note value (a value outside kNoteValues gets a neutral grey).
 Color BanknoteColor(int value);

@@ -4,6 +4,7 @@
 // scene changer opens and the reference screen size of the GUI layout.
 #include <string>
 
+#include "flow/scene_names.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -17,7 +18,7 @@ class SetupScene : public Component {
   /// Preference key of the action-sound volume.
   std::string nameVarAudioA = "audioAction";
   /// The scene ChangeScene loads.
-  std::string nameNextScene = "Trademark";
+  std::string nameNextScene = scene_name::kTrademark;
   /// Design-space size the GUI rectangles are scaled from.
   Vec2 KTCScenes{800, 480};
 

@@ -159,6 +159,10 @@ class PageMenu : public Component {
   void OpenSettings();
   void OpenAddress(const std::string& address);
   void ChangeScene(const std::string& name);
+  // What some of OnClickButton's commands do (page_menu_commands.cpp).
+  void ShowNextInformationPage();
+  void ApplySettings();
+  void ShowSettingChoices() { UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC); }
   // The ad controller's call sites: each asks whether the process has an ad controller first.
   bool HasAdController() const;
   void ShowBannerAd();

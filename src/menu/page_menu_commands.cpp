@@ -38,57 +38,78 @@ void PageMenu::ClickMenu() {
 
 void PageMenu::OnClickButton(const std::string& name) {
   Log::Trace("menu command " + name);
-  if (name == kQuitOK) {
-    ChangeScene("");  // the application ends after the closing page animation
-  } else if (name == kQuitCancel) {
-    CloseBox(messageBox);
-  } else if (name == kInforNext) {
-    ++indexPageInfor;
-    if (indexPageInfor >= static_cast<int>(listPageInfor.size())) indexPageInfor = 0;
-    for (size_t i = 0; i < listPageInfor.size(); ++i)
-      if (listPageInfor[i]) listPageInfor[i]->SetActive(static_cast<int>(i) == indexPageInfor);
-  } else if (name == kInforCancel) {
-    CloseBox(informationBox);
-  } else if (name == kSettingOK) {
-    svc.prefs->SetFloat(kKeyAudioAction, aSoundC);
-    svc.prefs->SetFloat(kKeyAudioBackground, bSoundC);
-    svc.prefs->SetInt(kKeyLang, languageC);
-    svc.prefs->SetInt(kKeyTypeDis, typeDisC);
-    language = languageC;
-    Modules::SetLanguage(languageC);
-    Modules::volumeA = aSoundC;
-    Modules::volumeB = bSoundC;
-    UpdateAllLangMenu();
-    UpdateAllSoundMenu();
-    UpdateMaterials();
-    CloseBox(settingBox);
-  } else if (name == kSettingCancel) {
-    CloseBox(settingBox);
-  } else if (name == kSettingASound) {
-    aSoundC = aSoundC == 1 ? 0 : 1;
-    UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
-  } else if (name == kSettingBSound) {
-    bSoundC = bSoundC == 1 ? 0 : 1;
-    UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
-  } else if (name == kSettingLanguage) {
-    languageC = languageC == 1 ? 0 : 1;
-    UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
-  } else if (name == kSettingTypeDis) {
-    typeDisC = typeDisC == 1 ? 2 : (typeDisC == 2 ? 3 : 1);
-    UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
-  } else if (name == kToRateApp) {
-    OpenAddress(AndroidLink);
-    svc.prefs->SetInt(kKeyCountRate, -1);
-    CloseBox(RateAPPBox);
-  } else if (name == kToRateAppCancel) {
-    CloseBox(RateAPPBox);
-  } else if (name == kPlayButton) {
-    GameMain::isPlayWithCom = true;
-    ChangeScene(kSceneGameMain);
-    HideBannerAd();
-  } else if (name == kQuitButton) {
-    OpenBox(messageBox);
-  }
+  // Commands match exactly; a name that matches none does nothing.
+  using Handler = void (*)(PageMenu&);
+  static constexpr struct {
+    const char* command;
+    Handler handler;
+  } kCommands[] = {
+      // The application ends after the closing page animation.
+      {kQuitOK, [](PageMenu& m) { m.ChangeScene(""); }},
+      {kQuitCancel, [](PageMenu& m) { m.CloseBox(m.messageBox); }},
+      {kInforNext, [](PageMenu& m) { m.ShowNextInformationPage(); }},
+      {kInforCancel, [](PageMenu& m) { m.CloseBox(m.informationBox); }},
+      {kSettingOK, [](PageMenu& m) { m.ApplySettings(); }},
+      {kSettingCancel, [](PageMenu& m) { m.CloseBox(m.settingBox); }},
+      {kSettingASound,
+       [](PageMenu& m) {
+         m.aSoundC = m.aSoundC == 1 ? 0 : 1;
+         m.ShowSettingChoices();
+       }},
+      {kSettingBSound,
+       [](PageMenu& m) {
+         m.bSoundC = m.bSoundC == 1 ? 0 : 1;
+         m.ShowSettingChoices();
+       }},
+      {kSettingLanguage,
+       [](PageMenu& m) {
+         m.languageC = m.languageC == 1 ? 0 : 1;
+         m.ShowSettingChoices();
+       }},
+      {kSettingTypeDis,
+       [](PageMenu& m) {
+         m.typeDisC = m.typeDisC == 1 ? 2 : (m.typeDisC == 2 ? 3 : 1);
+         m.ShowSettingChoices();
+       }},
+      {kToRateApp,
+       [](PageMenu& m) {
+         m.OpenAddress(m.AndroidLink);
+         m.svc.prefs->SetInt(kKeyCountRate, -1);
+         m.CloseBox(m.RateAPPBox);
+       }},
+      {kToRateAppCancel, [](PageMenu& m) { m.CloseBox(m.RateAPPBox); }},
+      {kPlayButton,
+       [](PageMenu& m) {
+         GameMain::isPlayWithCom = true;
+         m.ChangeScene(kSceneGameMain);
+         m.HideBannerAd();
+       }},
+      {kQuitButton, [](PageMenu& m) { m.OpenBox(m.messageBox); }},
+  };
+  for (const auto& c : kCommands)
+    if (name == c.command) return c.handler(*this);
+}
+
+void PageMenu::ShowNextInformationPage() {
+  ++indexPageInfor;
+  if (indexPageInfor >= static_cast<int>(listPageInfor.size())) indexPageInfor = 0;
+  for (size_t i = 0; i < listPageInfor.size(); ++i)
+    if (listPageInfor[i]) listPageInfor[i]->SetActive(static_cast<int>(i) == indexPageInfor);
+}
+
+void PageMenu::ApplySettings() {
+  svc.prefs->SetFloat(kKeyAudioAction, aSoundC);
+  svc.prefs->SetFloat(kKeyAudioBackground, bSoundC);
+  svc.prefs->SetInt(kKeyLang, languageC);
+  svc.prefs->SetInt(kKeyTypeDis, typeDisC);
+  language = languageC;
+  Modules::SetLanguage(languageC);
+  Modules::volumeA = aSoundC;
+  Modules::volumeB = bSoundC;
+  UpdateAllLangMenu();
+  UpdateAllSoundMenu();
+  UpdateMaterials();
+  CloseBox(settingBox);
 }
 
 void PageMenu::ClickOtherGame() {

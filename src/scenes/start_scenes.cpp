@@ -9,6 +9,7 @@
 #include "ads/gdpr_script.h"
 #include "assets/orvik_logo.h"
 #include "flow/random_point.h"
+#include "flow/scene_names.h"
 #include "flow/setup_scene.h"
 #include "flow/trademark_play.h"
 #include "platform/core/engine.h"
@@ -41,7 +42,7 @@ void BuildStartScene(Engine& e) {
   start->AddComponent<SetupScene>();
   auto* gdpr = start->AddComponent<GDPRScript>();
   gdpr->orientationNow = ScreenOrientation::LandscapeLeft;
-  gdpr->nextScene = "Trademark";
+  gdpr->nextScene = scene_name::kTrademark;
 }
 
 void BuildTrademarkScene(Engine& e) {
@@ -60,7 +61,7 @@ void BuildTrademarkScene(Engine& e) {
   GameObject* splash = e.CreateObject("Trademark");
   auto* play = splash->AddComponent<TrademarkPlay>();
   play->location = Rect{160, 96, 480, 288};
-  play->linkLevel = "GameMenu";
+  play->linkLevel = scene_name::kGameMenu;
   play->pathImage = kOrvikLogoPath;
   play->listAudio = {AudioAndTime(logo.rise, 0), AudioAndTime(logo.chime, kOrvikLogoFrames - 1)};
 }

@@ -1,6 +1,7 @@
 // GameMain: the table's buttons (one command entry point), its two message boxes and their
 // housekeeping, quitting, and the table's sound volumes.
 #include "ads/ad_controller.h"
+#include "assets/note_values.h"
 #include "flow/change_effect.h"
 #include "menu/drop_down.h"
 #include "platform/animation/animator.h"
@@ -61,15 +62,9 @@ void GameMain::CommandCleanBet() {
 }
 
 void GameMain::CommandMoneyBet() {
-  // The next note value, judged by the value's decimal text; any other value stays.
-  static constexpr struct {
-    const char* from;
-    float to;
-  } kNextNote[] = {{"1", 2}, {"2", 5}, {"5", 10}, {"10", 100}, {"100", 1}};
-  const std::string v = std::to_string(static_cast<long long>(_moneyBet));
-  float next = _moneyBet;
-  for (const auto& step : kNextNote)
-    if (v == step.from) next = step.to;
+  // The next note value, judged by the value's whole part; any other value stays.
+  const float whole = static_cast<float>(static_cast<long long>(_moneyBet));
+  const float next = IsNoteValue(whole) ? NextNoteValue(whole) : _moneyBet;
   if (next != _moneyBet && !isChagingBet) {
     _moneyBet = next;
     isChagingBet = true;

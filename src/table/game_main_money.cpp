@@ -17,6 +17,7 @@
 #include "storage/modules.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
+#include "assets/note_values.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
 #include "table/note_spot_internal.h"
@@ -27,8 +28,6 @@ namespace tv {
 
 namespace {
 std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)); }
-
-bool IsNoteValue(float v) { return v == 1 || v == 2 || v == 5 || v == 10 || v == 100; }
 }  // namespace
 
 void GameMain::LoadWallet() {
@@ -140,12 +139,7 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
   }
 
   // The note is worth more than the wallet: step down once and spread the rest.
-  float lower = _temBet;
-  if (_temBet == 100) lower = 10;
-  else if (_temBet == 10) lower = 5;
-  else if (_temBet == 5) lower = 2;
-  else if (_temBet == 2) lower = 1;
-  CreateBet(lower, true);
+  CreateBet(LowerNoteValue(_temBet), true);
 }
 
 void GameMain::MoveBet() {
