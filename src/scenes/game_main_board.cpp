@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "scenes/game_main_layout.h"
 #include "scenes/game_main_parts_internal.h"
 #include "table/game_main.h"
 #include "table/history_board.h"
@@ -14,6 +15,7 @@
 namespace tv {
 
 namespace {
+namespace L = table_layout;
 constexpr float kBead = 12;     // dot diameter, reference units
 constexpr float kBeadStep = 15;  // from one dot to the next
 constexpr float kPad = 8;
@@ -33,10 +35,16 @@ void BuildHistoryBoard(Engine& e, GameMain& game, const TableAssets& a, GameObje
   const Vec2 size(kPad * 3 + roadW + textW, roadH + kPad * 2);
 
   GameObject* board = e.CreateObject("HistoryBoard", &canvas->transform());
-  UIRect::Place(*board->AddComponent<UIRect>(), Vec2(0, 0), Vec2(8 + size.x / 2, 6 + size.y / 2), size);
+  // Pinned by its bottom-left corner, which stays put when the board grows on an upright screen.
+  auto* rect = board->AddComponent<UIRect>();
+  UIRect::Place(*rect, Vec2(0, 0), Vec2(8, 6), size);
+  rect->pivot = Vec2(0, 0);
   Rounded(board, a, kBoardColor, 12);
   auto* hb = board->AddComponent<HistoryBoard>();
   hb->game = &game;
+  // Room to grow: below the mat's near edge, left of the reset and take-back buttons.
+  hb->matNearEdge = Vec3(0, L::kMatTop, -L::kMatDepth / 2);
+  hb->rightReserve = 150;
 
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < HistoryBoard::kBeadRows; ++r) {

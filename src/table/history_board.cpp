@@ -1,9 +1,15 @@
 #include "table/history_board.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/prefs/turn_history.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -37,7 +43,33 @@ void HistoryBoard::Start() {
   Refresh();
 }
 
+float HistoryBoard::ScaleFor(Vec2 board, Vec2 room) {
+  if (!(board.x > 0 && board.y > 0)) return 1;
+  const float s = std::min(room.x / board.x, room.y / board.y);
+  return std::isfinite(s) ? std::clamp(s, 1.0f, kMostScale) : 1.0f;
+}
+
+void HistoryBoard::FitToRoom() {
+  // The board is pinned by its bottom-left corner to the canvas's. A screen held upright leaves
+  // room between it and the mat's near edge: there it grows, as far as the buttons on the right
+  // and the mat above allow.
+  const UIRect* rect = gameObject()->GetComponent<UIRect>();
+  const Transform* parent = transform().parent();
+  const Canvas* canvas = parent ? parent->gameObject()->GetComponent<Canvas>() : nullptr;
+  const Camera* camera = Camera::main();
+  if (!rect || !canvas || !camera) return;
+  const Screen& screen = engine().screen();
+  const Rect area = canvas->CanvasRect(screen.width, screen.height);
+  const float pixels = canvas->ScaleFactor(screen.width, screen.height);
+  const float matEdge = camera->WorldToScreenPoint(matNearEdge).y / pixels;
+  const Vec2 corner = rect->anchoredPosition;
+  const Vec2 room(area.width - rightReserve - margin - corner.x, matEdge - margin - corner.y);
+  const float scale = ScaleFor(rect->sizeDelta, room);
+  if (transform().localScale().x != scale) transform().SetLocalScale(Vec3(scale, scale, 1));
+}
+
 void HistoryBoard::Update() {
+  FitToRoom();
   if (!game) return;
   const std::string& r = game->resultShown() ? game->result() : std::string();
   const FairTurn& f = game->fairTurn();

@@ -6,11 +6,14 @@
 //   - against the computer, the record wallet (the stored "highMoney") and the current turn's
 //     seal: the fingerprint of its commitment before the lift, its seed once the result is out.
 // It reads the store's history when it starts and follows the table's results from then on.
+// On a screen held upright the canvas follows the screen's width, which leaves the board small
+// with room above it: there it grows from its bottom-left corner (see ScaleFor).
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tv {
 
@@ -34,6 +37,18 @@ class HistoryBoard : public Component {
   Text* recordText = nullptr;
   Text* sealText = nullptr;
 
+  /// How much the board grows (1 .. kMostScale) to fill `room`, reference units, without leaving it.
+  static float ScaleFor(Vec2 board, Vec2 room);
+  static constexpr float kMostScale = 1.8f;
+
+  // --- Where the board may grow (set by the scene) ---
+  /// The world point on the mat's edge nearest the player: the board stays below it.
+  Vec3 matNearEdge{0, 0, 0};
+  /// Reference units kept free at the right of the screen's bottom edge (the buttons there).
+  float rightReserve = 0;
+  /// The gap kept round the board, reference units.
+  float margin = 8;
+
   void Start() override;
   void Update() override;
   void DumpState(nlohmann::json& out) const override;
@@ -43,6 +58,7 @@ class HistoryBoard : public Component {
 
  private:
   void Refresh();
+  void FitToRoom();
   std::deque<std::string> results_;
   int64_t nextTurn_ = 1;
   /// What the board last showed: the result seen and whether the seal was revealed.

@@ -12,6 +12,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 #include "table/seed_faces.h"
 #include "support/table_rig.h"
 
@@ -373,11 +375,27 @@ TEST(TableScreens, AtEveryWindowShapeTheMatTheLabelsTheHandAndEveryButtonAreOnSc
       for (float z : {-10.0f, 10.0f}) onScreen(Vec3(x, 0.43f, z), "a mat corner");
     for (float x : {-13.5f, -3.5f, 3.5f, 13.5f}) onScreen(Vec3(x, 0.46f, -6.8f), "a label's end");
     onScreen(t.game()->HandBetAni->gameObject()->transform().position(), "the hand");
+    // The results board: on the screen, clear of every button, never drawn smaller than on the
+    // 800 x 480 screen it is laid out for, and where it grows (an upright screen) it stays off the mat.
+    Rect board;
+    ASSERT_TRUE(t.engine().Get<UISystem>()->ScreenRect(t.engine().Find("HistoryBoard"), board));
+    EXPECT_TRUE(board.x >= 0 && board.y >= 0 && board.x + board.width <= s.w && board.y + board.height <= s.h)
+        << shape << ": the board at " << board.x << ", " << board.y;
+    EXPECT_GE(board.height, 76 - 0.5f) << shape << ": the board is drawn smaller";
+    const float units = t.engine().Find("Canvas")->GetComponent<Canvas>()->ScaleFactor(s.w, s.h);
+    if (board.height > 76 * units + 0.5f) {
+      EXPECT_LE(board.y + board.height, t.Screen(Vec3(0, 0.43f, -10.0f)).y) << shape << ": the board grew over the mat";
+    }
+    if (s.w < s.h) {
+      EXPECT_GT(board.height, 76 * units + 0.5f) << shape << ": the board did not use the room above it";
+    }
     const nlohmann::json dump = DumpState(t.engine());
     for (const auto& b : dump["buttons"]) {
       const auto r = b["rect"];
       const float x = r[0], y = r[1], w = r[2], h = r[3];
       EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= s.w && y + h <= s.h) << shape << ": the button " << b["name"];
+      EXPECT_TRUE(x >= board.x + board.width || x + w <= board.x || y >= board.y + board.height || y + h <= board.y)
+          << shape << ": the board covers the button " << b["name"];
     }
   }
 }
