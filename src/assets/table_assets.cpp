@@ -18,24 +18,28 @@ namespace {
 
 TableAssets Build() {
   TableAssets a;
-  // The pictures (or their copies kept by an earlier launch) and the sounds are made side by side,
+  // The pictures and the sounds (or their copies kept by an earlier launch) are made side by side,
   // the dearest first; the meshes are quick.
   std::vector<std::function<void()>> jobs{
       [&] { a.felt = CachedTexture("felt", [] { return MakeFeltMatTexture(); }); },
-      [&] { a.music = MakeTableMusic(12); },
+      [&] { a.music = CachedClip("table-music", [] { return MakeTableMusic(12); }); },
       [&] {
-        a.win = {MakeWinJingle(0), MakeWinJingle(1)};
-        a.lose = {MakeLoseJingle(0), MakeLoseJingle(1)};
+        a.win = {CachedClip("win-0", [] { return MakeWinJingle(0); }), CachedClip("win-1", [] { return MakeWinJingle(1); })};
       },
       [&] {
-        a.seedClick = MakeSeedClickSound();
-        a.bowlOpen = MakeBowlOpenSound();
-        a.bowlClose = MakeBowlCloseSound();
-        a.twist = MakeTwistSound();
-        a.handTap = MakeHandTapSound();
-        a.noteMove = MakeNoteMoveSound();
-        a.noteLand = MakeNoteLandSound();
-        a.bowlOnFelt = {MakeBowlOnFeltSound(0), MakeBowlOnFeltSound(1)};
+        a.lose = {CachedClip("lose-0", [] { return MakeLoseJingle(0); }),
+                  CachedClip("lose-1", [] { return MakeLoseJingle(1); })};
+      },
+      [&] {
+        a.seedClick = CachedClip("seed-click", MakeSeedClickSound);
+        a.bowlOpen = CachedClip("bowl-open", MakeBowlOpenSound);
+        a.bowlClose = CachedClip("bowl-close", MakeBowlCloseSound);
+        a.twist = CachedClip("twist", MakeTwistSound);
+        a.handTap = CachedClip("hand-tap", MakeHandTapSound);
+        a.noteMove = CachedClip("note-move", MakeNoteMoveSound);
+        a.noteLand = CachedClip("note-land", MakeNoteLandSound);
+        a.bowlOnFelt = {CachedClip("bowl-on-felt-0", [] { return MakeBowlOnFeltSound(0); }),
+                        CachedClip("bowl-on-felt-1", [] { return MakeBowlOnFeltSound(1); })};
       },
       [&] { a.wood = CachedTexture("wood", [] { return MakeWoodTexture(); }); },
       [&] { a.plate = CachedTexture("plate", [] { return MakePlateTexture(); }); },

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +25,8 @@ namespace tv {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'V', 'T', 'E', 'X', '1', '\n', 0};
+constexpr char kClipMagic[8] = {'T', 'V', 'S', 'N', 'D', '1', '\n', 0};
+constexpr uint64_t kLongestClip = 60ull * 192000 * 2;  // values: a minute of stereo at the highest rate
 constexpr int kLargestSide = 8192;
 constexpr uint32_t kLongestName = 256;
 
@@ -75,23 +80,14 @@ TexturePtr Read(const std::filesystem::path& path) {
   return t;
 }
 
-void Write(const std::filesystem::path& path, const Texture2D& t) {
-  Header h{};
-  std::memcpy(h.magic, kMagic, sizeof kMagic);
-  h.stamp = Stamp();
-  h.width = t.width();
-  h.height = t.height();
-  h.filter = static_cast<int32_t>(t.filterMode);
-  h.wrap = static_cast<int32_t>(t.wrapMode);
-  h.nameLength = static_cast<uint32_t>(std::min<size_t>(t.name().size(), kLongestName));
-  // Written beside the final name and renamed over it, so a reader never sees half a file.
+/// Writes `parts` one after another beside `path` and renames the result over it, so a reader
+/// never sees half a file; nothing is left behind when writing fails.
+void WriteWhole(const std::filesystem::path& path, std::initializer_list<std::pair<const void*, size_t>> parts) {
   std::filesystem::path part = path;
   part += ".part" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(t.name().data(), h.nameLength);
-    out.write(reinterpret_cast<const char*>(t.pixels().data()), static_cast<std::streamsize>(t.pixels().size()));
+    for (const auto& [data, size] : parts) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) {
       std::error_code ec;
       std::filesystem::remove(part, ec);
@@ -101,6 +97,56 @@ void Write(const std::filesystem::path& path, const Texture2D& t) {
   std::error_code ec;
   std::filesystem::rename(part, path, ec);
   if (ec) std::filesystem::remove(part, ec);
+}
+
+void Write(const std::filesystem::path& path, const Texture2D& t) {
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.stamp = Stamp();
+  h.width = t.width();
+  h.height = t.height();
+  h.filter = static_cast<int32_t>(t.filterMode);
+  h.wrap = static_cast<int32_t>(t.wrapMode);
+  h.nameLength = static_cast<uint32_t>(std::min<size_t>(t.name().size(), kLongestName));
+  WriteWhole(path, {{&h, sizeof h}, {t.name().data(), h.nameLength}, {t.pixels().data(), t.pixels().size()}});
+}
+
+struct ClipHeader {
+  char magic[8];
+  uint64_t stamp;
+  int32_t channels, frequency;
+  uint64_t values;  // floats, interleaved
+  uint32_t nameLength, unused;
+};
+
+std::shared_ptr<AudioClip> ReadClip(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  ClipHeader h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+  if (std::memcmp(h.magic, kClipMagic, sizeof kClipMagic) != 0 || h.stamp != Stamp()) return nullptr;
+  if (h.channels < 1 || h.channels > 2 || h.frequency < 1000 || h.frequency > 192000) return nullptr;
+  if (h.values == 0 || h.values > kLongestClip || h.values % static_cast<uint64_t>(h.channels) != 0) return nullptr;
+  if (h.nameLength > kLongestName) return nullptr;
+  std::string name(h.nameLength, '\0');
+  if (!in.read(name.data(), static_cast<std::streamsize>(name.size()))) return nullptr;
+  std::vector<float> samples(static_cast<size_t>(h.values));
+  if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))
+    return nullptr;
+  if (in.peek() != std::char_traits<char>::eof()) return nullptr;  // longer than it says: not ours
+  for (float& v : samples) v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;  // as the mixer expects
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples), h.channels, h.frequency);
+}
+
+void WriteClip(const std::filesystem::path& path, const AudioClip& c) {
+  ClipHeader h{};
+  std::memcpy(h.magic, kClipMagic, sizeof kClipMagic);
+  h.stamp = Stamp();
+  h.channels = c.channels();
+  h.frequency = c.frequency();
+  h.values = c.data().size();
+  h.nameLength = static_cast<uint32_t>(std::min<size_t>(c.name().size(), kLongestName));
+  WriteWhole(path, {{&h, sizeof h}, {c.name().data(), h.nameLength}, {c.data().data(), c.data().size() * sizeof(float)}});
 }
 
 }  // namespace
@@ -122,6 +168,19 @@ TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr(
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!ec) Write(path, *made);
+  return made;
+}
+
+std::shared_ptr<AudioClip> CachedClip(const std::string& key, const std::function<std::shared_ptr<AudioClip>()>& make) {
+  const std::string folder = Folder();
+  if (folder.empty() || !UsableKey(key)) return make();
+  const std::filesystem::path path = std::filesystem::path(folder) / (key + ".tvsnd");
+  if (std::shared_ptr<AudioClip> kept = ReadClip(path)) return kept;
+  std::shared_ptr<AudioClip> made = make();
+  if (!made || made->data().empty() || made->data().size() > kLongestClip) return made;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec) WriteClip(path, *made);
   return made;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
-// Pictures made by code, kept in the data folder after the first launch: reading them back costs
-// a few milliseconds where making them costs a few hundred on a slow phone. Each file carries the
-// stamp of the code that made it (a hash of the asset sources, taken when the game is built), so
-// a new build makes its pictures anew; a damaged or foreign file is made anew and replaced.
+// Pictures and sounds made by code, kept in the data folder after the first launch: reading them
+// back costs a few milliseconds where making them costs a few hundred on a slow phone. Each file
+// carries the stamp of the code that made it (a hash of the asset sources, taken when the game is
+// built), so a new build makes them anew; a damaged or foreign file is made anew and replaced.
 #include <functional>
 #include <string>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/render/texture.h"
 
 namespace tv {
 
-/// Where pictures are kept between launches; empty (the default) keeps none. Set once at start,
+/// Where pictures and sounds are kept between launches; empty (the default) keeps none. Set once at start,
 /// before the first picture is asked for.
 void SetTextureCacheFolder(std::string folder);
 
@@ -19,5 +20,9 @@ void SetTextureCacheFolder(std::string folder);
 /// for different keys. While Texture2D::paintOnDemand() holds, it is `make`'s picture as it
 /// comes (painted when first read) and the folder is left alone.
 TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make);
+
+/// The sound named `key`, kept the same way as the pictures (its own file kind, so a picture and
+/// a sound may share a key).
+std::shared_ptr<AudioClip> CachedClip(const std::string& key, const std::function<std::shared_ptr<AudioClip>()>& make);
 
 }  // namespace tv

@@ -1,7 +1,9 @@
-// Pictures kept between launches: read back exactly as made, made anew when the file is missing,
-// damaged or from another build, and never kept without a folder or under an unsafe name.
+// Pictures and sounds kept between launches: read back exactly as made, made anew when the file is
+// missing, damaged or from another build, and never kept without a folder or under an unsafe name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +106,74 @@ TEST_F(TextureCacheTest, NothingIsKeptWithoutAFolderOrUnderAnUnsafeName) {
   CachedTexture("pattern", Maker());
   EXPECT_EQ(made, 2);
   EXPECT_FALSE(fs::exists(File("pattern")));
+}
+
+// A short stereo sound with every value different.
+std::shared_ptr<AudioClip> Chirp(int& made) {
+  ++made;
+  std::vector<float> v(2 * 300);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = std::sin(0.01f * static_cast<float>(i * i)) * 0.9f;
+  return AudioClip::FromFloat("Chirp", v, 2, 22050);
+}
+
+TEST_F(TextureCacheTest, SoundsAreKeptAndReadBackExactlyAndDamagedOnesMadeAnew) {
+  auto maker = [this] { return Chirp(made); };
+  const auto first = CachedClip("chirp", maker);
+  ASSERT_TRUE(fs::exists(dir / "chirp.tvsnd"));
+  const auto second = CachedClip("chirp", maker);
+  EXPECT_EQ(made, 1) << "read back, not made again";
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->name(), "Chirp");
+  EXPECT_EQ(second->channels(), 2);
+  EXPECT_EQ(second->frequency(), 22050);
+  EXPECT_EQ(second->data(), first->data());
+  EXPECT_NE(second->id(), first->id()) << "a clip of its own for the mixer";
+  // A picture under the same key is another file.
+  CachedTexture("chirp", Maker());
+  EXPECT_EQ(CachedClip("chirp", maker)->data(), first->data());
+
+  std::string good;
+  {
+    std::ifstream in(dir / "chirp.tvsnd", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string noisy = good;  // values that are no sound: made anew would change nothing, so read and mended
+  const float nan = std::nanf(""), loud = 40.0f;
+  std::memcpy(&noisy[noisy.size() - 8], &nan, 4);
+  std::memcpy(&noisy[noisy.size() - 4], &loud, 4);
+  std::ofstream(dir / "chirp.tvsnd", std::ios::binary | std::ios::trunc) << noisy;
+  made = 0;
+  const auto mended = CachedClip("chirp", maker);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(mended->data()[mended->data().size() - 2], 0.0f);
+  EXPECT_EQ(mended->data().back(), 1.0f);
+
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"empty", ""},
+      {"cut short", good.substr(0, good.size() - 3)},
+      {"longer than it says", good + "z"},
+      {"another build's stamp", good.substr(0, 8) + std::string(8, '\x5a') + good.substr(16)},
+      {"three channels", good.substr(0, 16) + std::string("\x03\0\0\0", 4) + good.substr(20)},
+      {"absurd length", good.substr(0, 24) + std::string(8, '\x7f') + good.substr(32)},
+      {"a picture's file", std::string("TVTEX1\n\0") + good.substr(8)},
+  };
+  for (const auto& d : damaged) {
+    std::ofstream(dir / "chirp.tvsnd", std::ios::binary | std::ios::trunc) << d.bytes;
+    made = 0;
+    const auto c = CachedClip("chirp", maker);
+    EXPECT_EQ(made, 1) << d.what;
+    ASSERT_NE(c, nullptr) << d.what;
+    EXPECT_EQ(c->data(), first->data()) << d.what;
+    std::ifstream in(dir / "chirp.tvsnd", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << d.what << ": file replaced";
+  }
+  made = 0;
+  CachedClip("../chirp", maker);
+  CachedClip("../chirp", maker);
+  EXPECT_EQ(made, 2) << "an unsafe name is never kept";
 }
 
 }  // namespace
