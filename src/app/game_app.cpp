@@ -252,6 +252,9 @@ int RunApp(const AppOptions& o) {
     return 2;
   }
   Engine& engine = *rt->engine;
+  // With nothing shown, the screen UI is not turned into quads for a picture nobody sees (its
+  // buttons, layout and clicks work as ever; the GUI pass still runs, as its code may act).
+  if (o.headless && o.screenshot.empty()) engine.Provide<ScreenDraw>(nullptr);
 
   if (o.headless) {
     // A run is a pure function of its seed and script: fixed frames, no clock.

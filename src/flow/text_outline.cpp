@@ -67,6 +67,7 @@ void TextOutline::LateUpdate() {
   const Vec3 p = cam->WorldToScreenPoint(transform().position());
   outlineColor.a = textMesh->color.a * textMesh->color.a;
   const float width = Width(engine().screen().width, engine().screen().height);
+  const Mat4 toWorld = cam->cameraToWorldMatrix();  // once for the eight copies
   for (int i = 0; i < transform().childCount(); ++i) {
     Transform* child = transform().GetChild(i);
     auto* t = child->gameObject()->GetComponent<TextMesh>();
@@ -84,7 +85,7 @@ void TextOutline::LateUpdate() {
     t->lineSpacing = textMesh->lineSpacing;
     t->offsetZ = textMesh->offsetZ;
     t->encoding = textMesh->encoding;
-    child->SetPosition(cam->ScreenToWorldPoint(p + GetOffset(i) * width));
+    child->SetPosition(cam->ScreenToWorldPoint(p + GetOffset(i) * width, toWorld));
     if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) CopySorting(*meshRenderer, *r);
   }
 }

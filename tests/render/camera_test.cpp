@@ -82,6 +82,17 @@ TEST_P(CameraMath, WithAGroundPlaneDepthZeroIsThePlanePointUnderThePixel) {
   EXPECT_LT(glm::length(cam->ScreenToWorldPoint(Vec3(400, 240, 0)) - cam->transform().position()), 1e-3f);
 }
 
+TEST_P(CameraMath, PointsMappedWithTheCallersPoseAnswerExactlyAsOneByOne) {
+  // Callers mapping many points a frame (text outlines) work the camera's pose out once.
+  for (bool ground : {false, true}) {
+    if (ground) cam->groundPlaneY = 0.43f;
+    const Mat4 toWorld = cam->cameraToWorldMatrix();
+    for (Vec3 s : {Vec3(400, 240, 3), Vec3(12, 470, 0.5f), Vec3(700, 200, 0), Vec3(120, 60, 0)})
+      EXPECT_EQ(cam->ScreenToWorldPoint(s, toWorld), cam->ScreenToWorldPoint(s)) << GetParam().name << " " << ground;
+  }
+  cam->groundPlaneY.reset();
+}
+
 TEST_P(CameraMath, RightIsRightAndUpIsUpOnScreen) {
   const Transform& t = cam->transform();
   const Vec3 ahead = t.position() + t.forward() * 5.0f;

@@ -83,9 +83,13 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return Vec3(v.x * pixelWidth(), v.y * pixelHeight(), v.z);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ScreenToWorldPoint(screen, cameraToWorldMatrix()); }
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen, const Mat4& cameraToWorld) const {
   if (groundPlaneY && screen.z == 0) {
-    const Ray r = ScreenPointToRay(Vec2(screen));
+    const Vec3 a = ScreenToWorldPoint(Vec3(Vec2(screen), nearClipPlane), cameraToWorld);
+    const Vec3 b = ScreenToWorldPoint(Vec3(Vec2(screen), nearClipPlane + 1), cameraToWorld);
+    const Ray r{a, glm::normalize(b - a)};  // ScreenPointToRay's ray
     if (std::abs(r.direction.y) > 1e-6f) {
       const float t = (*groundPlaneY - r.origin.y) / r.direction.y;
       if (t > 0) return r.GetPoint(t);
@@ -101,7 +105,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const float t = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
     view = Vec3(nx * t * aspect() * screen.z, ny * t * screen.z, -screen.z);
   }
-  return Vec3(glm::inverse(worldToCameraMatrix()) * Vec4(view, 1));
+  return Vec3(cameraToWorld * Vec4(view, 1));
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {

@@ -52,6 +52,10 @@ class Camera : public Component {
   /// ground plane set, depth 0 answers instead the point of that plane under the pixel (what a
   /// finger dragging things across a table follows).
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  /// inverse(worldToCameraMatrix()), for a caller that maps many points in one frame.
+  Mat4 cameraToWorldMatrix() const { return glm::inverse(worldToCameraMatrix()); }
+  /// ScreenToWorldPoint with cameraToWorldMatrix() worked out once by the caller (the same answer).
+  Vec3 ScreenToWorldPoint(Vec3 screen, const Mat4& cameraToWorld) const;
   /// Height of the horizontal plane that depth 0 lands on; unset: depth 0 is the camera itself.
   std::optional<float> groundPlaneY;
   /// Ray from the camera through a pixel (its origin on the near plane).
