@@ -1,5 +1,7 @@
 #include "ads/consent_form_view.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -75,6 +77,12 @@ const ConsentTexts& ConsentTextsFor(int language) {
   return language == 1 ? vietnamese : english;
 }
 
+namespace {
+/// The panel's width and the least room left on either side of it, in the form's units.
+constexpr float kPanelWidth = 560;
+constexpr float kPanelMargin = 20;
+}  // namespace
+
 ConsentFormView* ConsentFormView::Open(Engine& e, int language, std::function<void(bool)> onAnswer) {
   const ConsentTexts& t = ConsentTextsFor(language);
   GameObject* root = e.CreateObject("ConsentForm");
@@ -91,7 +99,7 @@ ConsentFormView* ConsentFormView::Open(Engine& e, int language, std::function<vo
   UIRect::Stretch(*backdrop->AddComponent<UIRect>());
   backdrop->AddComponent<Image>()->color = kBackdrop;
 
-  GameObject* rim = Node(e, "PanelRim", root, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(560, 330));
+  GameObject* rim = Node(e, "PanelRim", root, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(kPanelWidth, 330));
   auto* rimImage = rim->AddComponent<Image>();
   MakeRoundedPanel(*rimImage, 20);
   rimImage->color = kRim;
@@ -120,7 +128,19 @@ ConsentFormView* ConsentFormView::Open(Engine& e, int language, std::function<vo
   view->accept = FormButton(e, panel, kConsentAcceptCommand, Vec2(108, 46), kAcceptFill, kCream, t.accept,
                             [answer](const std::string&) { answer(true); });
   e.Awaken();
+  view->FitToScreen();
   return view;
+}
+
+void ConsentFormView::FitToScreen() {
+  // The panel as tall as the design screen's height allows, narrowed on screens too narrow for it
+  // and a margin on either side (a portrait phone, where the first scene shows it).
+  auto* canvas = gameObject()->GetComponent<Canvas>();
+  const Screen& screen = engine().screen();
+  if (!canvas || screen.width <= 0 || screen.height <= 0) return;
+  canvas->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+  canvas->constantScaleFactor = std::min(static_cast<float>(screen.width) / (kPanelWidth + 2 * kPanelMargin),
+                                         static_cast<float>(screen.height) / canvas->referenceResolution.y);
 }
 
 void ConsentFormView::Close() { engine().Destroy(gameObject()); }

@@ -29,6 +29,9 @@ class ConsentFormView : public Component {
   static ConsentFormView* Open(Engine& engine, int language, std::function<void(bool)> onAnswer);
   /// Takes the form off the screen (at the end of the frame).
   void Close();
+  /// Keeps the whole panel on the screen, also on a phone held upright.
+  void Update() override { FitToScreen(); }
+  void FitToScreen();
 
   Button* accept = nullptr;
   Button* decline = nullptr;

@@ -208,6 +208,29 @@ TEST(ConsentAds, NoAdIsAskedForBeforeTheFormIsAnsweredThenTheFirstControllerLoad
   EXPECT_NE(g.Dump()["ads"]["rewarded"], "none");
 }
 
+// The first scene shows the form in portrait on a phone: the whole panel stays on every screen.
+TEST(ConsentForm, TheWholePanelIsOnTheScreenAtEveryShape) {
+  Game g(nullptr, "", "", "DE");
+  g.Frames(3);
+  ConsentFormView* form = Desktop(g).openForm();
+  ASSERT_NE(form, nullptr);
+  GameObject* rim = form->gameObject()->FindChild("PanelRim");
+  ASSERT_NE(rim, nullptr);
+  for (const auto [w, h] : {std::pair{800, 480}, {480, 640}, {360, 640}, {1024, 768}, {1920, 1080}, {640, 1136}}) {
+    SCOPED_TRACE(::testing::Message() << w << "x" << h);
+    g.engine().screen().width = w;
+    g.engine().screen().height = h;
+    g.Frames(1);
+    Rect r;
+    ASSERT_TRUE(g.engine().Get<UISystem>()->ScreenRect(rim, r));
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, w);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.height, h);
+    EXPECT_GE(r.width, 0.8f * std::min<float>(w, 1.4f * h)) << "as large as the screen allows";
+  }
+}
+
 TEST(ConsentForm, AStoredAnswerThatIsNeitherIsAskedAgain) {
   Game g(nullptr, "", "", "NL");
   g.engine().Get<PrefStore>()->SetString(kConsentAnswerKey, "maybe");
