@@ -17,6 +17,7 @@
 #include "ads/house_ad_screen.h"
 #include "app/game_app.h"
 #include "app/headless_env.h"
+#include "app/table_hand.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_source.h"
@@ -33,36 +34,7 @@
 namespace tv::testing {
 
 /// Input the test pushes between frames; applied at the start of the next frame.
-class LiveInput : public InputSource {
- public:
-  void Poll(Engine&, InputState& state) override {
-    for (auto& c : pending_) {
-      if (c.action == ContactAction::Down) ContactDown(c.fingerId, c.position);
-      if (c.action == ContactAction::Move) ContactMove(c.fingerId, c.position);
-      if (c.action == ContactAction::Up) ContactUp(c.fingerId, c.position);
-    }
-    pending_.clear();
-    state.backReleased = back_;
-    back_ = false;
-    for (auto& c : clicks_) state.pendingClicks.push_back(c);
-    clicks_.clear();
-    state.acceleration = swing_.Next(held_);
-  }
-  void Down(Vec2 p, int finger = 0) { pending_.push_back({finger, ContactAction::Down, p}); }
-  void Move(Vec2 p, int finger = 0) { pending_.push_back({finger, ContactAction::Move, p}); }
-  void Up(Vec2 p, int finger = 0) { pending_.push_back({finger, ContactAction::Up, p}); }
-  void Back() { back_ = true; }
-  void Click(const std::string& command) { clicks_.push_back(command); }
-  void Shake(float strength) { swing_.Queue(strength, 1.0f / 60); }
-  bool shaking() const { return swing_.active(); }
-
- private:
-  std::vector<ContactEvent> pending_;
-  std::vector<std::string> clicks_;
-  bool back_ = false;
-  ShakeSwing swing_;
-  Vec3 held_{0, 0, -1};
-};
+using LiveInput = PushedInput;
 
 /// An empty data folder of its own for the running test.
 inline std::string FreshDataDir(const std::string& name) {
@@ -179,14 +151,10 @@ class TableRig {
   void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
   /// Where a world point shows on the screen.
-  Vec2 Screen(Vec3 world) {
-    Camera* cam = Camera::main();
-    const Vec3 s = cam ? cam->WorldToScreenPoint(world) : Vec3(0);
-    return Vec2(s.x, s.y);
-  }
+  Vec2 Screen(Vec3 world) { return hand().Screen(world); }
   /// The point on the table plane under a screen point (what the table's drags follow).
-  Vec3 TablePoint(Vec2 screen) { return Camera::main()->ScreenToWorldPoint(Vec3(screen, 0)); }
-  Vec2 BowlOnScreen() { return Screen(game()->bowlObject->transform().position() + Vec3(0, 3, 0)); }
+  Vec3 TablePoint(Vec2 screen) { return hand().TablePoint(screen); }
+  Vec2 BowlOnScreen() { return hand().BowlOnScreen(); }
 
   /// A whole tap: down, a frame, up, a frame.
   void Tap(Vec2 p) {
@@ -202,18 +170,7 @@ class TableRig {
     Seconds(settle);
   }
   /// Lifts the covered bowl and drags it aside (well past the open distance), then lets go.
-  void OpenBowl() {
-    const Vec2 from = BowlOnScreen();
-    const Vec2 to = Screen(Vec3(9, 0, -3));
-    input().Down(from);
-    Frames(1);
-    for (int i = 1; i <= 12; ++i) {
-      input().Move(from + (to - from) * (static_cast<float>(i) / 12));
-      Frames(1);
-    }
-    input().Up(to);
-    Frames(1);
-  }
+  void OpenBowl() { hand().OpenBowl(); }
   /// Waits until the open bowl's seeds have been read and shown (or the time runs out).
   bool WaitForResult(float seconds = 6) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -232,22 +189,7 @@ class TableRig {
   bool CloseAd(float wait = 3) { return CloseHouseAd(*rt_, input(), [this](int n) { Frames(n); }, wait); }
 
   /// Puts the bowl back over the plate.
-  void CloseBowl() {
-    const Vec2 from = BowlOnScreen();
-    // The bowl keeps its offset from the finger's table point: aim the finger so the bowl lands
-    // on the centre.
-    const Vec3 grab = TablePoint(from) - game()->bowlObject->transform().position();
-    const Vec2 to = Screen(Vec3(grab.x, 0, grab.z));
-    input().Down(from);
-    Frames(1);
-    for (int i = 1; i <= 12; ++i) {
-      input().Move(from + (to - from) * (static_cast<float>(i) / 12));
-      Frames(1);
-    }
-    Frames(6);  // the bowl closes half the remaining distance every frame
-    input().Up(to);
-    Frames(3);
-  }
+  void CloseBowl() { hand().CloseBowl(); }
   /// Writes a picture of game second `at` (the rig must have been loaded with pictures).
   bool Shoot(const std::string& path, float at) {
     renderer()->RequestScreenshot(path, at);
@@ -256,6 +198,8 @@ class TableRig {
   }
 
  private:
+  TableHand hand() { return TableHand(engine(), input()); }
+
   std::unique_ptr<MemoryPrefStore> memory_ = std::make_unique<MemoryPrefStore>();
   std::string dataDir_, error_;
   LiveInput* input_ = nullptr;
