@@ -1,10 +1,12 @@
 #include "platform/services/web_request.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/services/url_check_internal.h"
@@ -25,9 +27,40 @@ struct WebRequest::State {
 
 namespace {
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The web library is loaded when the first request is made, not at launch: most runs make none,
+// and it brings some thirty libraries of its own that every start would otherwise map and link.
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) init = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  bool ready = false;
+};
+
+const Curl& LoadCurl() {
+  static const Curl curl = [] {
+    Curl c;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      Log::Warning(std::string("web requests unavailable: ") + dlerror());
+      return c;
+    }
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    c.ready = find(c.globalInit, "curl_global_init") && find(c.init, "curl_easy_init") &&
+              find(c.setopt, "curl_easy_setopt") && find(c.perform, "curl_easy_perform") &&
+              find(c.getinfo, "curl_easy_getinfo") && find(c.strerror, "curl_easy_strerror") &&
+              find(c.cleanup, "curl_easy_cleanup");
+    if (!c.ready) Log::Warning("web requests unavailable: the web library lacks an entry point");
+    else c.globalInit(CURL_GLOBAL_DEFAULT);  // once, before any worker starts a request
+    return c;  // the library stays loaded for the life of the program
+  }();
+  return curl;
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -45,30 +78,33 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void Run(WebRequest::State* s) {
   std::string body, error;
   long code = 0;
+  const Curl& curl = LoadCurl();
   if (!IsWebAddress(s->url)) {
     error = "not an http or https address";
-  } else if (CURL* c = curl_easy_init()) {
+  } else if (!curl.ready) {
+    error = "the web library could not be loaded";
+  } else if (CURL* c = curl.init()) {
     char message[CURL_ERROR_SIZE] = {0};
     const long limitMs = static_cast<long>(s->timeout * 1000);
-    curl_easy_setopt(c, CURLOPT_URL, s->url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // no alarm signals from a worker thread
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limitMs);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, s);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    curl.setopt(c, CURLOPT_URL, s->url.c_str());
+    curl.setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.setopt(c, CURLOPT_NOSIGNAL, 1L);  // no alarm signals from a worker thread
+    curl.setopt(c, CURLOPT_TIMEOUT_MS, limitMs);
+    curl.setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+    curl.setopt(c, CURLOPT_WRITEFUNCTION, Collect);
+    curl.setopt(c, CURLOPT_WRITEDATA, &body);
+    curl.setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl.setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl.setopt(c, CURLOPT_XFERINFODATA, s);
+    curl.setopt(c, CURLOPT_ERRORBUFFER, message);
+    const CURLcode rc = curl.perform(c);
+    curl.getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     if (rc != CURLE_OK)
-      error = message[0] ? message : curl_easy_strerror(rc);
+      error = message[0] ? message : curl.strerror(rc);
     else if (code < 200 || code > 299)
       error = "HTTP status " + std::to_string(code);
-    curl_easy_cleanup(c);
+    curl.cleanup(c);
   } else {
     error = "the web library could not start a request";
   }
@@ -85,7 +121,7 @@ void Run(WebRequest::State* s) {
 }  // namespace
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, float timeoutSeconds) {
-  InitCurlOnce();
+  LoadCurl();
   auto state = std::make_shared<State>();
   state->url = url;
   state->timeout = timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeout;
