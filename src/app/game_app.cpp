@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <signal.h>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "app/fair_commands.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
+#include "assets/table_assets.h"
 #include "assets/texture_cache.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -239,6 +241,10 @@ int RunApp(const AppOptions& o) {
   // without a screenshot shows no pixels: its pictures are painted only if something reads them.
   SetTextureCacheFolder((std::filesystem::path(DataDir(o)) / "cache").string());
   Texture2D::SetPaintOnDemand(o.headless && o.screenshot.empty());
+  // A run that shows its pictures has the table's read (or made) on a worker while the window and
+  // GL start; waited for, at the latest, on return.
+  std::future<void> tableAssets;
+  if (!o.headless || !o.screenshot.empty()) tableAssets = std::async(std::launch::async, PrepareTableAssets);
 
   std::string error;
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);

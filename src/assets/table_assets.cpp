@@ -87,8 +87,19 @@ void RegisterNotePictures(const TableAssets& assets) {
   for (int v : kNoteValues) Resources::Add("Before" + std::to_string(v), assets.Note(v, false));
 }
 
+namespace {
+
+const TableAssets& Built() {
+  static const TableAssets assets = Build();  // one build, whichever thread asks first
+  return assets;
+}
+
+}  // namespace
+
+void PrepareTableAssets() { Built(); }
+
 const TableAssets& GetTableAssets() {
-  static const TableAssets assets = Build();
+  const TableAssets& assets = Built();
   RegisterNotePictures(assets);
   return assets;
 }

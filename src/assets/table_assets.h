@@ -30,6 +30,9 @@ struct TableAssets {
   TexturePtr Note(int value, bool back) const;
 };
 
+/// Builds the table's assets (reads them from the cache folder when kept) without registering
+/// anything: safe on a worker thread, so a launch can have them ready while the window opens.
+void PrepareTableAssets();
 /// The shared assets (built on the first call; later calls return the same ones).
 const TableAssets& GetTableAssets();
 /// Registers "Before<value>" for every note value in the resource store.
