@@ -17,6 +17,7 @@ constexpr int kCopies = 8;
 void CopySorting(const MeshRenderer& from, MeshRenderer& to) {
   to.sortingLayerName = from.sortingLayerName;
   to.sortingOrder = from.sortingOrder - 1;
+  to.drawnOverEverything = from.drawnOverEverything;
 }
 }  // namespace
 

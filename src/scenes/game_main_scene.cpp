@@ -115,6 +115,7 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
     auto* r = o->AddComponent<MeshRenderer>();
     r->castShadows = false;
     r->sortingOrder = 10;  // over the banknotes lying on the felt
+    r->drawnOverEverything = true;  // and over the bowl when it is set down on them
     auto* t = o->AddComponent<TextMesh>();
     t->anchor = TextAnchor::MiddleCenter;
     t->alignment = TextAlignment::Center;

@@ -317,6 +317,22 @@ TEST_F(GLBlendTest, SortingLayerAndOrderOverruleDistance) {
   EXPECT_EQ(SortingLayer::GetLayerValueFromName("Front"), 0);
 }
 
+TEST_F(GLBlendTest, WritingDrawnOverEverythingShowsThroughWhatLiesNearer) {
+  Quad(Vec3(0, 0, 10), Flat(Color(0, 0, 1, 1)))->transform().SetLocalScale(Vec3(10));
+  // A white box set down over two red labels, the right one drawn over everything.
+  Quad(Vec3(0, 0, 4), Flat(Color(1, 1, 1, 1)))->transform().SetLocalScale(Vec3(4, 2, 1));
+  Quad(Vec3(-1.5f, 0, 6), Flat(Color(1, 0, 0, 1), ShaderKind::UnlitTransparent))->transform().SetLocalScale(Vec3(0.5f));
+  Quad(Vec3(1.5f, 0, 6), Flat(Color(1, 0, 0, 1), ShaderKind::UnlitTransparent))
+      ->GetComponent<MeshRenderer>()->drawnOverEverything = true;
+  const Vec3 hidden = Pixel(Vec3(-1.5f, 0, 4));
+  const Vec3 shown = Pixel(Vec3(1.5f, 0, 4));
+  EXPECT_NEAR(hidden.g, 255, 2);  // the box in front
+  EXPECT_NEAR(shown.r, 255, 2);
+  EXPECT_NEAR(shown.g, 0, 2);
+  // Opaque surfaces after it still test depth: the box hides the blue wall.
+  EXPECT_NEAR(Pixel(Vec3(0, 0, 4)).b, 255, 2);
+}
+
 TEST_F(GLBlendTest, FacesWoundAwayAreCulledUnlessDoubleSided) {
   Quad(Vec3(-1.5f, 0, 6), Flat(Color(1, 1, 1, 1)), true);
   auto both = Flat(Color(1, 1, 1, 1));

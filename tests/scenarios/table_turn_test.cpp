@@ -219,11 +219,28 @@ TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlSlidesOffAndEveryLetterStaysInVi
     t.Seconds(1);
     ASSERT_EQ(DumpState(t.engine())["bowl"], "aside");
     const Vec3 bowl = g->bowlObject->transform().position();
-    if (c.labelsInView)
+    if (c.labelsInView) {
       for (TextMesh* label : {g->moneyLeft, g->moneyRight})
         for (const Vec3& p : LabelPoints(label))
           EXPECT_FALSE(HiddenByTheBowl(g, p)) << label->text << " at " << p.x << ", " << p.z << "; bowl at " << bowl.x
                                               << ", " << bowl.z;
+    } else {
+      // The bowl lies over the letters: they and every copy of their dark rim draw over it.
+      for (TextMesh* label : {g->moneyLeft, g->moneyRight}) {
+        int drawn = 0;
+        std::vector<Transform*> open{&label->transform()};
+        while (!open.empty()) {
+          Transform* o = open.back();
+          open.pop_back();
+          open.insert(open.end(), o->children().begin(), o->children().end());
+          if (auto* r = o->gameObject()->GetComponent<MeshRenderer>()) {
+            EXPECT_TRUE(r->drawnOverEverything) << o->gameObject()->name();
+            ++drawn;
+          }
+        }
+        EXPECT_GT(drawn, 1) << label->text << ": the letters and their rim";
+      }
+    }
     EXPECT_FALSE(HiddenByTheBowl(g, hand->transform().position())) << "bowl at " << bowl.x << ", " << bowl.z;
     EXPECT_LT(bowl.y, 0) << "the bowl lies on the mat, not on the hand or the plate";
     t.CloseBowl();

@@ -981,10 +981,12 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
       DrawItemLit(it, *m, static_cast<int>(s));
     }
 
-  // Transparent surfaces: by sorting layer and order, then farthest first, then as found.
+  // Transparent surfaces: those drawn over everything last, then by sorting layer and order, then
+  // farthest first, then as found.
   std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
     const MeshRenderer* ra = a.item->renderer;
     const MeshRenderer* rb = b.item->renderer;
+    if (ra->drawnOverEverything != rb->drawnOverEverything) return rb->drawnOverEverything;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (ra->sortingOrder != rb->sortingOrder) return ra->sortingOrder < rb->sortingOrder;
     if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
@@ -994,7 +996,11 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
-  for (const Blended& b : blended) DrawItemLit(*b.item, *b.mat, b.subMesh);
+  for (const Blended& b : blended) {
+    if (b.item->renderer->drawnOverEverything) gl::Disable(GL_DEPTH_TEST);
+    DrawItemLit(*b.item, *b.mat, b.subMesh);
+  }
+  gl::Enable(GL_DEPTH_TEST);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
   (void)e;

@@ -28,7 +28,8 @@ const std::vector<std::string>& SortingLayer::layers() { return Layers(); }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Component(o), sharedMaterials(o.sharedMaterials), castShadows(o.castShadows),
-      receiveShadows(o.receiveShadows), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder) {
+      receiveShadows(o.receiveShadows), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder),
+      drawnOverEverything(o.drawnOverEverything) {
   for (auto& m : sharedMaterials)
     if (o.Owns(m)) m = MakeOwnCopy(m);
 }

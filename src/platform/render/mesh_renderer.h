@@ -57,6 +57,10 @@ class MeshRenderer : public Component {
   /// top; within the same layer and order the farther surface draws first.
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  /// Transparent surfaces only: drawn after every other surface and not hidden by anything nearer
+  /// the camera (no depth test), in their own sorting order — writing that must stay readable
+  /// whatever is set down on it, such as the stakes written on the mat.
+  bool drawnOverEverything = false;
 
  private:
   bool Owns(const MaterialPtr& m) const;
