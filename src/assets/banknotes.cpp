@@ -52,18 +52,24 @@ std::mutex& FontInUse() {
   static std::mutex m;
   return m;
 }
-}  // namespace
 
-int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bold) {
-  const std::lock_guard<std::mutex> lock(FontInUse());
-  FontPtr font = Font::Default();
-  if (!font) return pixelSize;
+// One line in the game font, no markup.
+TextSettings PlainText(const std::string& text, const FontPtr& font, int pixelSize, bool bold) {
   TextSettings s;
   s.text = text;
   s.font = font;
   s.fontSize = pixelSize;
   s.fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
   s.richText = false;
+  return s;
+}
+}  // namespace
+
+int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bold) {
+  const std::lock_guard<std::mutex> lock(FontInUse());
+  FontPtr font = Font::Default();
+  if (!font) return pixelSize;
+  const TextSettings s = PlainText(text, font, pixelSize, bold);
   const float width = TextLayout::Measure(s).x;
   if (width <= maxWidth || width <= 0) return pixelSize;
   return std::max(pixelSize / 3, static_cast<int>(pixelSize * maxWidth / width));
@@ -73,14 +79,9 @@ bool StampText(Texture2D& t, const std::string& text, Vec2 center, int pixelSize
   const std::lock_guard<std::mutex> lock(FontInUse());
   FontPtr font = Font::Default();
   if (!font) return false;
-  TextSettings s;
-  s.text = text;
-  s.font = font;
-  s.fontSize = pixelSize;
+  TextSettings s = PlainText(text, font, pixelSize, bold);
   s.anchor = TextAnchor::MiddleCenter;
   s.alignment = TextAlignment::Center;
-  s.fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-  s.richText = false;
   const TextLayoutResult layout = TextLayout::Build(s);
   for (const GlyphQuad& q : layout.quads) {
     if (!q.texture) continue;

@@ -163,6 +163,12 @@ class PageMenu : public Component {
   void ShowNextInformationPage();
   void ApplySettings();
   void ShowSettingChoices() { UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC); }
+  /// An on/off choice of the settings box (1 on, 0 off) turned over, and shown.
+  template <class T>
+  void ToggleChoice(T& choice) {
+    choice = choice == 1 ? 0 : 1;
+    ShowSettingChoices();
+  }
   // The ad controller's call sites: each asks whether the process has an ad controller first.
   bool HasAdController() const;
   void ShowBannerAd();

@@ -51,21 +51,9 @@ void PageMenu::OnClickButton(const std::string& name) {
       {kInforCancel, [](PageMenu& m) { m.CloseBox(m.informationBox); }},
       {kSettingOK, [](PageMenu& m) { m.ApplySettings(); }},
       {kSettingCancel, [](PageMenu& m) { m.CloseBox(m.settingBox); }},
-      {kSettingASound,
-       [](PageMenu& m) {
-         m.aSoundC = m.aSoundC == 1 ? 0 : 1;
-         m.ShowSettingChoices();
-       }},
-      {kSettingBSound,
-       [](PageMenu& m) {
-         m.bSoundC = m.bSoundC == 1 ? 0 : 1;
-         m.ShowSettingChoices();
-       }},
-      {kSettingLanguage,
-       [](PageMenu& m) {
-         m.languageC = m.languageC == 1 ? 0 : 1;
-         m.ShowSettingChoices();
-       }},
+      {kSettingASound, [](PageMenu& m) { m.ToggleChoice(m.aSoundC); }},
+      {kSettingBSound, [](PageMenu& m) { m.ToggleChoice(m.bSoundC); }},
+      {kSettingLanguage, [](PageMenu& m) { m.ToggleChoice(m.languageC); }},
       {kSettingTypeDis,
        [](PageMenu& m) {
          m.typeDisC = m.typeDisC == 1 ? 2 : (m.typeDisC == 2 ? 3 : 1);
