@@ -1,3 +1,20 @@
+// The GL renderer's work, in the order of this file (search for "[SECTION] " and the name):
+//
+//   GPU-side records          meshes, textures, shader programs (and the surface shader's variants)
+//                             and this frame's draw items as the GPU side holds them
+//   Start-up and shut-down    the window and context, the shader programs, the shadow map texture
+//   Render targets            the frame, the kept scene and post-filter targets, the multisampled one
+//   Uploads                   meshes and textures sent to GL when new or changed; mip levels
+//   Draw list and shadow map  this frame's surfaces; the sun's shadow map, drawn again only where a
+//                             caster moved
+//   Surfaces                  one surface drawn with its variant; one camera's opaque then
+//                             transparent surfaces
+//   The frame                 Render: the passes in order, each timed when asked
+//   What to draw again        the screen areas that changed since the kept scene was drawn,
+//                             shadows falling on other surfaces included
+//   Screen quads, resolve, screenshots, present
+//                             the anti-aliasing filter, the UI and GUI quads, multisample resolve,
+//                             reading the frame back, showing it
 #include "platform/render/gl_renderer.h"
 
 #include <SDL.h>
@@ -677,7 +694,7 @@ void GLRenderer::ForgetDeadResources() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] The 3D render
+// [SECTION] Draw list and shadow map
 
 void GLRenderer::CollectDrawItems(Engine& e, std::vector<DrawItem>& items) {
   for (MeshRenderer* r : e.FindComponents<MeshRenderer>()) {
@@ -873,6 +890,9 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Surfaces
+
 void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subMesh) {
   const auto& r = item.mesh->subMeshes[static_cast<size_t>(subMesh)];
   if (r.count == 0) return;
@@ -1006,6 +1026,9 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   (void)e;
 }
 
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The frame
+
 void GLRenderer::Render(Engine& e) {
   drawnThisFrame_ = drawUnseen_ || (screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_);
   if (!drawnThisFrame_) return;
@@ -1073,6 +1096,9 @@ void GLRenderer::MarkPass(double PassTimes::*slot) {
   passTimes_.*slot += std::chrono::duration<double, std::milli>(now - passStart_).count();
   passStart_ = now;
 }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] What to draw again
 
 namespace {
 
