@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <signal.h>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <thread>
 
@@ -242,9 +241,8 @@ int RunApp(const AppOptions& o) {
   SetTextureCacheFolder((std::filesystem::path(DataDir(o)) / "cache").string());
   Texture2D::SetPaintOnDemand(o.headless && o.screenshot.empty());
   // A run that shows its pictures has the table's read (or made) on a worker while the window and
-  // GL start; waited for, at the latest, on return.
-  std::future<void> tableAssets;
-  if (!o.headless || !o.screenshot.empty()) tableAssets = std::async(std::launch::async, PrepareTableAssets);
+  // GL start.
+  if (!o.headless || !o.screenshot.empty()) PrepareTableAssetsInBackground();
 
   std::string error;
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);

@@ -47,13 +47,20 @@ Color BanknoteColor(int value) {
 }
 
 namespace {
-/// The game font and its glyph pages are shared: pictures made side by side take turns with them.
+/// Captions are drawn with a font of their own (the game's letters, opened again), so pictures
+/// made on workers never touch the font the scenes' texts use; pictures made side by side take
+/// turns with it.
 std::mutex& FontInUse() {
   static std::mutex m;
   return m;
 }
 
-// One line in the game font, no markup.
+FontPtr CaptionFont() {  // with FontInUse() held
+  static const FontPtr font = Font::LoadDefault();
+  return font;
+}
+
+// One line in the captions' font, no markup.
 TextSettings PlainText(const std::string& text, const FontPtr& font, int pixelSize, bool bold) {
   TextSettings s;
   s.text = text;
@@ -67,7 +74,7 @@ TextSettings PlainText(const std::string& text, const FontPtr& font, int pixelSi
 
 int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bold) {
   const std::lock_guard<std::mutex> lock(FontInUse());
-  FontPtr font = Font::Default();
+  FontPtr font = CaptionFont();
   if (!font) return pixelSize;
   const TextSettings s = PlainText(text, font, pixelSize, bold);
   const float width = TextLayout::Measure(s).x;
@@ -77,7 +84,7 @@ int FitTextSize(const std::string& text, int pixelSize, float maxWidth, bool bol
 
 bool StampText(Texture2D& t, const std::string& text, Vec2 center, int pixelSize, Color color, bool bold) {
   const std::lock_guard<std::mutex> lock(FontInUse());
-  FontPtr font = Font::Default();
+  FontPtr font = CaptionFont();
   if (!font) return false;
   TextSettings s = PlainText(text, font, pixelSize, bold);
   s.anchor = TextAnchor::MiddleCenter;

@@ -1,6 +1,7 @@
 #include "assets/table_assets.h"
 
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,15 @@ const TableAssets& Built() {
 
 }  // namespace
 
-void PrepareTableAssets() { Built(); }
+std::future<void>& Preparing() {
+  static std::future<void> f;  // waited for, at the latest, when the program ends
+  return f;
+}
+
+void PrepareTableAssetsInBackground() {
+  std::future<void>& f = Preparing();
+  if (!f.valid()) f = std::async(std::launch::async, [] { Built(); });
+}
 
 const TableAssets& GetTableAssets() {
   const TableAssets& assets = Built();

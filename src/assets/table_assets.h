@@ -30,9 +30,10 @@ struct TableAssets {
   TexturePtr Note(int value, bool back) const;
 };
 
-/// Builds the table's assets (reads them from the cache folder when kept) without registering
-/// anything: safe on a worker thread, so a launch can have them ready while the window opens.
-void PrepareTableAssets();
+/// Starts building the table's assets (reading them from the cache folder when kept) on a worker,
+/// so a launch has them ready by the time its window and GL have opened; GetTableAssets() waits
+/// for that build. Call from the main thread once the cache folder is set; later calls do nothing.
+void PrepareTableAssetsInBackground();
 /// The shared assets (built on the first call; later calls return the same ones).
 const TableAssets& GetTableAssets();
 /// Registers "Before<value>" for every note value in the resource store.

@@ -72,20 +72,26 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& bol
   return font;
 }
 
-std::shared_ptr<Font> Font::Default() {
-  if (g_default || g_defaultTried) return g_default;
-  g_defaultTried = true;
+std::shared_ptr<Font> Font::LoadDefault() {
+  std::shared_ptr<Font> font;
   const char* envPath = std::getenv("TARVONA_FONT");
   const char* envBold = std::getenv("TARVONA_FONT_BOLD");
   if (envPath && *envPath) {
-    g_default = Load(envPath, envBold ? envBold : "");
-    if (!g_default) Log::Warning(std::string("Font: TARVONA_FONT unusable, using ") + kDefaultPath);
+    font = Load(envPath, envBold ? envBold : "");
+    if (!font) Log::Warning(std::string("Font: TARVONA_FONT unusable, using ") + kDefaultPath);
   }
-  if (!g_default && !g_appPath.empty()) {
-    g_default = Load(g_appPath, g_appBoldPath);
-    if (!g_default) Log::Warning("Font: " + g_appPath + " unusable, using " + kDefaultPath);
+  if (!font && !g_appPath.empty()) {
+    font = Load(g_appPath, g_appBoldPath);
+    if (!font) Log::Warning("Font: " + g_appPath + " unusable, using " + kDefaultPath);
   }
-  if (!g_default) g_default = Load(kDefaultPath, kDefaultBoldPath);
+  if (!font) font = Load(kDefaultPath, kDefaultBoldPath);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  if (g_default || g_defaultTried) return g_default;
+  g_defaultTried = true;
+  g_default = LoadDefault();
   return g_default;
 }
 

@@ -56,6 +56,9 @@ class Font {
   /// The shared game font, the first that opens of: TARVONA_FONT (with TARVONA_FONT_BOLD), the
   /// paths given to SetDefaultPaths, DejaVu Sans. nullptr if no font can be opened at all.
   static std::shared_ptr<Font> Default();
+  /// A font of its own opened from the files Default() would choose: the same letters for work
+  /// off the main thread (pictures made on workers), which must not touch the shared one.
+  static std::shared_ptr<Font> LoadDefault();
   /// Where the application keeps its own font (a phone build points at the font it ships with).
   /// Takes effect at the next Default() after ResetDefault() (or before the first one).
   static void SetDefaultPaths(std::string path, std::string boldPath = "");
