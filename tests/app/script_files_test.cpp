@@ -1,7 +1,8 @@
 // Every scenario script kept in tests/scripts, played by the program itself. A script says in its
 // comments what it plays (its first line), how the program is started for it (`# run:` arguments,
 // `# env:` settings) and what the game shows at the end (`# expect: /json/pointer = value` on the
-// state dump). Each must start, play to its last event and leave the game as it says.
+// state dump, or `~ "text"`: a text that holds it). Each must start, play to its last event and
+// leave the game as it says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ const fs::path kScripts = fs::path(TARVONA_SOURCE_DIR) / "tests" / "scripts";
 struct Expectation {
   std::string pointer;
   nlohmann::json value;
+  bool within = false;  // `~`: the dumped text holds the value
 };
 
 struct ScriptFile {
@@ -53,10 +55,12 @@ ScriptFile Read(const fs::path& path) {
       f.env += after("env:") + " ";
     } else if (text.rfind("expect:", 0) == 0) {
       const std::string e = after("expect:");
-      const size_t eq = e.find(" = ");
-      EXPECT_NE(eq, std::string::npos) << path.filename() << " line " << n << ": expect POINTER = VALUE";
-      if (eq == std::string::npos) continue;
-      f.expect.push_back({Trim(e.substr(0, eq)), nlohmann::json::parse(e.substr(eq + 3), nullptr, false)});
+      size_t op = e.find(" = ");
+      const bool within = op == std::string::npos;
+      if (within) op = e.find(" ~ ");
+      EXPECT_NE(op, std::string::npos) << path.filename() << " line " << n << ": expect POINTER = VALUE or ~ \"TEXT\"";
+      if (op == std::string::npos) continue;
+      f.expect.push_back({Trim(e.substr(0, op)), nlohmann::json::parse(e.substr(op + 3), nullptr, false), within});
       EXPECT_FALSE(f.expect.back().value.is_discarded()) << path.filename() << " line " << n << ": not JSON";
     } else if (n == 1) {
       f.about = text;
@@ -95,7 +99,13 @@ TEST(ScriptFiles, EachPlaysToItsEndAndLeavesTheGameAsItSays) {
     for (const Expectation& e : f.expect) {
       const nlohmann::json::json_pointer at(e.pointer);
       ASSERT_TRUE(j.contains(at)) << e.pointer << " is not in the state dump";
-      EXPECT_EQ(j[at], e.value) << e.pointer;
+      if (!e.within) {
+        EXPECT_EQ(j[at], e.value) << e.pointer;
+      } else {
+        ASSERT_TRUE(j[at].is_string() && e.value.is_string()) << e.pointer << ": ~ compares texts";
+        EXPECT_NE(j[at].get<std::string>().find(e.value.get<std::string>()), std::string::npos)
+            << e.pointer << " is " << j[at];
+      }
     }
     fs::remove_all(data);
   }
