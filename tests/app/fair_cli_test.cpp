@@ -2,9 +2,13 @@
 // verify over it, and a stored seed or result edited by hand named by its turn.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,11 +58,9 @@ std::string Session(int turns, int notes) {
 
 double EndOf(const std::string& script) { return std::stod(script.substr(script.rfind("# end ") + 6)) + 0.5; }
 
-// `before` goes in front of the program (a setting, or a command that runs it).
-Outcome Play(const fs::path& dir, const std::string& script, int seed, bool dump = false,
-             const std::string& before = "") {
+Outcome Play(const fs::path& dir, const std::string& script, int seed, bool dump = false) {
   std::ofstream(dir / "turns.txt") << script;
-  return tv::testing::RunCommand(before + TARVONA_EXE " --headless --scene GameMain --mode computer --seed " + std::to_string(seed) + " --seconds " +
+  return tv::testing::RunCommand(TARVONA_EXE " --headless --scene GameMain --mode computer --seed " + std::to_string(seed) + " --seconds " +
                  std::to_string(EndOf(script)) + " --data-dir " + dir.string() + " --script " +
                  (dir / "turns.txt").string() + (dump ? " --dump-state" : "") + " 2>&1");
 }
@@ -172,6 +174,61 @@ Stored ReadStore(const fs::path& dir) {
   return s;
 }
 
+// Starts the session in the real program, waits until it stores money (its first note laid or
+// turn settled), lets it play on for `playOn` seconds and kills it (SIGKILL); the child is reaped
+// on every path. Answers what went wrong, or empty.
+std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int seed, double playOn) {
+  std::ofstream(dir / "turns.txt") << script;
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const std::string seedText = std::to_string(seed), seconds = std::to_string(EndOf(script)),
+                    data = dir.string(), file = (dir / "turns.txt").string();
+  const pid_t child = fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    setenv("TARVONA_ADS", "none", 1);
+    execl(TARVONA_EXE, TARVONA_EXE, "--headless", "--scene", "GameMain", "--mode", "computer", "--seed",
+          seedText.c_str(), "--seconds", seconds.c_str(), "--data-dir", data.c_str(), "--script", file.c_str(),
+          "--trace", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  using Clock = std::chrono::steady_clock;
+  const auto giveUp = Clock::now() + std::chrono::seconds(60);
+  auto killAt = Clock::time_point::max();
+  std::string tail, why;
+  std::array<char, 65536> buf{};
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= killAt) break;
+    if (now >= giveUp) {
+      why = "the session stored no money within a minute";
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0) continue;
+    const ssize_t n = read(fds[0], buf.data(), buf.size());
+    if (n <= 0) {
+      why = "the session ended before its kill";
+      break;
+    }
+    if (killAt != Clock::time_point::max()) continue;
+    tail.append(buf.data(), static_cast<size_t>(n));
+    if (tail.find("save moneyTotal") != std::string::npos)
+      killAt = Clock::now() + std::chrono::microseconds(static_cast<long long>(playOn * 1e6));
+    else if (tail.size() > 64)
+      tail.erase(0, tail.size() - 64);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(fds[0]);
+  return why;
+}
+
 // A long session against the computer is killed (SIGKILL) at random moments, again and again on
 // the same store. After every kill each kept turn is one the wallet was paid for and each payment
 // has its turn: starting from the stored money, every turn's wallet plus the stake it left riding
@@ -197,12 +254,9 @@ TEST(FairCli, KilledAtRandomMomentsTheHistoryHoldsExactlyTheSettledTurns) {
   int roundsWithNewTurns = 0;
   std::map<int64_t, long long> totalAfter;  // wallet + riding after each turn read so far
   for (int round = 0; round < kills; ++round) {
-    // From the first frames to well into the session: start-up, stakes, shakes and settlements.
-    char after[32];
-    std::snprintf(after, sizeof after, "%.3f", 0.2 + (rng() % 2300) / 1000.0);
-    // timeout ends the game in any case, so no child outlives a failed round.
-    const Outcome r = Play(dir, script, 100 + round, false, std::string("TARVONA_ADS=none timeout -s KILL ") + after + " ");
-    ASSERT_NE(r.code, 0) << "round " << round << ": the session ended before its kill at " << after << " s";
+    // Killed anywhere from its first stored note to some twenty turns on, however fast the machine.
+    const std::string why = PlayUntilKilled(dir, script, 100 + round, (rng() % 1500) / 1000.0);
+    ASSERT_EQ(why, "") << "round " << round;
 
     const Stored s = ReadStore(dir);
     ASSERT_TRUE(s.opened) << "round " << round;
