@@ -166,7 +166,8 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   GameObject* plate = e.CreateObject("Plate", &group->transform());
   Touchable(plate, table::kTagPlate);
   const float floorDepth = 2;
-  plate->AddComponent<CylinderCollider>(S::kPlateRadius - 0.1f, floorDepth, Vec3(0, S::kPlateFloorY - floorDepth / 2, 0));
+  game._plateFloor =
+      plate->AddComponent<CylinderCollider>(S::kPlateRadius - 0.1f, floorDepth, Vec3(0, S::kPlateFloorY - floorDepth / 2, 0));
   // The dish materials are shared with the menu, which puts the chosen dish style on them.
   const DishSet& dish = GetDishSet();
   auto porcelain = dish.materials[kDishPlate];
@@ -208,7 +209,8 @@ void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
     seed->GetComponent<MeshRenderer>()->SetEnabled(false);  // hidden under the bowl
     seed->AddComponent<CylinderCollider>(S::kSeedRadius, S::kSeedThickness)->SetFriction(kSeedGrip);
     auto* rb = seed->AddComponent<Rigidbody>();
-    rb->SetMass(1);
+    rb->SetMass(kSeedMassCovered);
+    rb->SetInertiaScale(kSeedInertiaScale);
     auto* ms = seed->AddComponent<MelonSeed>();
     ms->_rigid = rb;
     ms->_audioVi = a.seedClick;

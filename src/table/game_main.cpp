@@ -43,6 +43,7 @@ void GameMain::Awake() {
   Bind(kCallSetIdleHandAni, [this] { SetIdleHandAni(); });
   Bind(kCallChangeHandAni, [this] { ChangeHandAni(); });
   Bind(kCallShockAdd, [this] { ShockAdd(); });
+  Bind(kCallSettleSurfaces, [this] { SetShakeSurfaces(false); });
   Bind(kCallResetMeshBowl, [this] { ResetMeshBowl(); });
 }
 

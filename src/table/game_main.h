@@ -93,6 +93,8 @@ class GameMain : public Component {
   std::vector<GameObject*> listBox;
   /// The bowl's inner shell collider, on an object of its own active exactly while covered.
   Collider* _meshBolw = nullptr;
+  /// The plate's floor, which the seeds land on.
+  Collider* _plateFloor = nullptr;
   Text* moneyTotal = nullptr;
   TextMesh* moneyLeft = nullptr;
   TextMesh* moneyRight = nullptr;
@@ -142,6 +144,9 @@ class GameMain : public Component {
   // --- Shaking (game_main_shaking.cpp) ---
   void ShockUP(float _hs);
   void ShockAdd();
+  /// Springy surfaces (the seeds, the bowl's inside, the plate's floor) while a shake rings, dead
+  /// ones once it has.
+  void SetShakeSurfaces(bool lively);
   void ResetRigidbodyBowl();
   void ResetMeshBowl();
   void ResetPos(int _typeReset);

@@ -57,6 +57,18 @@ void GameMain::ShockUP(float _hs) {
   fair.Draw();  // the new turn's deal is fixed now, before any stake or lift
   for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
   Invoke(table::kCallShockAdd, kShakeSecondPushDelay);
+  // The plate rings while the hand shakes it: for the first moments the seeds spring off the
+  // bowl, the floor and each other; then the surfaces go dead and the seeds settle.
+  SetShakeSurfaces(true);
+  CancelInvoke(table::kCallSettleSurfaces);
+  Invoke(table::kCallSettleSurfaces, kShakeLivelySeconds);
+}
+
+void GameMain::SetShakeSurfaces(bool lively) {
+  for (int i = 1; i <= 4; ++i)
+    if (Collider* c = SeedObject(i)->GetComponent<Collider>()) c->SetBounciness(lively ? kSeedBounceLively : 0);
+  if (_meshBolw) _meshBolw->SetBounciness(lively ? kShellBounceLively : 0);
+  if (_plateFloor) _plateFloor->SetBounciness(lively ? kFloorBounceLively : 0);
 }
 
 void GameMain::ShockAdd() {

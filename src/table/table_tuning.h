@@ -41,8 +41,19 @@ inline constexpr float kShakeGravity = -60;
 
 /// Seed masses: light under the covered bowl (the shake throws them), heavy once uncovered (the
 /// player's drags and the tilt move them, the bowl does not push them around).
-inline constexpr float kSeedMassCovered = 1;
+inline constexpr float kSeedMassCovered = 0.6f;
 inline constexpr float kSeedMassOpen = 100;
+/// A seed's weight lies in its hard rim: its moments of inertia across its face are those of a
+/// ring (1.9 times a uniform disc's), so a seed set spinning keeps turning as it lands instead of
+/// dropping back on the face it left. Local axes; y is the seed's axis.
+inline const Vec3 kSeedInertiaScale{1.9f, 1.0f, 1.9f};
+/// For this long after a shake's first push the seeds spring off the bowl's inside, the plate's
+/// floor and each other (bounciness, multiplied per contact); then every surface is dead again
+/// and the seeds settle well before the bowl can be lifted.
+inline constexpr float kShakeLivelySeconds = 0.7f;
+inline constexpr float kSeedBounceLively = 1.0f;
+inline constexpr float kShellBounceLively = 1.0f;
+inline constexpr float kFloorBounceLively = 0.9f;
 /// Height of a dragged seed above the table, and how far from the centre it may be dragged.
 inline constexpr float kSeedDragHeight = 1.025f;
 inline constexpr float kSeedDragRadius = 4.5f;

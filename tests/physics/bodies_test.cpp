@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -88,6 +89,62 @@ TEST(Drag, EachStepDividesVelocityByOnePlusDragTimesStep) {
   w.Step(10);
   EXPECT_NEAR(rb->velocity().x, 10 / std::pow(1.02f, 10), 1e-4f);
   EXPECT_NEAR(rb->angularVelocity().y, 4 / std::pow(1.01f, 10), 1e-4f);
+}
+
+TEST(Inertia, AScaledAxisTurnsLessUnderTheSameTorqueWhetherSetBeforeOrAfterEntering) {
+  World w;
+  w.physics->SetGravity(Vec3(0));
+  auto* plain = w.Ball("plain", Vec3(0, 50, 0))->GetComponent<Rigidbody>();
+  auto* early = w.Ball("early", Vec3(5, 50, 0))->GetComponent<Rigidbody>();
+  auto* late = w.Ball("late", Vec3(10, 50, 0))->GetComponent<Rigidbody>();
+  early->SetInertiaScale(Vec3(2, 1, 4));
+  w.engine.Awaken();
+  w.Step();
+  late->SetInertiaScale(Vec3(2, 1, 4));
+  late->SetMass(3);
+  late->SetMass(1);  // a new mass keeps the scale
+  // The spin an impulse gives, read at once (a step would let the spin about unequal axes precess).
+  auto spin = [](Rigidbody* rb, Vec3 impulse) {
+    rb->SetAngularVelocity(Vec3(0));
+    rb->AddTorque(impulse, ForceMode::Impulse);
+    return rb->angularVelocity();
+  };
+  for (const Vec3 axis : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}) {
+    const Vec3 p = spin(plain, axis);
+    for (auto* rb : {early, late}) {
+      const Vec3 a = spin(rb, axis);
+      EXPECT_NEAR(glm::length(a), glm::length(p) / glm::dot(axis, Vec3(2, 1, 4)), 1e-3f) << rb->gameObject()->name();
+    }
+  }
+  // A scale that is not above zero would let the body spin without end: refused.
+  late->SetInertiaScale(Vec3(0, 1, 1));
+  late->SetInertiaScale(Vec3(1, -2, std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_EQ(late->inertiaScale(), Vec3(2, 1, 4));
+}
+
+TEST(Bounciness, ChangedOnALiveColliderTheNextImpactTakesIt) {
+  // A ball dropped on a dead floor stays down; made springy in flight (ball and floor alike), the
+  // next drop bounces back up; made dead again, it stays down.
+  World w;
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  Collider* floor = w.Floor()->GetComponent<Collider>();
+  GameObject* ball = w.Ball("b", Vec3(0, 3, 0));
+  w.engine.Awaken();
+  auto upAfterDrop = [&] {
+    ball->transform().SetPosition(Vec3(0, 3, 0));
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(0));
+    float bestUp = 0;
+    for (int i = 0; i < 40; ++i) {
+      w.Step();
+      bestUp = std::max(bestUp, ball->GetComponent<Rigidbody>()->velocity().y);
+    }
+    return bestUp;
+  };
+  EXPECT_LT(upAfterDrop(), 3.0f);
+  for (Collider* c : {floor, ball->GetComponent<Collider>()}) c->SetBounciness(1);
+  EXPECT_GT(upAfterDrop(), 8.0f);  // it struck at about 17
+  for (Collider* c : {floor, ball->GetComponent<Collider>()}) c->SetBounciness(0);
+  EXPECT_LT(upAfterDrop(), 3.0f);
 }
 
 TEST(Gravity, SetAtRunTimeWakesRestingBodies) {

@@ -43,12 +43,12 @@ void Collider::SetCenter(Vec3 c) {
 
 void Collider::SetFriction(float f) {
   friction_ = std::isfinite(f) ? std::max(0.0f, f) : physics_tuning::kDefaultFriction;
-  MarkShapeDirty();
+  if (world_) world_->SurfaceChanged(this);
 }
 
 void Collider::SetBounciness(float b) {
   bounciness_ = std::isfinite(b) ? std::clamp(b, 0.0f, 1.0f) : physics_tuning::kDefaultBounciness;
-  MarkShapeDirty();
+  if (world_) world_->SurfaceChanged(this);
 }
 
 void Collider::MarkShapeDirty() {

@@ -144,6 +144,12 @@ void PhysicsWorld::Unregister(Collider* c) {
   structureDirty_ = true;
 }
 
+void PhysicsWorld::SurfaceChanged(Collider* c) {
+  // A record not yet made takes the surface when it is made.
+  BodyRecord* rec = c->record_;
+  if (rec && rec->body && !rec->colliders.empty()) ApplySurface(*rec->body, *rec->colliders[0]);
+}
+
 void PhysicsWorld::DropRecord(BodyRecord* rec) {
   bt_->world.removeRigidBody(rec->body.get());
   if (Rigidbody* rb = rec->rigidbody) {
@@ -283,6 +289,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
       inertia = btVector3(1, 1, 1) * (0.4f * mass);
     else
       shape->calculateLocalInertia(mass, inertia);
+    inertia *= ToBt(rb->inertiaScale_);
   }
   btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
   ci.m_startWorldTransform = rec->BodyTransform(P, R);

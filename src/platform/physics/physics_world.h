@@ -78,6 +78,9 @@ class PhysicsWorld : public Subsystem {
   void Register(Collider* c);
   void Unregister(Collider* c);
   void MarkDirty() { structureDirty_ = true; }
+  /// A collider's friction or bounciness changed: its Bullet object takes the new surface at once
+  /// (no shape is built anew; contacts made from now on use it).
+  void SurfaceChanged(Collider* c);
 
  private:
   void SyncStructure();

@@ -27,6 +27,7 @@ float SaneDrag(float d) { return std::isfinite(d) ? std::max(0.0f, d) : 0.0f; }
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
       mass_(other.mass_),
+      inertiaScale_(other.inertiaScale_),
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
       isKinematic_(other.isKinematic_),
@@ -44,6 +45,7 @@ void Rigidbody::SetMass(float m) {
     btRigidBody& b = *record_->body;
     btVector3 inertia(0, 0, 0);
     b.getCollisionShape()->calculateLocalInertia(mass_, inertia);
+    inertia *= ToBt(inertiaScale_);
     b.setMassProps(mass_, inertia);
     b.updateInertiaTensor();
     b.activate(true);
@@ -52,6 +54,17 @@ void Rigidbody::SetMass(float m) {
 
 void Rigidbody::SetDrag(float d) { drag_ = SaneDrag(d); }
 void Rigidbody::SetAngularDrag(float d) { angularDrag_ = SaneDrag(d); }
+
+void Rigidbody::SetInertiaScale(Vec3 scale) {
+  // A moment of inertia of zero or less, or not a number, would make the body spin without end.
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(scale[i]) || scale[i] <= 0) {
+      Log::Warning("rigid body: inertia scale must be finite and above zero; kept");
+      return;
+    }
+  inertiaScale_ = scale;
+  SetMass(mass_);  // the body takes the new moments now
+}
 
 Vec3 Rigidbody::velocity() const { return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_; }
 Vec3 Rigidbody::angularVelocity() const {

@@ -35,6 +35,11 @@ class Rigidbody : public Component {
   /// Mass in mass units (seeds weigh 1). Values at or below zero are raised to a tiny mass.
   float mass() const { return mass_; }
   void SetMass(float m);
+  /// How the mass lies in the body against a uniform solid of its collider's shape: the shape's
+  /// moments of inertia are multiplied by this, per local axis (x, y, z). (1, 1, 1), the default,
+  /// is a uniform body; more than 1 puts mass further out, as a ring does against a disc.
+  Vec3 inertiaScale() const { return inertiaScale_; }
+  void SetInertiaScale(Vec3 s);
   /// Linear drag, 1/s: every step velocity *= 1 / (1 + drag × step). 0 means none.
   float drag() const { return drag_; }
   void SetDrag(float d);
@@ -79,6 +84,7 @@ class Rigidbody : public Component {
   void SaveState();
 
   float mass_ = 1.0f;
+  Vec3 inertiaScale_{1, 1, 1};
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   bool isKinematic_ = false;
