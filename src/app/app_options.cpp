@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/version.h"
+#include "app/version_internal.h"
 #include "scenes/scenes.h"
 
 namespace tv {

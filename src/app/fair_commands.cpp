@@ -1,4 +1,4 @@
-#include "app/fair_commands.h"
+#include "app/fair_commands_internal.h"
 
 #include <ctime>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/fairness_stats.h"
-#include "app/shake_audit.h"
+#include "app/shake_audit_internal.h"
 #include "platform/core/math.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "platform/prefs/turn_history.h"

@@ -16,7 +16,7 @@
 #include "ads/consent.h"
 #include "ads/desktop_consent_service.h"
 #include "ads/scripted_consent_service.h"
-#include "app/fair_commands.h"
+#include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
 #include "assets/table_assets.h"

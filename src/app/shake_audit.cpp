@@ -1,4 +1,4 @@
-#include "app/shake_audit.h"
+#include "app/shake_audit_internal.h"
 
 #include <stdlib.h>
 #include <unistd.h>

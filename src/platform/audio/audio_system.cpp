@@ -6,7 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/audio/sdl_mixer_audio_backend.h"
-#include "platform/audio/silent_audio_backend.h"
+#include "platform/audio/silent_audio_backend_internal.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 

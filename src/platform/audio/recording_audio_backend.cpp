@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/audio/silent_audio_backend.h"
+#include "platform/audio/silent_audio_backend_internal.h"
 #include "platform/core/log.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "platform/audio/silent_audio_backend.h"
+#include "platform/audio/silent_audio_backend_internal.h"
 
 #include <algorithm>
 #include <cmath>
