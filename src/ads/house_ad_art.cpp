@@ -176,42 +176,42 @@ void DrawNote(Texture2D& t) {
 }  // namespace
 
 TexturePtr MakeAdFaceTexture(int w, int h, float radius, Color from, Color to, Color accent) {
-  auto t = std::make_shared<Texture2D>(std::max(1, w), std::max(1, h), "AdFace");
-  t->wrapMode = TextureWrapMode::Clamp;
-  t->filterMode = FilterMode::Bilinear;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Vec2 p(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
-      const float d = RoundedBoxDistance(p, Vec2(w * 0.5f - 1, h * 0.5f - 1), radius);
-      const float u = static_cast<float>(x) / w, v = 1 - static_cast<float>(y) / h;
-      const float k = Clamp01(u * 0.55f + v * 0.45f);
-      Color c = glm::mix(from, to, k);
-      // A soft light from the top left, and a faint diamond lattice.
-      c = glm::mix(c, Color(1), 0.16f * Clamp01(1 - glm::length(Vec2(u - 0.2f, v - 0.1f)) * 1.4f));
-      const float lx = std::abs(std::fmod(x + y + 4000.0f, 36.0f) - 18) / 18;
-      const float ly = std::abs(std::fmod(x - y + 4000.0f, 36.0f) - 18) / 18;
-      c = glm::mix(c, Color(1), 0.035f * std::pow(std::max(1 - lx, 1 - ly), 8.0f));
-      // The rim.
-      const float rim = Clamp01(1 - std::abs(d + 3) / 1.5f);
-      c = glm::mix(c, accent, rim * 0.85f);
-      c.a = Cover(d);
-      t->SetPixel(x, y, c);
-    }
-  t->Apply();
-  return t;
+  auto made = Texture2D::Painted(std::max(1, w), std::max(1, h), "AdFace", [=](Texture2D& t) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Vec2 p(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+        const float d = RoundedBoxDistance(p, Vec2(w * 0.5f - 1, h * 0.5f - 1), radius);
+        const float u = static_cast<float>(x) / w, v = 1 - static_cast<float>(y) / h;
+        const float k = Clamp01(u * 0.55f + v * 0.45f);
+        Color c = glm::mix(from, to, k);
+        // A soft light from the top left, and a faint diamond lattice.
+        c = glm::mix(c, Color(1), 0.16f * Clamp01(1 - glm::length(Vec2(u - 0.2f, v - 0.1f)) * 1.4f));
+        const float lx = std::abs(std::fmod(x + y + 4000.0f, 36.0f) - 18) / 18;
+        const float ly = std::abs(std::fmod(x - y + 4000.0f, 36.0f) - 18) / 18;
+        c = glm::mix(c, Color(1), 0.035f * std::pow(std::max(1 - lx, 1 - ly), 8.0f));
+        // The rim.
+        const float rim = Clamp01(1 - std::abs(d + 3) / 1.5f);
+        c = glm::mix(c, accent, rim * 0.85f);
+        c.a = Cover(d);
+        t.SetPixel(x, y, c);
+      }
+  });
+  made->wrapMode = TextureWrapMode::Clamp;
+  made->filterMode = FilterMode::Bilinear;
+  return made;
 }
 
 TexturePtr MakeAdEmblemTexture(const std::string& kind, int size, Color accent) {
-  auto t = std::make_shared<Texture2D>(size, size, "AdEmblem");
-  t->wrapMode = TextureWrapMode::Clamp;
-  t->filterMode = FilterMode::Bilinear;
-  DrawGlow(*t, accent);
-  if (kind == "bowl") DrawBowl(*t, accent);
-  else if (kind == "seeds") DrawSeeds(*t, accent);
-  else if (kind == "notes") DrawNote(*t);
-  else DrawCoins(*t, accent);
-  t->Apply();
-  return t;
+  auto made = Texture2D::Painted(size, size, "AdEmblem", [=](Texture2D& t) {
+    DrawGlow(t, accent);
+    if (kind == "bowl") DrawBowl(t, accent);
+    else if (kind == "seeds") DrawSeeds(t, accent);
+    else if (kind == "notes") DrawNote(t);
+    else DrawCoins(t, accent);
+  });
+  made->wrapMode = TextureWrapMode::Clamp;
+  made->filterMode = FilterMode::Bilinear;
+  return made;
 }
 
 }  // namespace tv

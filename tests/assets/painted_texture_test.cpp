@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/house_ad_art.h"
 #include "assets/banknotes.h"
 #include "assets/dish_styles.h"
 #include "assets/texture_cache.h"
@@ -33,6 +34,8 @@ TEST_F(PaintedTextureTest, PaintedWhenFirstReadIsThePicturePaintedAtOnce) {
       {"sparkle", [] { return MakeSparkleTexture(32); }},
       {"celadon bowl", [] { return MakeCeladonBowlTexture(64, 32); }},
       {"banknote", [] { return MakeBanknoteTexture(50, true, 128); }},
+      {"ad face", [] { return MakeAdFaceTexture(90, 60, 12, Color(0.2f, 0.1f, 0.5f, 1), Color(0.9f, 0.3f, 0.1f, 1), Color(1, 0.8f, 0.2f, 1)); }},
+      {"ad emblem", [] { return MakeAdEmblemTexture("seeds", 48, Color(1, 0.8f, 0.2f, 1)); }},
   };
   for (const auto& m : makers) {
     Texture2D::SetPaintOnDemand(false);
