@@ -147,6 +147,21 @@ TEST_P(GLRenderTest, ShadowsFollowTheCastersFlag) {
   EXPECT_GT(where, past * 0.85f);
 }
 
+TEST_P(GLRenderTest, HardShadowsDarkenTheFeltAsSoftOnesDo) {
+  // One lookup instead of four (a shader of its own): the ball's shadow is still on the felt.
+  scene.light->GetComponent<Light>()->shadows = LightShadows::Hard;
+  const Picture pic = Shoot("render_demo_hard.png");
+  const Vec3 sun = scene.light->GetComponent<Light>()->direction();
+  const Vec3 ball = scene.sphere->transform().position();
+  const float r = scene.sphereRadius;
+  const Vec3 centre = ball + sun * ((0.02f - ball.y) / sun.y);
+  const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
+  const float halfLength = r / -sun.y;
+  const float shadow = pic.Bright(ScreenOf(centre + along * (0.4f * halfLength)));
+  const float lit = pic.Bright(ScreenOf(centre + along * (halfLength + 0.5f * r)));
+  EXPECT_LT(shadow, lit * 0.65f) << "shadow " << shadow << " lit " << lit;
+}
+
 // Frame after frame only what changed is drawn again (the scene and the shadow map are kept); the
 // picture must be the one a whole redraw gives, and a frame where nothing changed draws nothing.
 TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
