@@ -70,6 +70,12 @@ void CatchStopSignals() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
+}  // namespace
+
+bool StopSignalled() { return g_stopSignal != 0; }
+
+namespace {
+
 std::string DataDir(const AppOptions& o) {
   if (!o.dataDir.empty()) return o.dataDir;
   const std::string dir = UserPrefFolder("Orvik", "Tarvona");

@@ -74,4 +74,7 @@ std::string DefaultAdCatalogue();
 /// Runs the game (or the prefs tool) as the options say; returns the process exit code.
 int RunApp(const AppOptions& options);
 
+/// True once SIGINT or SIGTERM has asked the run to end (long commands stop early on it).
+bool StopSignalled();
+
 }  // namespace tv

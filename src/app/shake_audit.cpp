@@ -40,6 +40,11 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
   hand.Frames(2);
   bool ok = true;
   for (long i = 0; i < shakes && ok; ++i) {
+    if (StopSignalled()) {  // Ctrl-C or a polite kill: stop, and still clear the data folder
+      error = "interrupted after " + std::to_string(i) + " shakes";
+      ok = false;
+      break;
+    }
     pushed->Shake(1);  // the default strength of a swing
     hand.Frames(12);
     hand.Frames(90);   // the seeds settle under the bowl

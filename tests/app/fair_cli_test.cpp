@@ -2,6 +2,7 @@
 // verify over it, and a stored seed or result edited by hand named by its turn.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -95,6 +96,38 @@ TEST(FairCli, AuditOfShakesReadsEveryShake) {
   const auto parsed = nlohmann::json::parse(json.substr(0, json.rfind('}') + 1));
   EXPECT_EQ(parsed["turns"], 12);
   EXPECT_EQ(parsed["what"], "shakes");
+}
+
+// A long shakes audit stopped by SIGTERM (or Ctrl-C) ends soon, says so, exits 2 and leaves no
+// data folder behind.
+TEST(FairCli, AShakesAuditStopsWhenAskedAndClearsItsFolder) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execl(TARVONA_EXE, TARVONA_EXE, "audit", "--shakes", "1000000", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const fs::path folder = fs::temp_directory_path() / ("tarvona-audit-" + std::to_string(child));
+  for (int i = 0; i < 300 && !fs::exists(folder); ++i) usleep(20000);
+  usleep(500000);  // well into the shakes
+  kill(child, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 200 && done == 0; ++i) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) usleep(50000);
+  }
+  if (done == 0) {  // never leave it running
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the audit went on for 10 s after SIGTERM";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 // 50 turns against the computer; verify names every one verified; a stored seed or result
