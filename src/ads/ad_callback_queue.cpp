@@ -1,4 +1,4 @@
-#include "ads/ad_callback_queue.h"
+#include "ads/ad_callback_queue_internal.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ads/house_ad_input_guard.h"
+#include "ads/house_ad_input_guard_internal.h"
 
 #include <algorithm>
 

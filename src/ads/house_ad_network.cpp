@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "ads/ad_callback_queue.h"
-#include "ads/house_ad_input_guard.h"
+#include "ads/ad_callback_queue_internal.h"
+#include "ads/house_ad_input_guard_internal.h"
 #include "ads/house_ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,6 +1,6 @@
 #include "ads/scripted_ad_network.h"
 
-#include "ads/ad_callback_queue.h"
+#include "ads/ad_callback_queue_internal.h"
 #include "platform/core/engine.h"
 
 namespace tv {

@@ -56,35 +56,23 @@ bool SweepWorld::Sweep(btRigidBody& body, const btTransform& predicted, Hit& hit
 
 void SweepWorld::integrateTransforms(btScalar timeStep) {
   // As Bullet's own, with the sweep above.
-  btTransform predicted;
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody& body = *m_nonStaticRigidBodies[i];
-    body.setHitFraction(1);
-    if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
-    body.predictIntegratedTransform(timeStep, predicted);
-    Hit hit;
-    if (Sweep(body, predicted, hit)) {
+  ForEachMovingBody(timeStep, [&](btRigidBody& body, btTransform& predicted, bool hits, const Hit& hit) {
+    if (hits) {
       // Stops where the sweep first touched; the contact takes over on the next step.
       body.setHitFraction(hit.fraction);
       body.predictIntegratedTransform(timeStep * hit.fraction, predicted);
       body.setHitFraction(0);
     }
     body.proceedToTransform(predicted);
-  }
+  });
 }
 
 void SweepWorld::createPredictiveContacts(btScalar timeStep) {
   // As Bullet's own, with the sweep above: a contact point ahead of a fast body, where its path
   // meets a fixed body, so the solver slows it before it gets there.
   releasePredictiveContacts();
-  btTransform predicted;
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody& body = *m_nonStaticRigidBodies[i];
-    body.setHitFraction(1);
-    if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
-    body.predictIntegratedTransform(timeStep, predicted);
-    Hit hit;
-    if (!Sweep(body, predicted, hit)) continue;
+  ForEachMovingBody(timeStep, [&](btRigidBody& body, const btTransform& predicted, bool hits, const Hit& hit) {
+    if (!hits) return;
     const btVector3 travel = (predicted.getOrigin() - body.getWorldTransform().getOrigin()) * hit.fraction;
     const btScalar distance = travel.dot(-hit.normal);
     btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.object);
@@ -98,7 +86,7 @@ void SweepWorld::createPredictiveContacts(btScalar timeStep) {
     added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, hit.object);
     added.m_positionWorldOnA = body.getWorldTransform().getOrigin();
     added.m_positionWorldOnB = worldB;
-  }
+  });
 }
 
 }  // namespace tv

@@ -29,6 +29,21 @@ class SweepWorld : public btDiscreteDynamicsWorld {
   /// Where body's motion this step to `predicted` first meets a fixed or moved-by-code body, when
   /// the motion is long enough to be swept at all; false when it meets none.
   bool Sweep(btRigidBody& body, const btTransform& predicted, Hit& hit);
+  /// Calls visit(body, predicted, hits, hit) for each awake moving body, with where it would be after
+  /// `timeStep` and whether (and where) the sweep says its path meets a fixed body.
+  template <class Visit>
+  void ForEachMovingBody(btScalar timeStep, Visit visit) {
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& body = *m_nonStaticRigidBodies[i];
+      body.setHitFraction(1);
+      if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+      body.predictIntegratedTransform(timeStep, predicted);
+      Hit hit;
+      const bool hits = Sweep(body, predicted, hit);
+      visit(body, predicted, hits, hit);
+    }
+  }
 };
 
 }  // namespace tv

@@ -1,4 +1,4 @@
-#include "platform/render/gl_api.h"
+#include "platform/render/gl_api_internal.h"
 
 namespace tv::gl {
 

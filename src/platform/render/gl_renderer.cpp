@@ -33,8 +33,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_api.h"
-#include "platform/render/gl_shaders.h"
+#include "platform/render/gl_api_internal.h"
+#include "platform/render/gl_shaders_internal.h"
 #include "platform/render/mip_chain.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -68,7 +68,7 @@ struct Program {
   GLint Loc(const char* n) const { return gl::GetUniformLocation(id, n); }
 };
 
-// One variant of the surface shader (see gl_shaders.h), linked when first drawn with.
+// One variant of the surface shader (see gl_shaders_internal.h), linked when first drawn with.
 struct SurfaceProgram {
   Program program;
   bool tried = false;  // linking was attempted (program.id stays 0 when it failed)
