@@ -41,7 +41,7 @@ inline constexpr float kShakeGravity = -60;
 
 /// Seed masses: light under the covered bowl (the shake throws them), heavy once uncovered (the
 /// player's drags and the tilt move them, the bowl does not push them around).
-inline constexpr float kSeedMassCovered = 0.6f;
+inline constexpr float kSeedMassCovered = 1;
 inline constexpr float kSeedMassOpen = 100;
 /// A seed's weight lies in its hard rim: its moments of inertia across its face are those of a
 /// ring (1.9 times a uniform disc's), so a seed set spinning keeps turning as it lands instead of

@@ -261,7 +261,7 @@ TEST_F(GameMainScene, SeedsStartHiddenAndLightWithTheRedFaceUp) {
   const auto& a = GetTableAssets();
   for (GameObject* seed : {g().m1Object, g().m2Object, g().m3Object, g().m4Object}) {
     EXPECT_FALSE(seed->GetComponentInChildren<MeshRenderer>()->enabled()) << seed->name();
-    EXPECT_FLOAT_EQ(seed->GetComponent<Rigidbody>()->mass(), kSeedMassCovered);
+    EXPECT_FLOAT_EQ(seed->GetComponent<Rigidbody>()->mass(), 1);
     const MeshRenderer* r = seed->GetComponent<MeshRenderer>();
     ASSERT_EQ(r->sharedMaterials.size(), 2u);
     EXPECT_EQ(r->sharedMaterials[0]->mainTexture, a.seedRed);
