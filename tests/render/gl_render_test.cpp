@@ -78,6 +78,22 @@ class GLRenderTest : public ::testing::TestWithParam<bool> {
     return pic;
   }
   Vec2 ScreenOf(Vec3 world) const { return Vec2(Camera::main()->WorldToScreenPoint(world)); }
+  /// The ball's shadow on the felt is an ellipse around the point where the sun's ray through the
+  /// ball's centre meets the mat, stretched along the light's way across the ground: a point inside
+  /// it on the side away from the ball, and one on the lit felt just past its far end.
+  struct ShadowSpots {
+    Vec2 inShadow, onLitFelt;
+  };
+  ShadowSpots BallShadowSpots() const {
+    const Vec3 sun = scene.light->GetComponent<Light>()->direction();
+    const Vec3 ball = scene.sphere->transform().position();
+    const float r = scene.sphereRadius;
+    const float matTop = 0.02f;
+    const Vec3 centre = ball + sun * ((matTop - ball.y) / sun.y);
+    const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
+    const float halfLength = r / -sun.y;
+    return {ScreenOf(centre + along * (0.4f * halfLength)), ScreenOf(centre + along * (halfLength + 0.5f * r))};
+  }
 
   Engine engine;
   GLRenderer* renderer = nullptr;
@@ -99,15 +115,7 @@ TEST_P(GLRenderTest, DemoSceneShowsLightShadowBackgroundAndGui) {
   const Vec3 darkSide = ball + glm::normalize(sun + toCam * 1.2f) * r * 0.9f;
   EXPECT_GT(pic.Bright(ScreenOf(litSide)), pic.Bright(ScreenOf(darkSide)) + 120);
 
-  // The ball's shadow on the felt is an ellipse around the point where the sun's ray through the
-  // ball's centre meets the mat, stretched along the light's way across the ground. Sample inside
-  // it on the side away from the ball, and on the lit felt just past its far end.
-  const float matTop = 0.02f;
-  const Vec3 centre = ball + sun * ((matTop - ball.y) / sun.y);
-  const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
-  const float halfLength = r / -sun.y;
-  const Vec2 inShadow = ScreenOf(centre + along * (0.4f * halfLength));
-  const Vec2 onLitFelt = ScreenOf(centre + along * (halfLength + 0.5f * r));
+  const auto [inShadow, onLitFelt] = BallShadowSpots();
   const Vec2 ballOnScreen = ScreenOf(ball);
   const float ballPixels = glm::length(ScreenOf(ball + Vec3(r, 0, 0)) - ballOnScreen);
   ASSERT_GT(glm::length(inShadow - ballOnScreen), ballPixels * 1.1f) << "the ball hides its own shadow";
@@ -136,14 +144,9 @@ TEST_P(GLRenderTest, ShadowsFollowTheCastersFlag) {
   // With the ball no longer casting, the felt where its shadow was is as bright as past it.
   scene.sphere->GetComponent<MeshRenderer>()->castShadows = false;
   const Picture pic = Shoot("render_demo_noshadow.png");
-  const Vec3 sun = scene.light->GetComponent<Light>()->direction();
-  const Vec3 ball = scene.sphere->transform().position();
-  const float r = scene.sphereRadius;
-  const Vec3 centre = ball + sun * ((0.02f - ball.y) / sun.y);
-  const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
-  const float halfLength = r / -sun.y;
-  const float where = pic.Bright(ScreenOf(centre + along * (0.4f * halfLength)));
-  const float past = pic.Bright(ScreenOf(centre + along * (halfLength + 0.5f * r)));
+  const ShadowSpots spots = BallShadowSpots();
+  const float where = pic.Bright(spots.inShadow);
+  const float past = pic.Bright(spots.onLitFelt);
   EXPECT_GT(where, past * 0.85f);
 }
 
@@ -151,14 +154,9 @@ TEST_P(GLRenderTest, HardShadowsDarkenTheFeltAsSoftOnesDo) {
   // One lookup instead of four (a shader of its own): the ball's shadow is still on the felt.
   scene.light->GetComponent<Light>()->shadows = LightShadows::Hard;
   const Picture pic = Shoot("render_demo_hard.png");
-  const Vec3 sun = scene.light->GetComponent<Light>()->direction();
-  const Vec3 ball = scene.sphere->transform().position();
-  const float r = scene.sphereRadius;
-  const Vec3 centre = ball + sun * ((0.02f - ball.y) / sun.y);
-  const Vec3 along = glm::normalize(Vec3(sun.x, 0, sun.z));
-  const float halfLength = r / -sun.y;
-  const float shadow = pic.Bright(ScreenOf(centre + along * (0.4f * halfLength)));
-  const float lit = pic.Bright(ScreenOf(centre + along * (halfLength + 0.5f * r)));
+  const ShadowSpots spots = BallShadowSpots();
+  const float shadow = pic.Bright(spots.inShadow);
+  const float lit = pic.Bright(spots.onLitFelt);
   EXPECT_LT(shadow, lit * 0.65f) << "shadow " << shadow << " lit " << lit;
 }
 
