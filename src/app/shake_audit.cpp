@@ -3,18 +3,37 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
 #include "app/game_app.h"
 #include "app/headless_env.h"
 #include "app/table_hand.h"
+#include "assets/meshes.h"
 #include "flow/scene_names.h"
 #include "platform/core/engine.h"
 #include "table/game_main.h"
 #include "table/seed_faces.h"
 
 namespace tv {
+
+namespace {
+// Under the covered bowl a seed lies on the plate's floor (or on another seed), inside the bowl's
+// inner shell.
+bool InsideTheShell(Vec3 p) {
+  using S = TableShapes;
+  const float r = std::sqrt(p.x * p.x + p.z * p.z);
+  return std::isfinite(r) && r <= S::kShellRadius && p.y >= S::kPlateFloorY - 0.25f && p.y <= S::kPlateRimY + 1;
+}
+
+std::string Fixed(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+}  // namespace
 
 bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& faces, std::string& error,
                  std::ostream* progress) {
@@ -58,6 +77,17 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
     }
     int f = 0;
     GameObject* seeds[] = {game()->m1Object, game()->m2Object, game()->m3Object, game()->m4Object};
+    // A shake that throws a seed out of the bowl is a broken table, not a random one: say so rather
+    // than count its faces.
+    for (int s = 0; s < 4 && ok; ++s) {
+      const Vec3 p = seeds[s]->transform().position();
+      if (!InsideTheShell(p)) {
+        error = "shake " + std::to_string(i + 1) + ": seed " + std::to_string(s + 1) + " lies outside the bowl at (" +
+                Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+        ok = false;
+      }
+    }
+    if (!ok) break;
     for (int s = 0; s < 4; ++s)
       if (IsTurnedOver(seeds[s]->transform().eulerAngles())) f |= 1 << s;
     faces.push_back(static_cast<uint8_t>(f));
