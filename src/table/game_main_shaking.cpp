@@ -130,6 +130,21 @@ void GameMain::ReleaseBowl() {
   engine().Awaken();
 }
 
+namespace {
+/// The rectangle on the table plane that a box given in an object's own space covers.
+FlatRect FootprintOf(const Transform& t, const Bounds& local) {
+  FlatRect r{INFINITY, -INFINITY, INFINITY, -INFINITY};
+  for (float x : {local.min.x, local.max.x})
+    for (float y : {local.min.y, local.max.y})
+      for (float z : {local.min.z, local.max.z}) {
+        const Vec3 w = t.TransformPoint(Vec3(x, y, z));
+        r.minX = std::min(r.minX, w.x), r.maxX = std::max(r.maxX, w.x);
+        r.minZ = std::min(r.minZ, w.z), r.maxZ = std::max(r.maxZ, w.z);
+      }
+  return r;
+}
+}  // namespace
+
 Vec3 GameMain::BowlClearOfLabels(Vec3 p) const {
   // The bowl's rim radius from its picture; the labels' rectangles from their letters as they
   // read now (a larger stake makes a longer label).
@@ -143,16 +158,9 @@ Vec3 GameMain::BowlClearOfLabels(Vec3 p) const {
   int n = 0;
   for (const TextMesh* label : {moneyLeft, moneyRight}) {
     if (!label || !label->mesh() || !label->gameObject()->activeInHierarchy()) continue;
+    // The letters lie in the label's own plane (z = 0).
     const Bounds& b = label->mesh()->bounds();
-    const Transform& t = label->transform();
-    FlatRect& r = labels[n++];
-    r = FlatRect{INFINITY, -INFINITY, INFINITY, -INFINITY};
-    for (float x : {b.min.x, b.max.x})
-      for (float y : {b.min.y, b.max.y}) {
-        const Vec3 w = t.TransformPoint(Vec3(x, y, 0));
-        r.minX = std::min(r.minX, w.x), r.maxX = std::max(r.maxX, w.x);
-        r.minZ = std::min(r.minZ, w.z), r.maxZ = std::max(r.maxZ, w.z);
-      }
+    labels[n++] = FootprintOf(label->transform(), Bounds{Vec3(b.min.x, b.min.y, 0), Vec3(b.max.x, b.max.y, 0)});
   }
   const Vec3 clear = BowlSpotClearOf(p, radius, std::span<const FlatRect>(labels, n));
   // Near the hand there is no room for the bowl off EVEN's label: its box would rest on the hand's,
@@ -165,16 +173,10 @@ bool GameMain::HandUnderBowlAt(Vec3 p) const {
   GameObject* hand = HandBetAni ? HandBetAni->gameObject() : nullptr;
   const BoxCollider* box = hand ? hand->GetComponent<BoxCollider>() : nullptr;
   if (!box) return false;
-  float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
-  for (float x : {-0.5f, 0.5f})
-    for (float y : {-0.5f, 0.5f})
-      for (float z : {-0.5f, 0.5f}) {
-        const Vec3 w = hand->transform().TransformPoint(box->center() + box->size() * Vec3(x, y, z));
-        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x);
-        minZ = std::min(minZ, w.z), maxZ = std::max(maxZ, w.z);
-      }
+  const FlatRect h = FootprintOf(hand->transform(), Bounds{box->center() - box->size() * 0.5f,
+                                                            box->center() + box->size() * 0.5f});
   const float half = kBowlBoxSize.x / 2;
-  return p.x - half < maxX && p.x + half > minX && p.z - half < maxZ && p.z + half > minZ;
+  return p.x - half < h.maxX && p.x + half > h.minX && p.z - half < h.maxZ && p.z + half > h.minZ;
 }
 
 void GameMain::DecideOpenOrClosed(float d2) {
