@@ -226,10 +226,6 @@ class GameMain : public Component {
   void LiftBowl(Vec3 pointerWorld);
   void DragBowl(Vec3 pointerWorld);
   void ReleaseBowl();
-  /// The spot nearest `p` where the bowl lying on the table leaves both stake labels readable.
-  Vec3 BowlClearOfLabels(Vec3 p) const;
-  /// The bowl's box set down at `p` would rest on the hand's.
-  bool HandUnderBowlAt(Vec3 p) const;
   void DecideOpenOrClosed(float d2);
   void GrabSeed(int seed, Vec3 pointerWorld);
   void DragSeeds(Vec3 pointerWorld);

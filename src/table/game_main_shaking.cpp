@@ -15,8 +15,6 @@
 #include "platform/services/random.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
-#include "platform/text/text_mesh.h"
-#include "table/bowl_spot_internal.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
@@ -103,9 +101,9 @@ void GameMain::PrepareSeeds() {
 
 void GameMain::DragBowl(Vec3 p) {
   Transform& t = bowlObject->transform();
-  // The bowl follows the finger but slides round the stake labels, so wherever it is let go it
-  // falls clear of them.
-  const Vec3 target = BowlClearOfLabels(Vec3(p.x - _lastClick.x, kBowlLiftHeight, p.z - _lastClick.z));
+  // The bowl follows the finger half way each frame. Set down on a stake label it does not hide
+  // it: the labels are drawn over everything.
+  const Vec3 target(p.x - _lastClick.x, kBowlLiftHeight, p.z - _lastClick.z);
   t.SetPosition(t.position() + (target - t.position()) * kBowlFollow);
   t.SetRotation(Quat(1, 0, 0, 0));
   playEffectCloseBowl = false;
@@ -113,8 +111,6 @@ void GameMain::DragBowl(Vec3 p) {
 
 void GameMain::ReleaseBowl() {
   isBowl = false;
-  // Still on its way to the last clear spot: it drops from the nearest clear one.
-  bowlObject->transform().SetPosition(BowlClearOfLabels(bowlObject->transform().position()));
   if (!bowlObject->GetComponent<BoxCollider>()) {
     auto* box = bowlObject->AddComponent<BoxCollider>();
     box->SetSize(kBowlBoxSize);
@@ -128,55 +124,6 @@ void GameMain::ReleaseBowl() {
     rb->SetVelocity(kBowlDropVelocity);
   }
   engine().Awaken();
-}
-
-namespace {
-/// The rectangle on the table plane that a box given in an object's own space covers.
-FlatRect FootprintOf(const Transform& t, const Bounds& local) {
-  FlatRect r{INFINITY, -INFINITY, INFINITY, -INFINITY};
-  for (float x : {local.min.x, local.max.x})
-    for (float y : {local.min.y, local.max.y})
-      for (float z : {local.min.z, local.max.z}) {
-        const Vec3 w = t.TransformPoint(Vec3(x, y, z));
-        r.minX = std::min(r.minX, w.x), r.maxX = std::max(r.maxX, w.x);
-        r.minZ = std::min(r.minZ, w.z), r.maxZ = std::max(r.maxZ, w.z);
-      }
-  return r;
-}
-}  // namespace
-
-Vec3 GameMain::BowlClearOfLabels(Vec3 p) const {
-  // The bowl's rim radius from its picture; the labels' rectangles from their letters as they
-  // read now (a larger stake makes a longer label).
-  float radius = 0;
-  if (GameObject* shape = bowlObject->FindChild("BowlMesh"))
-    if (auto* filter = shape->GetComponent<MeshFilter>(); filter && filter->mesh) {
-      const Bounds& b = filter->mesh->bounds();
-      radius = std::max({-b.min.x, b.max.x, -b.min.z, b.max.z}) * shape->transform().lossyScale().x;
-    }
-  FlatRect labels[2];
-  int n = 0;
-  for (const TextMesh* label : {moneyLeft, moneyRight}) {
-    if (!label || !label->mesh() || !label->gameObject()->activeInHierarchy()) continue;
-    // The letters lie in the label's own plane (z = 0).
-    const Bounds& b = label->mesh()->bounds();
-    labels[n++] = FootprintOf(label->transform(), Bounds{Vec3(b.min.x, b.min.y, 0), Vec3(b.max.x, b.max.y, 0)});
-  }
-  const Vec3 clear = BowlSpotClearOf(p, radius, std::span<const FlatRect>(labels, n));
-  // Near the hand there is no room for the bowl off EVEN's label: its box would rest on the hand's,
-  // the bowl floating over the hand and taking its taps. There it lies where the finger puts it.
-  if (clear != p && HandUnderBowlAt(clear)) return p;
-  return clear;
-}
-
-bool GameMain::HandUnderBowlAt(Vec3 p) const {
-  GameObject* hand = HandBetAni ? HandBetAni->gameObject() : nullptr;
-  const BoxCollider* box = hand ? hand->GetComponent<BoxCollider>() : nullptr;
-  if (!box) return false;
-  const FlatRect h = FootprintOf(hand->transform(), Bounds{box->center() - box->size() * 0.5f,
-                                                            box->center() + box->size() * 0.5f});
-  const float half = kBowlBoxSize.x / 2;
-  return p.x - half < h.maxX && p.x + half > h.minX && p.z - half < h.maxZ && p.z + half > h.minZ;
 }
 
 void GameMain::DecideOpenOrClosed(float d2) {

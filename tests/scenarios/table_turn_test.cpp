@@ -199,53 +199,49 @@ void DropBowlAt(Table& t, Vec3 aim) {
   t.input().Up(to);
 }
 
-TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlSlidesOffAndEveryLetterStaysInView) {
+TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlLiesWhereItWasPutAndTheLabelDrawsOverIt) {
   // Drops aimed at ODD's middle and end, the spot beside the plate the player's drag most often
-  // ends at (in front of ODD's amount), the gap between the labels and EVEN's inner end; then
-  // EVEN's middle and outer end, where the only spots off the label lie on the hand: there the
-  // bowl stays where it was put and the hand stays in view.
-  struct Case {
-    Vec3 aim;
-    bool labelsInView;
-  } cases[] = {{{8.5f, 0, -6.8f}, true}, {{13, 0, -5}, true}, {{9, 0, -3}, true}, {{4, 0, -7}, true},
-               {{-3, 0, -6.5f}, true}, {{-8.5f, 0, -6.8f}, false}, {{-13, 0, -5}, false}};
+  // ends at (in front of ODD's amount), the gap between the labels, and EVEN's middle and outer
+  // end beside the hand. The bowl lies where the finger put it; where it covers a label's letters,
+  // they and every copy of their dark rim are drawn over it.
+  const Vec3 aims[] = {{8.5f, 0, -6.8f}, {13, 0, -5}, {9, 0, -3}, {4, 0, -7}, {-4, 0, -7}, {-8.5f, 0, -6.8f},
+                       {-13, 0, -5}};
   Table t(true);
   GameMain* g = t.game();
   t.CloseAd();
-  GameObject* hand = g->HandBetAni->gameObject();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "aim " << c.aim.x << ", " << c.aim.z);
-    DropBowlAt(t, c.aim);
+  int covering = 0;
+  for (const Vec3& aim : aims) {
+    SCOPED_TRACE(::testing::Message() << "aim " << aim.x << ", " << aim.z);
+    DropBowlAt(t, aim);
     t.Seconds(1);
     ASSERT_EQ(DumpState(t.engine())["bowl"], "aside");
     const Vec3 bowl = g->bowlObject->transform().position();
-    if (c.labelsInView) {
-      for (TextMesh* label : {g->moneyLeft, g->moneyRight})
-        for (const Vec3& p : LabelPoints(label))
-          EXPECT_FALSE(HiddenByTheBowl(g, p)) << label->text << " at " << p.x << ", " << p.z << "; bowl at " << bowl.x
-                                              << ", " << bowl.z;
-    } else {
-      // The bowl lies over the letters: they and every copy of their dark rim draw over it.
-      for (TextMesh* label : {g->moneyLeft, g->moneyRight}) {
-        int drawn = 0;
-        std::vector<Transform*> open{&label->transform()};
-        while (!open.empty()) {
-          Transform* o = open.back();
-          open.pop_back();
-          open.insert(open.end(), o->children().begin(), o->children().end());
-          if (auto* r = o->gameObject()->GetComponent<MeshRenderer>()) {
-            EXPECT_TRUE(r->drawnOverEverything) << o->gameObject()->name();
-            ++drawn;
-          }
-        }
-        EXPECT_GT(drawn, 1) << label->text << ": the letters and their rim";
-      }
-    }
-    EXPECT_FALSE(HiddenByTheBowl(g, hand->transform().position())) << "bowl at " << bowl.x << ", " << bowl.z;
+    // It drops from where the finger let it go: the fall and its knock move it less than a unit.
+    EXPECT_NEAR(bowl.x, aim.x, 1.0f) << "nothing pushes the bowl aside";
+    EXPECT_NEAR(bowl.z, aim.z, 1.0f);
     EXPECT_LT(bowl.y, 0) << "the bowl lies on the mat, not on the hand or the plate";
+    for (TextMesh* label : {g->moneyLeft, g->moneyRight}) {
+      bool hidden = false;
+      for (const Vec3& p : LabelPoints(label)) hidden = hidden || HiddenByTheBowl(g, p);
+      if (!hidden) continue;
+      ++covering;
+      int drawn = 0;
+      std::vector<Transform*> open{&label->transform()};
+      while (!open.empty()) {
+        Transform* o = open.back();
+        open.pop_back();
+        open.insert(open.end(), o->children().begin(), o->children().end());
+        if (auto* r = o->gameObject()->GetComponent<MeshRenderer>()) {
+          EXPECT_TRUE(r->drawnOverEverything) << label->text << ": " << o->gameObject()->name();
+          ++drawn;
+        }
+      }
+      EXPECT_GT(drawn, 1) << label->text << ": the letters and their rim";
+    }
     t.CloseBowl();
     ASSERT_EQ(DumpState(t.engine())["bowl"], "covered");
   }
+  EXPECT_GE(covering, 4) << "most of these drops cover a label";
 }
 
 TEST(TableBowlAside, SetDownOnTheMatItKnocksOnceAndRaisesOnePuffOfDust) {
