@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/near_pairs_internal.h"
 #include "platform/physics/physics_body_internal.h"
 #include "platform/physics/physics_tuning.h"
 #include "platform/physics/rigidbody.h"
@@ -67,6 +68,7 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<BulletParts>()) {
   gDeactivationTime = pt::kSleepTime;
   bt_->world.getDispatchInfo().m_allowedCcdPenetration = pt::kAllowedCcdPenetration;
   bt_->world.getSolverInfo().m_numIterations = pt::kSolverIterations;
+  bt_->dispatcher.setNearCallback(NearPairs);
   bt_->config.setConvexConvexMultipointIterations(pt::kContactPerturbations, pt::kContactPerturbationBelow);
   bt_->config.setPlaneConvexMultipointIterations(pt::kContactPerturbations, pt::kContactPerturbationBelow);
   gravity_ = appliedGravity_ = Vec3(pt::kDefaultGravity[0], pt::kDefaultGravity[1], pt::kDefaultGravity[2]);
