@@ -2,10 +2,13 @@
 // stakes notes (they glide onto the mat), shakes the seeds and lifts the bowl: the whole frame,
 // logic, physics and drawing, timed until the GPU (llvmpipe here) has finished it.
 //
-//   tarvona_bench_table_render [--frames N]
+//   tarvona_bench_table_render [--frames N] [--frame-log FILE]
 //
 // Runs itself twice, at the software rasteriser's default thread count and with LP_NUM_THREADS=2,
-// and prints both. With LP_NUM_THREADS already set it runs once, at that count.
+// and prints both. With LP_NUM_THREADS already set it runs once, at that count. --frame-log writes
+// one line a timed frame (game time, milliseconds, share of the scene redrawn, shadow texels drawn,
+// then with TARVONA_BENCH_PASSES=1 the pass split: render cpu, shadow map, scene, filter+copy, quads)
+// to FILE, with the thread count appended to its name.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,7 +44,7 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-int Measure(int frames) {
+int Measure(int frames, const std::string& frameLog) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -78,6 +81,13 @@ int Measure(int frames) {
   const double cpu0 = ProcessCpuMs();
   double redrawn = 0;  // share of the scene's pixels drawn again, summed over the frames
   const double pixels = static_cast<double>(e.screen().width) * e.screen().height;
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  FILE* log = nullptr;
+  if (!frameLog.empty()) {
+    const std::string path = frameLog + "." + (threads ? threads : "default");
+    log = std::fopen(path.c_str(), "w");
+    if (!log) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  }
   for (int i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
     e.RunFrame(1.0f / 60);
@@ -85,6 +95,10 @@ int Measure(int frames) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     redrawn += static_cast<double>(gl->pixelsRedrawn()) / pixels;
     const tv::GLRenderer::PassTimes& p = gl->passTimes();
+    if (log)
+      std::fprintf(log, "%.3f %.3f %.4f %ld %.2f %.2f %.2f %.2f %.2f\n", e.time().time, ms.back(),
+                   static_cast<double>(gl->pixelsRedrawn()) / pixels, gl->shadowTexelsDrawn(), p.cpu, p.shadow,
+                   p.scene, p.post, p.quads);
     sum.cpu += p.cpu;
     sum.shadow += p.shadow;
     sum.scene += p.scene;
@@ -92,11 +106,11 @@ int Measure(int frames) {
     sum.quads += p.quads;
   }
   const double cpuPerFrame = (ProcessCpuMs() - cpu0) / frames;
+  if (log) std::fclose(log);
   const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
-  const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, %d draw calls "
               "(%s, %s), %.0f%% of the scene redrawn on average\n",
               threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
@@ -127,9 +141,12 @@ int RunChild(char** argv, const char* threads) {
 
 int main(int argc, char** argv) {
   int frames = 600;
-  for (int i = 1; i + 1 < argc; ++i)
+  std::string frameLog;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
-  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames);
+    if (std::string(argv[i]) == "--frame-log") frameLog = argv[i + 1];
+  }
+  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames, frameLog);
   std::printf("rendered table frames, 800x480, %u hardware threads\n", std::thread::hardware_concurrency());
   std::fflush(stdout);
   const int a = RunChild(argv, nullptr);  // unset: llvmpipe's own choice

@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/gui.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -160,9 +161,21 @@ TEST_P(GLRenderTest, HardShadowsDarkenTheFeltAsSoftOnesDo) {
   EXPECT_LT(shadow, lit * 0.65f) << "shadow " << shadow << " lit " << lit;
 }
 
-// Frame after frame only what changed is drawn again (the scene and the shadow map are kept); the
-// picture must be the one a whole redraw gives, and a frame where nothing changed draws nothing.
+/// A textured panel in the GUI pass whose place the test moves.
+class TestPanel : public Component {
+  TV_COMPONENT(TestPanel)
+ public:
+  Rect rect{300, 200, 120, 60};
+  TexturePtr texture;
+  void OnGUI() override { GUI::DrawTexture(rect, texture); }
+};
+
+// Frame after frame only what changed is drawn again (the scene, the shadow map and the frame with
+// its screen quads are kept); the picture must be the one a whole redraw gives, and a frame where
+// nothing changed draws nothing.
 TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
+  auto* panel = engine.CreateObject("Panel")->AddComponent<TestPanel>();
+  panel->texture = Texture2D::Solid(Color(0.2f, 0.6f, 0.3f, 0.8f), "panel");
   auto frame = [&] {
     engine.RunFrame(1.0f / 60);
     std::vector<uint8_t> px;
@@ -185,12 +198,14 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
   const std::vector<uint8_t> still = frame();
   EXPECT_EQ(renderer->pixelsRedrawn(), 0) << "nothing moved";
   EXPECT_EQ(renderer->shadowTexelsDrawn(), 0);
+  EXPECT_EQ(renderer->pixelsComposed(), 0);
   EXPECT_EQ(differing(still, wholeFrame()), 0);
 
   struct Change {
     const char* what;
     bool part;  // only some of the picture is drawn again (the bowl reaches the light's bounds)
     std::function<void()> make;
+    bool quadOnly = false;  // the scene stays as it was; only some of the frame is composed again
   } changes[] = {
       {"a caster moves", true,
        [&] { scene.sphere->transform().SetPosition(scene.sphere->transform().position() + Vec3(0.35f, 0, 0.15f)); }},
@@ -198,6 +213,25 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
        [&] { scene.sphere->GetComponent<MeshRenderer>()->material()->color = Color(0.2f, 0.5f, 0.9f, 1); }},
       {"a caster goes", false, [&] { scene.bowl->SetActive(false); }},
       {"a caster comes back", false, [&] { scene.bowl->SetActive(true); }},
+      // Screen quads alone: the scene stays as it is, the frame changes where the quad was and is.
+      {"a screen quad moves", false, [&] { panel->rect.x += 170; }, true},
+      // Where it was and where it is cross: two areas that overlap, the translucent quad still
+      // blended once over the scene there.
+      {"a screen quad turns from wide to tall", false,
+       [&] {
+         panel->rect = Rect{100, 200, 600, 30};
+         engine.RunFrame(1.0f / 60);
+         panel->rect = Rect{380, 20, 30, 440};
+       },
+       true},
+      {"a screen quad's texture changes", false,
+       [&] {
+         panel->texture->SetPixel(0, 0, Color(0.9f, 0.1f, 0.1f, 1));
+         panel->texture->Apply();
+       },
+       true},
+      {"a screen quad goes", false, [&] { scene.badge->SetActive(false); }, true},
+      {"a screen quad comes back", false, [&] { scene.badge->SetActive(true); }, true},
   };
   for (const Change& c : changes) {
     c.make();
@@ -205,6 +239,11 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
     if (c.part && renderer->antiAliasing() != AntiAliasing::Msaa) {
       EXPECT_GT(renderer->pixelsRedrawn(), 0) << c.what;
       EXPECT_LT(renderer->pixelsRedrawn(), pixels) << c.what << ": only around the change";
+    }
+    if (c.quadOnly && renderer->antiAliasing() != AntiAliasing::Msaa) {
+      EXPECT_EQ(renderer->pixelsRedrawn(), 0) << c.what;
+      EXPECT_GT(renderer->pixelsComposed(), 0) << c.what;
+      EXPECT_LT(renderer->pixelsComposed(), pixels / 4) << c.what << ": only around the quad";
     }
     EXPECT_EQ(differing(part, wholeFrame()), 0) << c.what;
   }

@@ -120,6 +120,7 @@ struct GLRenderer::ShadowCaster {
   Mat4 model{1};
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // shadow-map texels covered, x1/y1 past the end
   const DrawItem* item = nullptr;      // this frame's, for drawing
+  bool tight = false;  // the texels are those of the mesh's own outline, not of its box
   bool SameAs(const ShadowCaster& o) const {
     return mesh == o.mesh && meshVersion == o.meshVersion && subMeshes == o.subMeshes && model == o.model;
   }
@@ -475,6 +476,7 @@ void GLRenderer::DestroyTargets() {
   msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = 0;
   postFbo_ = postColor_ = 0;
   sceneValid_ = false;
+  frameKept_ = false;
   targetW_ = targetH_ = 0;
   frameReady_ = false;
 }
@@ -728,6 +730,24 @@ PixelRect GLRenderer::TexelRect(const Bounds& b) const {
       .Grown(2, shadowSize_, shadowSize_);
 }
 
+PixelRect GLRenderer::TexelRect(const Mesh& mesh, const Mat4& model) const {
+  const std::vector<Vec3>& v = mesh.vertices();
+  if (v.empty()) return {};
+  const Mat4 m = lightViewProj_ * model;  // orthographic: w stays 1
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const Vec3& p : v) {
+    const Vec2 q = Vec2(m * Vec4(p, 1));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  const float n = static_cast<float>(shadowSize_);
+  lo = glm::clamp((lo * 0.5f + 0.5f) * n, Vec2(-8), Vec2(n + 8));
+  hi = glm::clamp((hi * 0.5f + 0.5f) * n, Vec2(-8), Vec2(n + 8));
+  return PixelRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                   static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y))}
+      .Grown(2, shadowSize_, shadowSize_);
+}
+
 bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam) {
   if (!light || light->shadows == LightShadows::None || shadowSize_ <= 0) return false;
   // What the shadow map must cover: the receivers the camera can see (up to the scene's far edge).
@@ -826,20 +846,39 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   const bool full = !shadowValid_ || lightViewProj_ != shadowDrawnWith_;
   std::vector<PixelRect>& changed = shadowChanged_;
   changed.clear();
-  auto dirty = [&](const ShadowCaster& c) { changed.push_back({c.x0, c.y0, c.x1, c.y1}); };
+  // A caster that moved, came or went changes the texels its own outline covers (where it was and
+  // where it is); its box, turned to the light, would often cover twice as many. (The texels a
+  // caster covered before are those it was given then: its mesh may be gone.)
+  auto dirty = [&](ShadowCaster& c, bool now) {
+    if (now && !c.tight) {
+      const PixelRect r = TexelRect(*c.item->source, c.model);
+      c.x0 = r.x0;
+      c.y0 = r.y0;
+      c.x1 = r.x1;
+      c.y1 = r.y1;
+      c.tight = true;
+    }
+    changed.push_back({c.x0, c.y0, c.x1, c.y1});
+  };
   if (full) {
     changed.push_back({0, 0, shadowSize_, shadowSize_});
   } else {
     size_t i = 0, j = 0;
     while (i < casters_.size() || j < drawnCasters_.size()) {
       if (j == drawnCasters_.size() || (i < casters_.size() && casters_[i].renderer < drawnCasters_[j].renderer)) {
-        dirty(casters_[i++]);
+        dirty(casters_[i++], true);
       } else if (i == casters_.size() || drawnCasters_[j].renderer < casters_[i].renderer) {
-        dirty(drawnCasters_[j++]);
+        dirty(drawnCasters_[j++], false);
       } else {
         if (!casters_[i].SameAs(drawnCasters_[j])) {
-          dirty(casters_[i]);
-          dirty(drawnCasters_[j]);
+          dirty(casters_[i], true);
+          dirty(drawnCasters_[j], false);
+        } else if (drawnCasters_[j].tight) {  // as it was: so are the texels it covers
+          casters_[i].x0 = drawnCasters_[j].x0;
+          casters_[i].y0 = drawnCasters_[j].y0;
+          casters_[i].x1 = drawnCasters_[j].x1;
+          casters_[i].y1 = drawnCasters_[j].y1;
+          casters_[i].tight = true;
         }
         ++i;
         ++j;
@@ -1294,6 +1333,7 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
 void GLRenderer::RedrawWhole() {
   sceneValid_ = false;
   shadowValid_ = false;
+  frameKept_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1320,19 +1360,58 @@ void GLRenderer::ApplyFxaa(const PixelRect& area) {
 }
 
 void GLRenderer::ComposeFrame() {
+  frameAreas_.clear();
   if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
   // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area.
-  if (aa_ == AntiAliasing::Fxaa)
-    for (const PixelRect& r : redraw_) ApplyFxaa(r.Grown(10, targetW_, targetH_));
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, aa_ == AntiAliasing::Fxaa ? postFbo_ : sceneFbo_);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-  gl::BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  const bool fxaa = aa_ == AntiAliasing::Fxaa;
+  for (const PixelRect& r : redraw_) {
+    const PixelRect area = r.Grown(fxaa ? 10 : 0, targetW_, targetH_);
+    if (fxaa) ApplyFxaa(area);
+    frameAreas_.push_back(area);
+  }
+  // The frame is kept too: only where the scene or a screen quad changed is the scene copied
+  // in again and the quads drawn over it.
+  if (frameKept_) AddQuadChanges(frameAreas_);
+  else frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
+  MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
+  frameKept_ = true;
+  keptQuads_.resize(lastFrame_.size());
+  for (size_t i = 0; i < lastFrame_.size(); ++i) {
+    const ScreenQuad& q = lastFrame_[i];
+    keptQuads_[i] = {q.rect, q.uv, q.color, q.texture, q.texture ? q.texture->version() : 0u,
+                     q.texture ? static_cast<int>(q.texture->filterMode) : -1};
+  }
+}
+
+void GLRenderer::AddQuadChanges(std::vector<PixelRect>& areas) const {
+  // A quad covers the pixels its rectangle touches (grown one, for the texture filter's reach).
+  auto pixels = [&](const Rect& r) {
+    return PixelRect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                     static_cast<int>(std::ceil(r.xMax())), static_cast<int>(std::ceil(r.yMax()))}
+        .Grown(1, targetW_, targetH_);
+  };
+  const std::vector<ScreenQuad>& now = lastFrame_;
+  // Quads are compared in drawing order: one that came or went moves every later one along, and
+  // all of those count as changed (where they were and where they are).
+  for (size_t i = 0; i < std::max(now.size(), keptQuads_.size()); ++i) {
+    const ScreenQuad* q = i < now.size() ? &now[i] : nullptr;
+    const KeptQuad* k = i < keptQuads_.size() ? &keptQuads_[i] : nullptr;
+    if (q && k && q->rect == k->rect && q->uv == k->uv && q->color == k->color && q->texture == k->texture &&
+        (!q->texture ||
+         (q->texture->version() == k->version && static_cast<int>(q->texture->filterMode) == k->filter)))
+      continue;
+    for (const Rect* r : {q ? &q->rect : nullptr, k ? &k->rect : nullptr})
+      if (r) {
+        const PixelRect p = pixels(*r);
+        if (!p.empty()) areas.push_back(p);
+      }
+  }
 }
 
 void GLRenderer::DrawScreenQuads(Engine& e) {
   const std::vector<ScreenQuad>& quads = lastFrame_;  // this frame's, in drawing order
-  if (quads.empty()) return;
+  const bool kept = keepsScene();
+  if (kept ? frameAreas_.empty() : quads.empty()) return;
   gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : frameFbo_);
   gl::Viewport(0, 0, targetW_, targetH_);
   gl::Disable(GL_DEPTH_TEST);
@@ -1370,15 +1449,42 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-  size_t start = 0;
-  while (start < quads.size()) {
-    size_t end = start + 1;
-    while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-    Upload(quads[start].texture);
-    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
-    ++drawCalls_;
-    start = end;
+  // With the frame kept, each area that changed takes the scene afresh, then the quads over it
+  // (every quad's vertices serve all areas; the scissor keeps the pixels to the area). Areas may
+  // overlap: each is copied and drawn over whole in turn, so no quad is blended there twice.
+  for (size_t a = 0; a < (kept ? frameAreas_.size() : 1); ++a) {
+    if (kept) {
+      const PixelRect& r = frameAreas_[a];
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, aa_ == AntiAliasing::Fxaa ? postFbo_ : sceneFbo_);
+      gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      if (quads.empty()) continue;
+    }
+    size_t start = 0;
+    while (start < quads.size()) {
+      size_t end = start + 1;
+      while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
+      if (kept) {  // skip runs that miss the area
+        const PixelRect& r = frameAreas_[a];
+        bool touches = false;
+        for (size_t i = start; i < end && !touches; ++i) {
+          const Rect& q = quads[i].rect;
+          touches = q.x < r.x1 && q.xMax() > r.x0 && q.y < r.y1 && q.yMax() > r.y0;
+        }
+        if (!touches) {
+          start = end;
+          continue;
+        }
+      }
+      Upload(quads[start].texture);
+      gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+      ++drawCalls_;
+      start = end;
+    }
   }
+  gl::Disable(GL_SCISSOR_TEST);
   gl::BindVertexArray(0);
   gl::Disable(GL_BLEND);
   (void)e;
@@ -1460,9 +1566,9 @@ void GLRenderer::EndFrame(Engine& e) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   passStart_ = std::chrono::steady_clock::now();
+  FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
   ComposeFrame();
   MarkPass(&PassTimes::post);
-  FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
   DrawScreenQuads(e);
   MarkPass(&PassTimes::quads);
   if (msaaFbo_) {

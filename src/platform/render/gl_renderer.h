@@ -69,6 +69,8 @@ class GLRenderer : public Renderer {
   long shadowTexelsDrawn() const { return shadowTexelsDrawn_; }
   /// Scene pixels drawn again in the last frame (all of them with multisampling).
   long pixelsRedrawn() const { return TotalArea(redraw_); }
+  /// Pixels of the last frame copied from the scene afresh, with the screen quads drawn over them.
+  long pixelsComposed() const { return TotalArea(frameAreas_); }
   /// Forgets the kept scene and shadow map: the next frame draws both whole.
   void RedrawWhole();
   /// Draw calls of the last frame (3D surfaces and quad batches).
@@ -126,10 +128,16 @@ class GLRenderer : public Renderer {
   bool FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddPoint&& add) const;
   /// The shadow-map texels a box covers, a little grown.
   PixelRect TexelRect(const Bounds& b) const;
+  PixelRect TexelRect(const Mesh& mesh, const Mat4& model) const;
   void ApplyFxaa(const PixelRect& area);
-  /// The kept scene (filtered, with FXAA) copied into the frame, ready for the screen quads.
+  /// The kept scene filtered (FXAA) where it was drawn again, and the areas of the kept frame to
+  /// compose again (frameAreas_): where the scene or a screen quad changed.
   void ComposeFrame();
+  /// Adds where this frame's screen quads differ from those the kept frame was drawn with.
+  void AddQuadChanges(std::vector<PixelRect>& areas) const;
   bool keepsScene() const { return sceneFbo_ != 0; }
+  /// The screen quads over the frame; with the frame kept, over the scene copied into each of
+  /// frameAreas_ afresh.
   void DrawScreenQuads(Engine& e);
   uint32_t SceneTarget() const;
   void Present(Engine& e);
@@ -184,6 +192,19 @@ class GLRenderer : public Renderer {
   uint64_t frameLook_ = 0;
   bool sceneValid_ = false;
   std::vector<PixelRect> redraw_;  // this frame's
+
+  // The kept frame (the filtered scene with the screen quads over it): the quads it was drawn
+  // with, and where this frame differs from it.
+  struct KeptQuad {
+    Rect rect, uv;
+    Color color{1};
+    TexturePtr texture;  // held, so a new texture cannot take its address unseen
+    uint32_t version = 0;
+    int filter = 0;
+  };
+  std::vector<KeptQuad> keptQuads_;
+  bool frameKept_ = false;
+  std::vector<PixelRect> frameAreas_;
   mutable std::vector<Vec3> clipped_;  // scratch for a face cut by the light's column
 
   // The camera being drawn, with its light: what every surface variant takes once a camera.
