@@ -9,7 +9,7 @@ PACKAGES=(
   libegl-dev libgles-dev libgl-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev libstb-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev libglm-dev nlohmann-json3-dev libcli11-dev
-  libsodium-dev
+  libsodium-dev xvfb xdotool
 )
 
 missing=()

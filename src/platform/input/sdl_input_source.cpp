@@ -23,6 +23,11 @@ struct SdlInputSource::Impl {
   std::map<SDL_JoystickID, SDL_GameController*> pads;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;  ///< SDL finger -> our finger id
   int mouseFinger = -1;                                           ///< finger id of the held mouse
+  // The left button was held when the window stopped seeing the pointer, and its release went to
+  // no window of ours. SDL still thinks it is down and drops the next press as a repeat, so until
+  // it sees a release the real button is watched here and its next press is made the contact.
+  bool mouseReleaseMissed = false;
+  bool realButtonUpSeen = false;
   Vec3 held{0, 0, -1};
   ShakeSwing swing;
 
@@ -82,8 +87,31 @@ struct SdlInputSource::Impl {
   // contact lifts now and the next press is a fresh one.
   void LetGoOfEverything(SdlInputSource& self) {
     fingers.clear();
+    if (mouseFinger >= 0) mouseReleaseMissed = true, realButtonUpSeen = false;
     mouseFinger = -1;
     self.ContactCancelAll();
+  }
+
+  // While SDL's idea of the left button is a press it never saw released, a real press becomes the
+  // mouse contact at once; SDL's release of it then ends the contact as usual.
+  void WatchMissedRelease(SdlInputSource& self, Engine& engine) {
+    if (!mouseReleaseMissed) return;
+    int x = 0, y = 0;
+    if (!(SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) || mouseFinger >= 0) {
+      mouseReleaseMissed = false;  // SDL is in step again
+      return;
+    }
+    int gx = 0, gy = 0;
+    const bool realDown = (SDL_GetGlobalMouseState(&gx, &gy) & SDL_BUTTON_LMASK) != 0;
+    if (!realDown) {
+      realButtonUpSeen = true;
+      return;
+    }
+    SDL_Window* focus = SDL_GetMouseFocus();
+    if (!realButtonUpSeen || !focus || engine.paused()) return;
+    mouseReleaseMissed = false;
+    mouseFinger = FreeFinger();
+    self.ContactDown(mouseFinger, MouseToPixels(engine, SDL_GetWindowID(focus), x, y));
   }
 
   void Handle(SdlInputSource& self, const SDL_Event& e, Engine& engine, InputState& state) {
@@ -146,7 +174,14 @@ struct SdlInputSource::Impl {
         self.ContactMove(mouseFinger, MouseToPixels(engine, e.motion.windowID, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseFinger < 0) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (mouseFinger < 0 && mouseReleaseMissed && realButtonUpSeen) {
+          // A click too quick for the watch: its press was dropped by SDL, the release is here.
+          mouseFinger = FreeFinger();
+          self.ContactDown(mouseFinger, MouseToPixels(engine, e.button.windowID, e.button.x, e.button.y));
+        }
+        mouseReleaseMissed = false;
+        if (mouseFinger < 0) break;
         self.ContactUp(mouseFinger, MouseToPixels(engine, e.button.windowID, e.button.x, e.button.y));
         mouseFinger = -1;
         break;
@@ -236,6 +271,7 @@ void SdlInputSource::Poll(Engine& engine, InputState& state) {
   if (!m.events) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) m.Handle(*this, e, engine, state);
+  m.WatchMissedRelease(*this, engine);
   if (m.accelerometer) {
     float v[3];
     if (SDL_SensorGetData(m.accelerometer, v, 3) == 0) m.held = Impl::FromSdl(v);
