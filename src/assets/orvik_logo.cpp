@@ -272,6 +272,33 @@ TexturePtr MakeSplashBackdropTexture(int width, int height) {
   return tex;
 }
 
+TexturePtr MakeSplashBandTexture(int width, int height) {
+  return Texture2D::Painted(width, height, "SplashBand", [](Texture2D& tex) {
+    tex.filterMode = FilterMode::Bilinear;
+    tex.wrapMode = TextureWrapMode::Clamp;
+    const int w = tex.width(), h = tex.height();
+    const Color body(0.22f, 0.16f, 0.10f, 1);
+    const float lineHalf = 0.9f;  // pixels
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // d: 0 at the middle, 1 at either end; the middle half is what an 800 x 480 screen shows.
+        const float d = std::abs((x + 0.5f) / w - 0.5f) * 2;
+        const float along = std::exp(-d * d * 2.5f) * (1 - Smooth(0.7f, 1.0f, d));
+        // t: -1 at the bottom edge, 1 at the top; the light thins out towards both edges.
+        const float t = ((y + 0.5f) / h - 0.5f) * 2;
+        const float glow = 0.24f * std::exp(-t * t * 3.0f) * (1 - Smooth(0.8f, 1.0f, std::abs(t)));
+        // A gold hairline near each edge, above the ring and under the rules.
+        const float fromLine = std::abs(std::abs(t) - kSplashBandLine) * h / 2;
+        const float line = 0.42f * Cover(fromLine - lineHalf);
+        Color px(kGold.r, kGold.g, kGold.b, 0);
+        Over(px, body, glow * along);
+        Over(px, kGold, line * along);
+        tex.SetPixel(x, y, px);
+      }
+    tex.Apply();
+  });
+}
+
 const OrvikLogo& GetOrvikLogo() {
   static const OrvikLogo logo = [] {
     OrvikLogo l;

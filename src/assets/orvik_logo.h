@@ -24,6 +24,12 @@ TexturePtr MakeOrvikLogoFrame(int index);
 /// The splash's backdrop: dark ink warming towards a soft light behind the emblem (opaque, dithered).
 TexturePtr MakeSplashBackdropTexture(int width = 640, int height = 384);
 
+/// A band of warm light across the splash, behind the logo, with a thin gold line near its top and
+/// bottom edges (kSplashBandLine of its half height from the middle); brightest in the middle,
+/// it fades out towards both ends. Clear round the light.
+inline constexpr float kSplashBandLine = 0.875f;
+TexturePtr MakeSplashBandTexture(int width = 512, int height = 256);
+
 struct OrvikLogo {
   std::vector<TexturePtr> frames;
   std::shared_ptr<AudioClip> rise, chime;

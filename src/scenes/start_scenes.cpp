@@ -3,7 +3,8 @@
 //                for the consent answer), SetupScene copies the stored volumes into Modules,
 //                GDPRScript runs the consent step and leaves for "Trademark" after 1 s, turning
 //                the screen to landscape (the game is laid out for 800 x 480)
-//   "Trademark"  the Orvik logo splash over a dark backdrop, then the menu "GameMenu"
+//   "Trademark"  the Orvik logo splash over a dark backdrop and a band of light, then the menu
+//                "GameMenu"
 // Both stay cheap to open: no font, no table assets; the logo frames are made when the splash
 // scene is built.
 #include "ads/gdpr_script.h"
@@ -33,6 +34,24 @@ void Camera2D(Engine& e) {
   cam->AddComponent<ResetAspect>();
 }
 
+/// A band of light across the whole width of the screen behind the logo, on a canvas that keeps
+/// the design's height (480 units from top to bottom, like the logo's own place on the screen).
+/// It is twice the 800-unit design width, so an 800 x 480 screen shows its middle half; on other
+/// shapes ResizeAllUI widens or narrows it with the screen (an upright phone sees it end to end).
+void BuildSplashBand(Engine& e) {
+  GameObject* canvasObject = e.CreateObject("BandCanvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->matchWidthOrHeight = 1;
+  canvas->sortingOrder = 1;  // over the backdrop
+  GameObject* band = e.CreateObject("SplashBand", &canvasObject->transform());
+  UIRect::Place(*band->AddComponent<UIRect>(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1600, 320));
+  auto* image = band->AddComponent<Image>();
+  static const TexturePtr picture = MakeSplashBandTexture();
+  image->sprite = picture;
+  image->raycastTarget = false;
+  band->AddComponent<ResizeAllUI>();
+}
+
 }  // namespace
 
 void BuildStartScene(Engine& e) {
@@ -56,6 +75,7 @@ void BuildTrademarkScene(Engine& e) {
   static const TexturePtr picture = MakeSplashBackdropTexture();
   image->sprite = picture;
   image->raycastTarget = false;
+  BuildSplashBand(e);
 
   const OrvikLogo& logo = GetOrvikLogo();
   GameObject* splash = e.CreateObject("Trademark");

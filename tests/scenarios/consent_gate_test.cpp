@@ -216,7 +216,7 @@ TEST(ConsentForm, TheWholePanelIsOnTheScreenAtEveryShape) {
   ASSERT_NE(form, nullptr);
   GameObject* rim = form->gameObject()->FindChild("PanelRim");
   ASSERT_NE(rim, nullptr);
-  for (const auto [w, h] : {std::pair{800, 480}, {480, 640}, {360, 640}, {1024, 768}, {1920, 1080}, {640, 1136}}) {
+  for (const auto& [w, h] : {std::pair{800, 480}, {480, 640}, {360, 640}, {1024, 768}, {1920, 1080}, {640, 1136}}) {
     SCOPED_TRACE(::testing::Message() << w << "x" << h);
     g.engine().screen().width = w;
     g.engine().screen().height = h;

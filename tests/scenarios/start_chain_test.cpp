@@ -7,6 +7,7 @@
 #include "flow/trademark_play.h"
 #include "platform/render/resources.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_system.h"
 #include "storage/modules.h"
 #include "support/start_rig.h"
 
@@ -169,6 +170,33 @@ TEST(StartChain, TheLogoFramesStandUnderTheirPathInDisplayOrder) {
   ASSERT_GE(frames.size(), 24u);
   EXPECT_EQ(frames.size(), static_cast<size_t>(kOrvikLogoFrames));
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], GetOrvikLogo().frames[i]) << i;
+}
+
+// The band of light behind the logo keeps the design's height and reaches across the whole
+// screen: ResizeAllUI stretches it with wider screens and narrows it on squarer ones.
+TEST(StartChain, TheSplashBandReachesAcrossTheScreenAtEveryLandscapeShape) {
+  struct Case {
+    int w, h;
+    float scaleX;  // of the band, after its first frame
+  };
+  for (const Case c : {Case{800, 480, 1}, Case{1920, 1080, 1.0625f}, Case{1024, 768, 0.75f}}) {
+    Game g("not-required", "", "ListApp");
+    g.engine().screen().width = c.w;
+    g.engine().screen().height = c.h;
+    ASSERT_TRUE(g.engine().LoadSceneNow("Trademark"));
+    g.Steps(1);
+    GameObject* band = g.engine().Find("SplashBand");
+    ASSERT_NE(band, nullptr);
+    EXPECT_NEAR(band->transform().localScale().x, c.scaleX, 1e-5) << c.w << "x" << c.h;
+    EXPECT_EQ(band->transform().localScale().y, 1);
+    Rect r;
+    ASSERT_TRUE(g.engine().Get<UISystem>()->ScreenRect(band, r));
+    EXPECT_LE(r.x, 0) << c.w << "x" << c.h;
+    EXPECT_GE(r.xMax(), static_cast<float>(c.w)) << c.w << "x" << c.h;
+    // Centred, and as tall a share of the screen as on the design screen (320 of 480).
+    EXPECT_NEAR(r.x + r.width / 2, c.w / 2.0f, 0.5f);
+    EXPECT_NEAR(r.height / static_cast<float>(c.h), 320.0f / 480.0f, 1e-3) << c.w << "x" << c.h;
+  }
 }
 
 }  // namespace
