@@ -155,7 +155,9 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
   engine.Provide<AdNetwork>(ads.get());
   InstallPhysics(engine);
   InstallAnimation(engine);
-  InstallAudio(engine, o.window ? AudioBackendKind::Auto : AudioBackendKind::Silent, o.recordSounds);
+  // The sound device opens on a worker once the first frame is out (sounds asked for meanwhile
+  // start when it is open).
+  InstallAudio(engine, o.window ? AudioBackendKind::Background : AudioBackendKind::Silent, o.recordSounds);
   InstallUI(engine);
   InstallUrlOpener(engine, o.window);  // without a window: "url open" is traced, nothing launched
   engine.AddSubsystem(std::make_unique<TextOutlineUpdater>());

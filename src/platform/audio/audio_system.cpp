@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "platform/audio/audio_source.h"
+#include "platform/audio/background_audio_backend.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/audio/sdl_mixer_audio_backend.h"
 #include "platform/audio/silent_audio_backend_internal.h"
@@ -66,8 +69,24 @@ AudioSystem* InstallAudio(Engine& engine, AudioBackendKind kind, bool record) {
   std::unique_ptr<AudioBackend> backend;
   if (kind == AudioBackendKind::Auto) {
     std::string error;
-    backend = SdlMixerAudioBackend::Open(error);
-    if (!backend) Log::Warning("audio: no sound device (" + error + "); the game plays in silence");
+    auto mixer = SdlMixerAudioBackend::Open(error);
+    if (mixer) Log::Info(mixer->deviceLine());
+    else Log::Warning("audio: no sound device (" + error + "); the game plays in silence");
+    backend = std::move(mixer);
+  }
+  if (kind == AudioBackendKind::Background) {
+    // SDL's audio starts on the main thread; the mixer library is loaded and the device opened on
+    // the worker.
+    BackgroundOpen how;
+    how.prepare = [](std::string& error) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+      error = SDL_GetError();
+      return false;
+    };
+    how.open = [](std::string& error) -> std::unique_ptr<AudioBackend> { return SdlMixerAudioBackend::Open(error); };
+    how.release = [] { SDL_QuitSubSystem(SDL_INIT_AUDIO); };
+    how.describe = [](const AudioBackend& b) { return static_cast<const SdlMixerAudioBackend&>(b).deviceLine(); };
+    backend = std::make_unique<BackgroundAudioBackend>(std::move(how));
   }
   if (!backend) backend = std::make_unique<SilentAudioBackend>();
   if (record) backend = std::make_unique<RecordingAudioBackend>(std::move(backend));

@@ -13,8 +13,9 @@ class Engine;
 class RecordingAudioBackend;
 
 enum class AudioBackendKind {
-  Auto,    ///< the sound device through SDL_mixer; silence when it cannot be opened
-  Silent,  ///< no device at all (headless runs)
+  Auto,        ///< the sound device through SDL_mixer; silence when it cannot be opened
+  Background,  ///< the same device, opened on a worker once the first frame is out
+  Silent,      ///< no device at all (headless runs)
 };
 
 class AudioSystem : public Subsystem {

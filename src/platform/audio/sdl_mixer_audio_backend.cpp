@@ -1,9 +1,10 @@
 #include "platform/audio/sdl_mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/audio/sdl_mixer_api_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -11,39 +12,46 @@
 namespace tv {
 
 namespace {
-bool g_open = false;
+std::atomic<bool> g_open{false};
 constexpr int kInitialChannels = 16;
 
 int MixVolume(float v) { return static_cast<int>(SafeVolume(v) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& error) {
-  if (g_open) {
+  if (g_open.exchange(true)) {
     error = "the sound device is already open";
+    return nullptr;
+  }
+  const MixerApi* mix = LoadMixerApi(error);
+  if (!mix) {
+    g_open = false;
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
+    g_open = false;
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
     return nullptr;
   }
-  std::unique_ptr<SdlMixerAudioBackend> b(new SdlMixerAudioBackend());
-  Mix_QuerySpec(&b->frequency_, &b->format_, &b->deviceChannels_);
-  b->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
-  g_open = true;
-  Log::Info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " device, " + std::to_string(b->frequency_) +
-            " Hz, " + std::to_string(b->deviceChannels_) + " channels");
+  std::unique_ptr<SdlMixerAudioBackend> b(new SdlMixerAudioBackend(*mix));
+  mix->QuerySpec(&b->frequency_, &b->format_, &b->deviceChannels_);
+  b->channels_.resize(static_cast<size_t>(mix->AllocateChannels(kInitialChannels)));
+  const char* driver = SDL_GetCurrentAudioDriver();
+  b->deviceLine_ = std::string("audio: ") + (driver ? driver : "?") + " device, " + std::to_string(b->frequency_) +
+                   " Hz, " + std::to_string(b->deviceChannels_) + " channels";
   return b;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-  Mix_HaltChannel(-1);
-  for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
-  Mix_CloseAudio();
+  mix_.HaltChannel(-1);
+  for (auto& [id, c] : chunks_) mix_.FreeChunk(c.chunk);
+  mix_.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
@@ -73,9 +81,9 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>
     outBytes = static_cast<size_t>(cvt.len_cvt);
   }
   conv.pcm.resize(outBytes);
-  conv.chunk = Mix_QuickLoad_RAW(conv.pcm.data(), static_cast<Uint32>(outBytes));
+  conv.chunk = mix_.QuickLoadRaw(conv.pcm.data(), static_cast<Uint32>(outBytes));
   if (!conv.chunk) {
-    Log::Warning("audio: cannot load clip \"" + clip->name() + "\": " + Mix_GetError());
+    Log::Warning("audio: cannot load clip \"" + clip->name() + "\": " + SDL_GetError());
     return nullptr;
   }
   conv.clip = clip;
@@ -88,10 +96,10 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>
 // the oldest one-shot (looping sounds are never cut).
 int SdlMixerAudioBackend::FreeChannel() {
   for (size_t c = 0; c < channels_.size(); ++c)
-    if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    if (!mix_.Playing(static_cast<int>(c))) return static_cast<int>(c);
   if (static_cast<int>(channels_.size()) < kMaxMixerChannels) {
     const int before = static_cast<int>(channels_.size());
-    const int now = Mix_AllocateChannels(std::min(kMaxMixerChannels, before * 2));
+    const int now = mix_.AllocateChannels(std::min(kMaxMixerChannels, before * 2));
     channels_.resize(static_cast<size_t>(now));
     if (now > before) return before;
   }
@@ -99,7 +107,7 @@ int SdlMixerAudioBackend::FreeChannel() {
   for (size_t c = 0; c < channels_.size(); ++c)
     if (!channels_[c].loop && (oldest < 0 || channels_[c].voice < channels_[static_cast<size_t>(oldest)].voice))
       oldest = static_cast<int>(c);
-  if (oldest >= 0) Mix_HaltChannel(oldest);
+  if (oldest >= 0) mix_.HaltChannel(oldest);
   return oldest;
 }
 
@@ -111,13 +119,13 @@ VoiceId SdlMixerAudioBackend::Play(const PlayRequest& request) {
   if (ch < 0) return kNoVoice;
   const float gain = SafeVolume(request.gain);
   // Volume and pan are set before the channel starts, so the first buffer is already right.
-  Mix_Volume(ch, MixVolume(request.volume * gain));
+  mix_.Volume(ch, MixVolume(request.volume * gain));
   const float pan = std::clamp(std::isfinite(request.pan) ? request.pan : 0.0f, -1.0f, 1.0f);
   const auto left = static_cast<Uint8>(255 * std::min(1.0f, 1 - pan));
   const auto right = static_cast<Uint8>(255 * std::min(1.0f, 1 + pan));
-  Mix_SetPanning(ch, left, right);  // 255, 255 removes the effect
-  if (Mix_PlayChannel(ch, chunk, request.loop ? -1 : 0) < 0) {
-    Log::Warning(std::string("audio: cannot play \"") + request.clip->name() + "\": " + Mix_GetError());
+  mix_.SetPanning(ch, left, right);  // 255, 255 removes the effect
+  if (mix_.PlayChannelTimed(ch, chunk, request.loop ? -1 : 0, -1) < 0) {
+    Log::Warning(std::string("audio: cannot play \"") + request.clip->name() + "\": " + SDL_GetError());
     return kNoVoice;
   }
   Channel& c = channels_[static_cast<size_t>(ch)];
@@ -134,32 +142,32 @@ int SdlMixerAudioBackend::ChannelOf(VoiceId voice) const {
 
 void SdlMixerAudioBackend::Stop(VoiceId voice) {
   if (const int ch = ChannelOf(voice); ch >= 0) {
-    Mix_HaltChannel(ch);
+    mix_.HaltChannel(ch);
     channels_[static_cast<size_t>(ch)].voice = kNoVoice;
   }
 }
 
 void SdlMixerAudioBackend::StopAll() {
-  Mix_HaltChannel(-1);
+  mix_.HaltChannel(-1);
   for (Channel& c : channels_) c.voice = kNoVoice;
 }
 
 bool SdlMixerAudioBackend::IsPlaying(VoiceId voice) const {
   const int ch = ChannelOf(voice);
-  return ch >= 0 && Mix_Playing(ch);
+  return ch >= 0 && mix_.Playing(ch);
 }
 
 void SdlMixerAudioBackend::SetVolume(VoiceId voice, float volume) {
   if (const int ch = ChannelOf(voice); ch >= 0)
-    Mix_Volume(ch, MixVolume(volume * channels_[static_cast<size_t>(ch)].gain));
+    mix_.Volume(ch, MixVolume(volume * channels_[static_cast<size_t>(ch)].gain));
 }
 
 void SdlMixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
   if (const int ch = ChannelOf(voice); ch >= 0) {
     if (paused)
-      Mix_Pause(ch);
+      mix_.Pause(ch);
     else
-      Mix_Resume(ch);
+      mix_.Resume(ch);
   }
 }
 
@@ -169,12 +177,12 @@ void SdlMixerAudioBackend::ReleaseUnused() {
     bool inUse = false;
     if (it->second.clip.expired()) {
       for (size_t c = 0; c < channels_.size() && !inUse; ++c)
-        inUse = channels_[c].chunk == it->second.chunk && Mix_Playing(static_cast<int>(c));
+        inUse = channels_[c].chunk == it->second.chunk && mix_.Playing(static_cast<int>(c));
     }
     if (it->second.clip.expired() && !inUse) {
       for (Channel& c : channels_)
         if (c.chunk == it->second.chunk) c = {};
-      Mix_FreeChunk(it->second.chunk);
+      mix_.FreeChunk(it->second.chunk);
       it = chunks_.erase(it);
     } else {
       ++it;

@@ -13,11 +13,16 @@ struct Mix_Chunk;
 
 namespace tv {
 
+struct MixerApi;
+
 class SdlMixerAudioBackend : public AudioBackend {
  public:
   /// Opens the device named by SDL (SDL_AUDIODRIVER chooses the driver); nullptr with `error` set
-  /// when there is none. Only one can be open at a time.
+  /// when there is none or the mixer library is missing. Only one can be open at a time. May run
+  /// on a worker once SDL's audio is started on the main thread; it writes no log line itself.
   static std::unique_ptr<SdlMixerAudioBackend> Open(std::string& error);
+  /// "audio: <driver> device, <rate> Hz, <n> channels", for the log.
+  const std::string& deviceLine() const { return deviceLine_; }
   ~SdlMixerAudioBackend() override;
 
   const char* name() const override { return "sdl_mixer"; }
@@ -37,7 +42,7 @@ class SdlMixerAudioBackend : public AudioBackend {
   static constexpr int kMaxMixerChannels = 256;
 
  private:
-  SdlMixerAudioBackend() = default;
+  explicit SdlMixerAudioBackend(const MixerApi& mix) : mix_(mix) {}
   struct Converted {
     std::weak_ptr<const AudioClip> clip;
     std::vector<unsigned char> pcm;  // device format; the chunk points into it
@@ -54,6 +59,8 @@ class SdlMixerAudioBackend : public AudioBackend {
   int ChannelOf(VoiceId voice) const;
   void ReleaseUnused();
 
+  const MixerApi& mix_;
+  std::string deviceLine_;
   int frequency_ = 0;
   int deviceChannels_ = 0;
   unsigned short format_ = 0;
