@@ -194,6 +194,9 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
     return n;
   };
   const long pixels = 800L * 480L;
+  auto showSurfaces = [&](bool on) {
+    for (MeshRenderer* r : engine.FindComponents<MeshRenderer>()) r->SetEnabled(on);
+  };
   frame();
   const std::vector<uint8_t> still = frame();
   EXPECT_EQ(renderer->pixelsRedrawn(), 0) << "nothing moved";
@@ -232,6 +235,12 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
        true},
       {"a screen quad goes", false, [&] { scene.badge->SetActive(false); }, true},
       {"a screen quad comes back", false, [&] { scene.badge->SetActive(true); }, true},
+      // A frame of the cameras' clears alone (a start-up scene's) is copied, not filtered; what
+      // is drawn over it later must still match.
+      {"every surface goes", false, [&] { showSurfaces(false); }},
+      {"the surfaces come back", false, [&] { showSurfaces(true); }},
+      {"a caster moves over the kept clear frame", true,
+       [&] { scene.sphere->transform().SetPosition(scene.sphere->transform().position() - Vec3(0.35f, 0, 0.15f)); }},
   };
   for (const Change& c : changes) {
     c.make();
@@ -247,6 +256,11 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
     }
     EXPECT_EQ(differing(part, wholeFrame()), 0) << c.what;
   }
+  // Without a surface the picture really is the clears (and the screen quads over them).
+  showSurfaces(false);
+  const std::vector<uint8_t> clearsOnly = frame();
+  showSurfaces(true);
+  EXPECT_GT(differing(clearsOnly, frame()), pixels / 10);
 }
 
 TEST_P(GLRenderTest, WindowlessScreenFollowsTheEngineScreenSize) {

@@ -65,6 +65,7 @@ struct GLRenderer::GpuTexture {
 
 struct Program {
   GLuint id = 0;
+  bool tried = false;  // linking was attempted (id stays 0 when it failed)
   GLint Loc(const char* n) const { return gl::GetUniformLocation(id, n); }
 };
 
@@ -175,6 +176,18 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs)
     return false;
   }
   return true;
+}
+
+/// Links `p` the first time it is asked for; false, then and after, when it cannot be built.
+bool LinkOnce(Program& p, const std::string& header, const char* vs, const char* fs) {
+  if (!p.tried) {
+    p.tried = true;
+    if (!Link(p, header, vs, fs)) {
+      if (p.id) gl::DeleteProgram(p.id);
+      p.id = 0;
+    }
+  }
+  return p.id != 0;
 }
 
 bool HasDisplay() {
@@ -325,6 +338,24 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
   white_ = Texture2D::Solid(Color(1, 1, 1, 1), "white");
   white_->filterMode = FilterMode::Point;
 
+  gl::GenVertexArrays(1, &quadVao_);
+  gl::GenBuffers(1, &quadVbo_);
+  gl::GenVertexArrays(1, &emptyVao_);
+
+  if (headless_) {
+    engine.screen().width = std::max(1, options.width);
+    engine.screen().height = std::max(1, options.height);
+  }
+  engine.screen().vSync = options.vSync;
+  Log::Info("renderer: " + glVersion_ + " on " + glRenderer_ + (headless_ ? " (offscreen)" : "") + ", " +
+            antiAliasingName() + " anti-aliasing");
+  return true;
+}
+
+// The shadow map is made for the first frame that has a light casting shadows (the start-up
+// scenes have none: 4 MB less to clear before their first picture).
+bool GLRenderer::EnsureShadowMap() {
+  if (shadowTex_) return shadowSize_ > 0;
   // Shadow map: depth texture compared in the sampler (hardware-filtered PCF).
   gl::GenTextures(1, &shadowTex_);
   gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -347,39 +378,60 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
     shadowSize_ = 0;
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  gl::GenVertexArrays(1, &quadVao_);
-  gl::GenBuffers(1, &quadVbo_);
-  gl::GenVertexArrays(1, &emptyVao_);
-
-  if (headless_) {
-    engine.screen().width = std::max(1, options.width);
-    engine.screen().height = std::max(1, options.height);
-  }
-  engine.screen().vSync = options.vSync;
-  Log::Info("renderer: " + glVersion_ + " on " + glRenderer_ + (headless_ ? " (offscreen)" : "") + ", " +
-            antiAliasingName() + " anti-aliasing");
-  return true;
+  return shadowSize_ > 0;
 }
 
 bool GLRenderer::CreatePrograms() {
   programs_ = std::make_unique<Programs>();
-  Programs& p = *programs_;
-  p.header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                   : "#version 330 core\n";
-  if (!Link(p.depth, p.header, shaders::kDepthVertex, shaders::kDepthFragment) ||
-      !Link(p.quad, p.header, shaders::kQuadVertex, shaders::kQuadFragment) ||
-      !Link(p.fxaa, p.header, shaders::kFullScreenVertex, shaders::kFxaaFragment))
-    return false;
-  // The other surface variants are linked when a frame first needs them; this one at once, so a
-  // shader that cannot be built shows at start.
-  if (!Surface(kSoftShadowSurface)) return false;
-  p.depthMvp = p.depth.Loc("uMVP");
-  p.quadScreen = p.quad.Loc("uScreen");
-  p.quadTex = p.quad.Loc("uTex");
-  p.fxaaFrame = p.fxaa.Loc("uFrame");
-  p.fxaaTexel = p.fxaa.Loc("uTexel");
+  programs_->header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                            : "#version 330 core\n";
+  // Each program is linked when a frame first needs it, so the first picture waits only for its
+  // own (GL's first compile costs the most); the usual ones follow right after it (LinkUsual).
   return true;
+}
+
+bool GLRenderer::UseDepthProgram() {
+  Programs& p = *programs_;
+  const bool first = !p.depth.tried;
+  if (!LinkOnce(p.depth, p.header, shaders::kDepthVertex, shaders::kDepthFragment)) return false;
+  if (first) p.depthMvp = p.depth.Loc("uMVP");
+  gl::UseProgram(p.depth.id);
+  return true;
+}
+
+bool GLRenderer::UseQuadProgram() {
+  Programs& p = *programs_;
+  const bool first = !p.quad.tried;
+  if (!LinkOnce(p.quad, p.header, shaders::kQuadVertex, shaders::kQuadFragment)) return false;
+  if (first) {
+    p.quadScreen = p.quad.Loc("uScreen");
+    p.quadTex = p.quad.Loc("uTex");
+  }
+  gl::UseProgram(p.quad.id);
+  return true;
+}
+
+bool GLRenderer::UseFxaaProgram() {
+  Programs& p = *programs_;
+  const bool first = !p.fxaa.tried;
+  if (!LinkOnce(p.fxaa, p.header, shaders::kFullScreenVertex, shaders::kFxaaFragment)) return false;
+  if (first) {
+    p.fxaaFrame = p.fxaa.Loc("uFrame");
+    p.fxaaTexel = p.fxaa.Loc("uTexel");
+  }
+  gl::UseProgram(p.fxaa.id);
+  return true;
+}
+
+// What most scenes draw with, linked once the first picture is out (a shader that cannot be built
+// shows in the log then, not first when a scene needs it).
+void GLRenderer::LinkUsual() {
+  UseDepthProgram();
+  UseQuadProgram();
+  UseFxaaProgram();
+  Surface(kSoftShadowSurface);
+  gl::UseProgram(0);
+  boundSurface_ = nullptr;
 }
 
 SurfaceProgram* GLRenderer::Surface(int variant) {
@@ -749,7 +801,7 @@ PixelRect GLRenderer::TexelRect(const Mesh& mesh, const Mat4& model) const {
 }
 
 bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam) {
-  if (!light || light->shadows == LightShadows::None || shadowSize_ <= 0) return false;
+  if (!light || light->shadows == LightShadows::None || shadowSize_ <= 0 || !EnsureShadowMap()) return false;
   // What the shadow map must cover: the receivers the camera can see (up to the scene's far edge).
   Bounds scene;
   bool anyReceiver = false, anyCaster = false;
@@ -902,7 +954,7 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   gl::Disable(GL_BLEND);
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(1.5f, 3.0f);
-  gl::UseProgram(programs_->depth.id);
+  const bool depthReady = UseDepthProgram();
   for (const PixelRect& d : changed) {
     if (!full) {
       gl::Enable(GL_SCISSOR_TEST);
@@ -910,6 +962,7 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
     }
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     for (const ShadowCaster& c : drawnCasters_) {
+      if (!depthReady) break;
       if (c.x1 <= d.x0 || c.x0 >= d.x1 || c.y1 <= d.y0 || c.y0 >= d.y1) continue;  // outside what is redrawn
       const DrawItem& it = *c.item;
       const Mat4 mvp = lightViewProj_ * it.model;
@@ -1347,7 +1400,10 @@ void GLRenderer::ApplyFxaa(const PixelRect& area) {
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  gl::UseProgram(programs_->fxaa.id);
+  if (!UseFxaaProgram()) {
+    gl::Disable(GL_SCISSOR_TEST);
+    return;
+  }
   gl::Uniform1i(programs_->fxaaFrame, 0);
   gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(targetW_), 1.0f / static_cast<float>(targetH_));
   gl::ActiveTexture(GL_TEXTURE0);
@@ -1362,11 +1418,20 @@ void GLRenderer::ApplyFxaa(const PixelRect& area) {
 void GLRenderer::ComposeFrame() {
   frameAreas_.clear();
   if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
-  // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area.
+  // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area. A frame
+  // that drew no surface (only the cameras' clears) has no edge to smooth: the scene is copied.
   const bool fxaa = aa_ == AntiAliasing::Fxaa;
   for (const PixelRect& r : redraw_) {
     const PixelRect area = r.Grown(fxaa ? 10 : 0, targetW_, targetH_);
-    if (fxaa) ApplyFxaa(area);
+    if (fxaa && drawCalls_ > 0) {
+      ApplyFxaa(area);
+    } else if (fxaa) {
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, postFbo_);
+      gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     frameAreas_.push_back(area);
   }
   // The frame is kept too: only where the scene or a screen quad changed is the scene copied
@@ -1418,9 +1483,13 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl::UseProgram(programs_->quad.id);
-  gl::Uniform2f(programs_->quadScreen, static_cast<float>(targetW_), static_cast<float>(targetH_));
-  gl::Uniform1i(programs_->quadTex, 0);
+  // The quad program is linked when there are quads to draw (a frame of clears alone needs none).
+  const bool drawQuads = !quads.empty() && UseQuadProgram();
+  if (!kept && !drawQuads) return;
+  if (drawQuads) {
+    gl::Uniform2f(programs_->quadScreen, static_cast<float>(targetW_), static_cast<float>(targetH_));
+    gl::Uniform1i(programs_->quadTex, 0);
+  }
   gl::ActiveTexture(GL_TEXTURE0);
 
   // Two triangles a quad, 8 floats a vertex; consecutive quads of one texture share a draw call.
@@ -1460,7 +1529,7 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
       gl::BindFramebuffer(GL_READ_FRAMEBUFFER, aa_ == AntiAliasing::Fxaa ? postFbo_ : sceneFbo_);
       gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-      if (quads.empty()) continue;
+      if (!drawQuads) continue;
     }
     size_t start = 0;
     while (start < quads.size()) {
@@ -1597,6 +1666,7 @@ void GLRenderer::EndFrame(Engine& e) {
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
     Log::Trace("first frame shown");  // the start-up benchmark times launches to this line
+    LinkUsual();
   }
 }
 

@@ -101,6 +101,11 @@ class GLRenderer : public Renderer {
 
   bool CreateContext(const RenderOptions& options);
   bool CreatePrograms();
+  bool UseDepthProgram();
+  bool UseQuadProgram();
+  bool UseFxaaProgram();
+  void LinkUsual();
+  bool EnsureShadowMap();
   /// The surface shader's variant (linked on first use), nullptr when it cannot be built.
   SurfaceProgram* Surface(int variant);
   /// Binds the variant and gives it this camera's values if it lacks them.
