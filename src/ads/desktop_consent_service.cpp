@@ -82,7 +82,9 @@ void DesktopConsentService::Update(const ConsentRequestParameters& request, Cons
 }
 
 ConsentStatus DesktopConsentService::GetConsentStatus() const {
-  if (!updated_) return ConsentStatus::Undetermined;
+  // An answer given at an earlier launch is known before this launch's update, as a phone's
+  // consent service keeps it between launches (a scene opened directly runs no update at all).
+  if (!updated_) return accepted() ? ConsentStatus::Obtained : ConsentStatus::Undetermined;
   if (accepted()) return ConsentStatus::Obtained;
   return eea_ ? ConsentStatus::Required : ConsentStatus::NotRequired;
 }

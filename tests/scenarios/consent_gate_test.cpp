@@ -164,6 +164,11 @@ TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
     ASSERT_TRUE(AdController::instance && AdController::instance->rewardBasedVideo);
     const std::string info = AdController::instance->rewardBasedVideo->GetResponseInfo()->ToString();
     EXPECT_EQ(info.find("non-personalised") != std::string::npos, !accept) << info;
+    // A table opened directly runs no consent step: the answer kept from before still decides.
+    Game table(nullptr, dir, "GameMain", "DE");
+    table.Frames(3);
+    EXPECT_EQ(ReadConsent(table.engine()).status, ConsentStatus::Obtained);
+    EXPECT_EQ(ReadConsent(table.engine()).personalizedAds, accept);
   }
 }
 
