@@ -2,13 +2,14 @@
 // stakes notes (they glide onto the mat), shakes the seeds and lifts the bowl: the whole frame,
 // logic, physics and drawing, timed until the GPU (llvmpipe here) has finished it.
 //
-//   tarvona_bench_table_render [--frames N] [--frame-log FILE]
+//   tarvona_bench_table_render [--frames N] [--frame-log FILE] [--whole]
 //
 // Runs itself twice, at the software rasteriser's default thread count and with LP_NUM_THREADS=2,
 // and prints both. With LP_NUM_THREADS already set it runs once, at that count. --frame-log writes
 // one line a timed frame (game time, milliseconds, share of the scene redrawn, shadow texels drawn,
 // then with TARVONA_BENCH_PASSES=1 the pass split: render cpu, shadow map, scene, filter+copy, quads)
-// to FILE, with the thread count appended to its name.
+// to FILE, with the thread count appended to its name. --whole draws every frame whole (the kept
+// scene, shadow map and frame forgotten each time): the cost of a frame where everything changed.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-int Measure(int frames, const std::string& frameLog) {
+int Measure(int frames, const std::string& frameLog, bool whole) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -89,6 +90,7 @@ int Measure(int frames, const std::string& frameLog) {
     if (!log) std::fprintf(stderr, "cannot write %s\n", path.c_str());
   }
   for (int i = 0; i < frames; ++i) {
+    if (whole) gl->RedrawWhole();
     const auto t0 = Clock::now();
     e.RunFrame(1.0f / 60);
     gl->Finish();  // the frame is done when the rasteriser is, as a swap would wait for it
@@ -112,9 +114,10 @@ int Measure(int frames, const std::string& frameLog) {
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
   std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, %d draw calls "
-              "(%s, %s), %.0f%% of the scene redrawn on average\n",
+              "(%s, %s), %.0f%% of the scene redrawn on average%s\n",
               threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
-              gl->glRendererName().c_str(), gl->antiAliasingName().c_str(), 100 * redrawn / frames);
+              gl->glRendererName().c_str(), gl->antiAliasingName().c_str(), 100 * redrawn / frames,
+              whole ? " (every frame drawn whole)" : "");
   std::printf("  CPU time of all threads: %.2f ms a frame\n", cpuPerFrame);
   if (passes)
     std::printf("  mean a frame: render cpu %.2f, shadow map %.2f, scene %.2f, filter+copy %.2f, screen quads %.2f ms\n",
@@ -142,11 +145,14 @@ int RunChild(char** argv, const char* threads) {
 int main(int argc, char** argv) {
   int frames = 600;
   std::string frameLog;
+  bool whole = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--whole") whole = true;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
     if (std::string(argv[i]) == "--frame-log") frameLog = argv[i + 1];
   }
-  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames, frameLog);
+  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames, frameLog, whole);
   std::printf("rendered table frames, 800x480, %u hardware threads\n", std::thread::hardware_concurrency());
   std::fflush(stdout);
   const int a = RunChild(argv, nullptr);  // unset: llvmpipe's own choice

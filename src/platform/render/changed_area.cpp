@@ -55,6 +55,18 @@ PixelRect Join(PixelRect a, const PixelRect& b) {
 
 void MergeAreas(std::vector<PixelRect>& areas, size_t most, long apart) {
   areas.erase(std::remove_if(areas.begin(), areas.end(), [](const PixelRect& r) { return r.empty(); }), areas.end());
+  // Rectangles inside another (a thing that changed its look but not its place comes twice) go
+  // first: the search below looks at every pair for every join.
+  auto inside = [](const PixelRect& a, const PixelRect& b) {
+    return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1;
+  };
+  for (size_t i = 0; i < areas.size();) {
+    bool held = false;
+    for (size_t j = 0; j < areas.size() && !held; ++j)  // of two alike, the first stays
+      held = j != i && inside(areas[i], areas[j]) && (j < i || !inside(areas[j], areas[i]));
+    if (held) areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+    else ++i;
+  }
   most = std::max<size_t>(1, most);
   for (;;) {
     // The pair whose join adds the fewest pixels to drawing both (their overlap drawn twice).

@@ -1066,14 +1066,14 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
 
   // Opaque surfaces nearest first, so hidden pixels fail the depth test before they are shaded
   // (ties in the order they were found; std::sort with that tie-break needs no scratch memory).
+  // Nearness is the box centre's: the table's box reaches under the eye, so its nearest point
+  // would put it before the mat, the dish and the hand lying on it, shading their pixels twice.
   std::vector<const DrawItem*>& order = order_;
   order.clear();
   for (const DrawItem& it : items)  // what lies outside the area drawn again cannot touch it
     if (it.screen.x0 < clip.x1 && clip.x0 < it.screen.x1 && it.screen.y0 < clip.y1 && clip.y0 < it.screen.y1)
       order.push_back(&it);
-  auto nearest = [&](const DrawItem* it) {
-    return glm::length(glm::clamp(eye, it->bounds.min, it->bounds.max) - eye);
-  };
+  auto nearest = [&](const DrawItem* it) { return glm::length(it->bounds.center() - eye); };
   std::sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
     const float da = nearest(a), db = nearest(b);
     return da != db ? da < db : a < b;
