@@ -950,7 +950,12 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   gl::DepthMask(GL_TRUE);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
-  gl::Disable(GL_CULL_FACE);
+  // Only the faces turned to the light, as a camera there would see them (one-sided surfaces
+  // cast from their seen side; two-sided ones from both): half the bowl's faces need no drawing.
+  gl::FrontFace(GL_CCW);
+  gl::CullFace(GL_BACK);
+  bool culling = true;
+  gl::Enable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(1.5f, 3.0f);
@@ -970,6 +975,12 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
       gl::BindVertexArray(it.mesh->vao);
       for (size_t sm = 0; sm < it.mesh->subMeshes.size() && sm < 32; ++sm) {
         if (!(c.subMeshes & (1u << sm))) continue;
+        const Material* m = it.MaterialFor(static_cast<int>(sm));
+        if (const bool cull = !(m && m->doubleSided); cull != culling) {
+          culling = cull;
+          if (cull) gl::Enable(GL_CULL_FACE);
+          else gl::Disable(GL_CULL_FACE);
+        }
         const auto& r = it.mesh->subMeshes[sm];
         gl::DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                          reinterpret_cast<const void*>(static_cast<size_t>(r.offset) * sizeof(uint32_t)));
@@ -979,6 +990,7 @@ bool GLRenderer::RenderShadowMap(const Light* light, const std::vector<DrawItem>
   }
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_CULL_FACE);
   return true;
 }
 
