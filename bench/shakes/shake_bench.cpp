@@ -6,6 +6,7 @@
 //   tarvona_bench_shakes [turns=2000] [strength=2] [seed=1]
 //   tarvona_bench_shakes --rough GAMES | SEED SEED...   the scenario test's rough ride over game seeds
 //   tarvona_bench_shakes --flight   300 shakes: how often a seed keeps its face against the spin it took
+//   tarvona_bench_shakes --audit N [strength=1] [seed=1]   the shakes audit's timing, with where the bias lies
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -104,8 +105,95 @@ static int Flight() {
   return 0;
 }
 
+// The lag-1 serial correlation of consecutive counts.
+static double Lag1(const std::vector<int>& counts) {
+  double mean = 0;
+  for (int c : counts) mean += c;
+  mean /= static_cast<double>(counts.size());
+  double num = 0, den = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    den += (counts[i] - mean) * (counts[i] - mean);
+    if (i + 1 < counts.size()) num += (counts[i] - mean) * (counts[i + 1] - mean);
+  }
+  return den > 0 ? num / den : 0;
+}
+
+// The shakes audit's own timing (a swing of `strength`, 102 frames, lift, read, put back, a frame)
+// for N turns: how often each seed kept its face, the lag-1 correlation of consecutive counts, the
+// seeds found outside the bowl before the lift, and, by where a seed lay before the shake (its
+// distance from the plate's centre), how often it kept its face, its fastest spin and its highest
+// point during the shake.
+static int AuditTiming(int turns, float strength, uint64_t seed) {
+  TableRig t(false, seed, tv::testing::FreshDataDir("bench-shakes-audit"));
+  tv::GameMain* g = t.game();
+  GameObject* seeds[4] = {g->m1Object, g->m2Object, g->m3Object, g->m4Object};
+  std::vector<int> counts;
+  long kept[4] = {0, 0, 0, 0}, outside = 0;
+  long ring[6][2] = {};
+  double spin[6] = {}, height[6] = {};
+  bool before[4];
+  for (int i = 0; i < 4; ++i) before[i] = TurnedOver(seeds[i]);
+  t.Frames(2);
+  const auto start = std::chrono::steady_clock::now();
+  for (int turn = 0; turn < turns; ++turn) {
+    int from[4];
+    for (int i = 0; i < 4; ++i) {
+      const tv::Vec3 p = seeds[i]->transform().position();
+      from[i] = std::min(5, static_cast<int>(std::hypot(p.x, p.z)));
+    }
+    t.input().Shake(strength);
+    float maxW[4] = {0, 0, 0, 0}, maxY[4] = {0, 0, 0, 0};
+    for (int f = 0; f < 102; ++f) {
+      t.Frames(1);
+      for (int i = 0; i < 4; ++i) {
+        maxW[i] = std::max(maxW[i], glm::length(seeds[i]->GetComponent<tv::Rigidbody>()->angularVelocity()));
+        maxY[i] = std::max(maxY[i], seeds[i]->transform().position().y);
+      }
+    }
+    for (int i = 0; i < 4; ++i) {
+      const tv::Vec3 p = seeds[i]->transform().position();
+      if (std::hypot(p.x, p.z) > tv::TableShapes::kShellRadius || p.y < tv::TableShapes::kPlateFloorY - 0.25f ||
+          p.y > tv::TableShapes::kPlateRimY + 1) {
+        if (outside < 5)
+          std::printf("  turn %d: %s outside the bowl at (%.2f, %.2f, %.2f)\n", turn, seeds[i]->name().c_str(), p.x,
+                      p.y, p.z);
+        ++outside;
+      }
+    }
+    t.OpenBowl();
+    t.WaitForResult(6);
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+      const bool now = TurnedOver(seeds[i]);
+      kept[i] += now == before[i];
+      ring[from[i]][now == before[i]]++;
+      spin[from[i]] += maxW[i];
+      height[from[i]] += maxY[i];
+      before[i] = now;
+      count += now;
+    }
+    counts.push_back(count);
+    t.CloseBowl();
+    t.Frames(1);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("turns %d strength %.2f seed %llu: kept its face %.4f %.4f %.4f %.4f (all %.4f), lag-1 %+.4f, "
+              "%ld seeds outside the bowl; %.1f s wall\n",
+              turns, strength, static_cast<unsigned long long>(seed), kept[0] / double(turns), kept[1] / double(turns),
+              kept[2] / double(turns), kept[3] / double(turns), (kept[0] + kept[1] + kept[2] + kept[3]) / (4.0 * turns),
+              Lag1(counts), outside, wall);
+  for (int b = 0; b < 6; ++b)
+    if (const long n = ring[b][0] + ring[b][1])
+      std::printf("  lying %d..%d from the centre: %5ld seeds, kept %.3f, fastest spin %.1f rad/s, highest y %.2f\n", b,
+                  b + 1, n, double(ring[b][1]) / n, spin[b] / n, height[b] / n);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--flight") return Flight();
+  if (argc > 2 && std::string(argv[1]) == "--audit")
+    return AuditTiming(std::atoi(argv[2]), argc > 3 ? static_cast<float>(std::atof(argv[3])) : 1.0f,
+                       argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
   if (argc > 2 && std::string(argv[1]) == "--rough") {
     // One number: that many games, seeds 1..N; more: those game seeds.
     std::vector<int> gameSeeds;
@@ -154,18 +242,8 @@ int main(int argc, char** argv) {
   const double sim = t.engine().time().time - simStart;
 
   long hist[5] = {0, 0, 0, 0, 0};
-  double mean = 0;
-  for (int c : counts) {
-    ++hist[c];
-    mean += c;
-  }
-  mean /= counts.size();
-  double num = 0, den = 0;
-  for (size_t i = 0; i < counts.size(); ++i) {
-    den += (counts[i] - mean) * (counts[i] - mean);
-    if (i + 1 < counts.size()) num += (counts[i] - mean) * (counts[i + 1] - mean);
-  }
-  const double lag1 = den > 0 ? num / den : 0;
+  for (int c : counts) ++hist[c];
+  const double lag1 = Lag1(counts);
   std::printf("turns %d strength %.2f seed %llu\n", turns, strength, static_cast<unsigned long long>(seed));
   long keptAll = 0;
   for (int i = 0; i < 4; ++i) {

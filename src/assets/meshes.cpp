@@ -112,12 +112,13 @@ std::shared_ptr<TriangleMesh> MakeBowlOuterCollider() {
 std::shared_ptr<TriangleMesh> MakeBowlInnerShell(int rings, int segments) {
   auto m = std::make_shared<TriangleMesh>();
   const float radii[2] = {S::kShellRadius, S::kShellRadius + S::kShellThickness};
-  for (float radius : radii)
+  const float heights[2] = {S::kShellHeight, S::kShellHeight + S::kShellThickness};
+  for (int shell = 0; shell < 2; ++shell)
     for (int i = 0; i <= rings; ++i)
       for (int j = 0; j < segments; ++j) {
         const float th = kPi * 0.5f * i / rings, ph = 2 * kPi * j / segments;
-        m->vertices.emplace_back(radius * std::sin(th) * std::cos(ph), radius * std::cos(th),
-                                 radius * std::sin(th) * std::sin(ph));
+        m->vertices.emplace_back(radii[shell] * std::sin(th) * std::cos(ph), heights[shell] * std::cos(th),
+                                 radii[shell] * std::sin(th) * std::sin(ph));
       }
   const uint32_t layer = static_cast<uint32_t>((rings + 1) * segments);
   auto at = [&](int shell, int i, int j) {

@@ -22,8 +22,12 @@ struct TableShapes {
   static constexpr float kBowlRadius = 5.75f;      ///< outer radius at the rim
   static constexpr float kBowlWall = 0.35f;
   static constexpr float kBowlTopY = 7.2f;         ///< top of the foot ring (inside the 12 x 6 x 12 box)
-  // The seeds' inner shell: a hemisphere of this inner radius, rim sunk a little into the floor.
+  // The seeds' inner shell: a half spheroid of this inner radius and inner height, rim sunk a
+  // little into the floor. Its ceiling is lower than the bowl's glaze (the seeds are hidden while
+  // the bowl covers them): a swing of the default strength throws every seed against it, so each
+  // seed strikes the curve and comes away spinning, wherever on the plate it lay.
   static constexpr float kShellRadius = 4.95f;
+  static constexpr float kShellHeight = 3.7f;
   static constexpr float kShellThickness = 1.0f;
   static constexpr float kShellSink = 0.05f;
   // A seed: a lentil one unit wide and a quarter thick.
@@ -45,8 +49,9 @@ MeshPtr MakeBowlMesh();
 std::shared_ptr<TriangleMesh> MakePlateRimCollider();
 /// The bowl's outer surface as a collider (what the finger presses).
 std::shared_ptr<TriangleMesh> MakeBowlOuterCollider();
-/// The closed shell that keeps the seeds under the covered bowl: an inner hemisphere of
-/// kShellRadius, an outer one kShellThickness further out and the ring joining them at y = 0.
+/// The closed shell that keeps the seeds under the covered bowl: an inner half spheroid of
+/// kShellRadius across and kShellHeight high, an outer one kShellThickness further out and the
+/// ring joining them at y = 0.
 std::shared_ptr<TriangleMesh> MakeBowlInnerShell(int rings = 12, int segments = 32);
 /// A seed: sub-mesh 0 the face marked by the local +Y axis (red), sub-mesh 1 the other face.
 MeshPtr MakeSeedMesh();

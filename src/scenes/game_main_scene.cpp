@@ -196,6 +196,9 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   game._meshBolw->SetFriction(kSeedGrip);
 }
 
+// A seed laid flat lies on the plate's floor, clear of the bowl's inner wall.
+static_assert(kSeedFlatRadius + S::kSeedRadius < S::kShellRadius);
+
 void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
   auto red = Lit(a.seedRed, 0.75f, 0.5f);
   auto white = Lit(a.seedWhite, 0.65f, 0.4f);
@@ -207,7 +210,9 @@ void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
     Touchable(seed, name);
     seed->transform().SetPosition(Vec3(i - 2.0f, S::kPlateFloorY + S::kSeedThickness / 2, 0));
     seed->GetComponent<MeshRenderer>()->SetEnabled(false);  // hidden under the bowl
-    seed->AddComponent<CylinderCollider>(S::kSeedRadius, S::kSeedThickness)->SetFriction(kSeedGrip);
+    auto* shape = seed->AddComponent<CylinderCollider>(S::kSeedRadius, S::kSeedThickness);
+    shape->SetFriction(kSeedGrip);
+    shape->SetRollingFriction(kSeedRollingFrictionSettled);  // settled until the first shake
     auto* rb = seed->AddComponent<Rigidbody>();
     rb->SetMass(kSeedMassCovered);
     rb->SetInertiaScale(kSeedInertiaScale);

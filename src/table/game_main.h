@@ -145,7 +145,7 @@ class GameMain : public Component {
   void ShockUP(float _hs);
   void ShockAdd();
   /// Springy surfaces (the seeds, the bowl's inside, the plate's floor) while a shake rings, dead
-  /// ones once it has.
+  /// ones once it has (and seeds that resist rolling).
   void SetShakeSurfaces(bool lively);
   void ResetRigidbodyBowl();
   void ResetMeshBowl();

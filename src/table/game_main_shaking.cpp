@@ -1,6 +1,8 @@
 // GameMain: the physical side of the table. The accelerometer and the shake detector, gravity,
 // lifting, dragging, dropping and putting back the bowl, dragging seeds, the two-finger twist of
 // the covered bowl, and laying the seeds out anew.
+#include <cmath>
+
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -64,7 +66,10 @@ void GameMain::ShockUP(float _hs) {
 
 void GameMain::SetShakeSurfaces(bool lively) {
   for (int i = 1; i <= 4; ++i)
-    if (Collider* c = SeedObject(i)->GetComponent<Collider>()) c->SetBounciness(lively ? kSeedBounceLively : 0);
+    if (Collider* c = SeedObject(i)->GetComponent<Collider>()) {
+      c->SetBounciness(lively ? kSeedBounceLively : 0);
+      c->SetRollingFriction(lively ? 0 : kSeedRollingFrictionSettled);
+    }
   if (_meshBolw) _meshBolw->SetBounciness(lively ? kShellBounceLively : 0);
   if (_plateFloor) _plateFloor->SetBounciness(lively ? kFloorBounceLively : 0);
 }
@@ -227,7 +232,9 @@ void GameMain::ResetPos(int _typeReset) {
       case 3: {
         t.SetRotation(EulerToQuat(LayFlat(t.eulerAngles())));
         const Vec3 p = t.position();
-        t.SetPosition(Vec3(p.x, 1, p.z));
+        const float r = std::hypot(p.x, p.z);
+        const float in = r > kSeedFlatRadius ? kSeedFlatRadius / r : 1;
+        t.SetPosition(Vec3(p.x * in, 1, p.z * in));
         break;
       }
     }

@@ -54,6 +54,14 @@ inline constexpr float kShakeLivelySeconds = 0.7f;
 inline constexpr float kSeedBounceLively = 1.0f;
 inline constexpr float kShellBounceLively = 1.0f;
 inline constexpr float kFloorBounceLively = 0.9f;
+/// Once the surfaces are dead the seeds also resist rolling and turning in place (0 none): a seed
+/// thrown onto its rim settles on a face near where it landed instead of running on like a coin
+/// into the bowl's wall. While lively they roll freely.
+inline constexpr float kSeedRollingFrictionSettled = 0.1f;
+/// A seed laid flat when the bowl is lifted lies at most this far from the plate's centre: one
+/// that came to rest leaning on the bowl's wall would otherwise lie with its rim in the wall (and be
+/// pushed out through it when the bowl comes back).
+inline constexpr float kSeedFlatRadius = 4.4f;
 /// Height of a dragged seed above the table, and how far from the centre it may be dragged.
 inline constexpr float kSeedDragHeight = 1.025f;
 inline constexpr float kSeedDragRadius = 4.5f;

@@ -147,6 +147,52 @@ TEST(Bounciness, ChangedOnALiveColliderTheNextImpactTakesIt) {
   EXPECT_LT(upAfterDrop(), 3.0f);
 }
 
+TEST(RollingFriction, ABallRollsOnOrStopsAsItsSurfaceSays) {
+  // A ball rolling on the floor keeps going when nothing resists rolling: friction alone never
+  // stops a pure roll. With rolling friction, set before the ball enters the world or on the live
+  // collider mid-roll, it comes to rest.
+  struct Case {
+    const char* name;
+    Vec3 velocity, spin;  // a roll along x
+    float rolling;
+    bool setMidRoll;
+  };
+  const Case cases[] = {
+      {"rolling, nothing resists", Vec3(4, 0, 0), Vec3(0, 0, -8), 0, false},
+      {"rolling, resisted from the start", Vec3(4, 0, 0), Vec3(0, 0, -8), 0.1f, false},
+      {"rolling, resisted once rolling", Vec3(4, 0, 0), Vec3(0, 0, -8), 0.1f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.physics->SetGravity(Vec3(0, -60, 0));
+    w.Floor();
+    GameObject* ball = w.Ball("b", Vec3(0, 0.5f, 0));
+    auto* collider = ball->GetComponent<Collider>();
+    auto* rb = ball->GetComponent<Rigidbody>();
+    if (!c.setMidRoll) collider->SetRollingFriction(c.rolling);
+    w.engine.Awaken();
+    w.Step();
+    rb->SetVelocity(c.velocity);
+    rb->SetAngularVelocity(c.spin);
+    w.Step(5);
+    if (c.setMidRoll) collider->SetRollingFriction(c.rolling);
+    w.Step(75);
+    const float going = glm::length(rb->velocity());
+    if (c.rolling == 0)
+      EXPECT_GT(going, 3.0f) << "a free roll died away";
+    else
+      EXPECT_LT(going, 0.3f) << "a resisted roll went on";
+  }
+  // Nonsense values mean no resistance.
+  World w;
+  Collider* c = w.Ball("b", Vec3(0, 5, 0))->GetComponent<Collider>();
+  for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    c->SetRollingFriction(bad);
+    EXPECT_EQ(c->rollingFriction(), 0.0f) << bad;
+  }
+}
+
 TEST(Gravity, SetAtRunTimeWakesRestingBodies) {
   World w;
   w.Floor();

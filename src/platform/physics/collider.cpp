@@ -30,7 +30,8 @@ Collider::Collider()
     : friction_(physics_tuning::kDefaultFriction), bounciness_(physics_tuning::kDefaultBounciness) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), center_(other.center_), friction_(other.friction_), bounciness_(other.bounciness_) {}
+    : Component(other), center_(other.center_), friction_(other.friction_), bounciness_(other.bounciness_),
+      rollingFriction_(other.rollingFriction_) {}
 
 Collider::~Collider() {
   if (world_) world_->Unregister(this);
@@ -48,6 +49,11 @@ void Collider::SetFriction(float f) {
 
 void Collider::SetBounciness(float b) {
   bounciness_ = std::isfinite(b) ? std::clamp(b, 0.0f, 1.0f) : physics_tuning::kDefaultBounciness;
+  if (world_) world_->SurfaceChanged(this);
+}
+
+void Collider::SetRollingFriction(float f) {
+  rollingFriction_ = std::isfinite(f) ? std::max(0.0f, f) : 0.0f;
   if (world_) world_->SurfaceChanged(this);
 }
 

@@ -42,6 +42,11 @@ class Collider : public Component {
   void SetFriction(float f);
   float bounciness() const { return bounciness_; }
   void SetBounciness(float b);
+  /// Resistance to rolling and to turning in place on what it touches (0 none): a coin running
+  /// on its edge rolls to a stop, a disc spinning flat slows down. Combined with the other
+  /// surface's friction.
+  float rollingFriction() const { return rollingFriction_; }
+  void SetRollingFriction(float f);
 
   /// The rigid body this collider belongs to (on its object or a parent), or nullptr when static.
   Rigidbody* attachedRigidbody() const;
@@ -73,6 +78,7 @@ class Collider : public Component {
   Vec3 center_{0, 0, 0};
   float friction_;
   float bounciness_;
+  float rollingFriction_ = 0;
 };
 
 /// Box of `size` (full edge lengths) around `center`.

@@ -59,6 +59,8 @@ void MakeKinematic(btRigidBody& b) {
 void ApplySurface(btRigidBody& b, const Collider& c) {
   b.setFriction(c.friction());
   b.setRestitution(c.bounciness());
+  b.setRollingFriction(c.rollingFriction());
+  b.setSpinningFriction(c.rollingFriction());
 }
 }  // namespace
 
