@@ -229,6 +229,52 @@ TEST(Sleep, BodiesOnAFloorThatWasMovedFallAsleepOnceItStops) {
   EXPECT_FALSE(rb->IsSleeping());
 }
 
+TEST(Sleep, AColliderSwitchedOnWakesTheBodiesItTouchesAndNoOthers) {
+  // The bowl's shell put back over the plate: it must push out a seed it lands on, and leave the
+  // seeds that merely lie near it asleep.
+  World w;
+  w.Floor();
+  auto cube = [&](const char* name, Vec3 at) {
+    auto* o = w.engine.CreateObject(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<BoxCollider>(Vec3(1));
+    o->AddComponent<Rigidbody>();
+    return o;
+  };
+  GameObject* touched = cube("touched", Vec3(-2, 0.5f, 0));
+  GameObject* near = cube("near", Vec3(2, 0.5f, 0));
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  w.engine.Awaken();
+  w.Step(150);
+  ASSERT_TRUE(touched->GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_TRUE(near->GetComponent<Rigidbody>()->IsSleeping());
+  // A slab over the first cube, dipping 0.1 into it, its end 0.3 short of the second.
+  const Vec3 t = touched->transform().position(), n = near->transform().position();
+  const float from = t.x - 1, to = n.x - 0.5f - 0.3f, bottom = t.y + 0.5f - 0.1f;
+  auto* slab = w.engine.CreateObject("Slab");
+  slab->AddComponent<BoxCollider>(Vec3(to - from, 1, 1), Vec3((from + to) / 2, bottom + 0.5f, t.z));
+  w.Step(2);
+  EXPECT_FALSE(touched->GetComponent<Rigidbody>()->IsSleeping()) << "the cube the slab dips into must move out of it";
+  w.Step(10);
+  EXPECT_TRUE(near->GetComponent<Rigidbody>()->IsSleeping()) << "a cube the slab does not touch has no reason to wake";
+}
+
+TEST(Sleep, SettingTheMassABodyAlreadyHasLeavesItAsleep) {
+  World w;
+  w.Floor();
+  auto* rb = w.Ball("b", Vec3(0, 0.5f, 0), 2)->GetComponent<Rigidbody>();
+  w.physics->SetGravity(Vec3(0, -60, 0));
+  w.engine.Awaken();
+  w.Step(150);
+  ASSERT_TRUE(rb->IsSleeping());
+  rb->SetMass(2);
+  w.Step();
+  EXPECT_TRUE(rb->IsSleeping());
+  rb->SetMass(5);
+  EXPECT_FALSE(rb->IsSleeping()) << "a new mass wakes the body";
+  EXPECT_EQ(rb->mass(), 5);
+}
+
 // --- ray casts ---
 
 struct RayCase {

@@ -49,6 +49,9 @@ struct BodyRecord {
   Quat lastRot{1, 0, 0, 0};
   /// Smallest half extent of the shape, world units (for continuous collision).
   float minHalfExtent = 0;
+  /// A static collider's record: it was moved by code before the last step (Bullet worked out
+  /// its velocity from that motion during the step).
+  bool movedLastStep = false;
 
   /// The collider that a contact point or ray hit names by child index.
   Collider* ColliderAt(int childIndex) const {

@@ -56,6 +56,26 @@ void MakeKinematic(btRigidBody& b) {
                       btCollisionObject::CF_KINEMATIC_OBJECT);
 }
 
+// Wakes the sleeping bodies that a collider just switched on touches, and only those. Bullet
+// would wake every body whose widened box overlaps it, for as long as the collider counts as
+// awake: the bowl's shell, put back over the plate, kept all four resting seeds awake.
+struct WakeTouched : btCollisionWorld::ContactResultCallback {
+  // Only sleeping free bodies are asked about (the plate and the bowl meet, and are fixed).
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !o->isStaticOrKinematicObject() && !o->isActive() && ContactResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (p.getDistance() > pt::kTouchDistance) return 0;
+    for (const btCollisionObjectWrapper* w : {a, b}) {
+      auto* o = const_cast<btCollisionObject*>(w->getCollisionObject());
+      if (!o->isStaticOrKinematicObject()) o->activate();
+    }
+    return 0;
+  }
+};
+
 void ApplySurface(btRigidBody& b, const Collider& c) {
   b.setFriction(c.friction());
   b.setRestitution(c.bounciness());
@@ -222,6 +242,8 @@ void PhysicsWorld::SyncStructure() {
     rec->body->setSleepingThresholds(pt::kSleepLinearVelocity, pt::kSleepAngularVelocity);
     ApplySurface(*rec->body, *c);
     bt_->world.addRigidBody(rec->body.get());
+    WakeTouched wake;
+    bt_->world.contactTest(rec->body.get(), wake);
     c->record_ = rec.get();
     records_.push_back(std::move(rec));
   }
@@ -343,6 +365,12 @@ void PhysicsWorld::SyncPoses() {
     bool changed = P != rec.lastPos || R != rec.lastRot;
     if (rb && rb->hasMovePos_) P = rb->movePos_, changed = true;
     if (rb && rb->hasMoveRot_) R = rb->moveRot_, changed = true;
+    if (!rb) {
+      // A static collider still since before the last step (its velocity is zero again) sleeps
+      // at once: awake, Bullet would keep waking every body near it. Moved again, it wakes.
+      if (!changed && !rec.movedLastStep && b.isActive()) b.setActivationState(ISLAND_SLEEPING);
+      rec.movedLastStep = changed;
+    }
     if (!changed) continue;
     const btTransform target = rec.BodyTransform(P, R);
     b.activate(true);

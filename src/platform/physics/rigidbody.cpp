@@ -40,7 +40,14 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::SetMass(float m) {
-  mass_ = std::isfinite(m) ? std::max(m, physics_tuning::kMinMass) : 1.0f;
+  const float mass = std::isfinite(m) ? std::max(m, physics_tuning::kMinMass) : 1.0f;
+  // The same mass again changes nothing: a body asleep on the plate stays asleep.
+  if (mass == mass_) return;
+  mass_ = mass;
+  ApplyMass();
+}
+
+void Rigidbody::ApplyMass() {
   if (record_ && !isKinematic_) {
     btRigidBody& b = *record_->body;
     btVector3 inertia(0, 0, 0);
@@ -63,7 +70,7 @@ void Rigidbody::SetInertiaScale(Vec3 scale) {
       return;
     }
   inertiaScale_ = scale;
-  SetMass(mass_);  // the body takes the new moments now
+  ApplyMass();  // the body takes the new moments now
 }
 
 Vec3 Rigidbody::velocity() const { return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_; }

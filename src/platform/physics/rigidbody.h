@@ -82,6 +82,8 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend struct BodyRecord;
   void SaveState();
+  /// Hands mass and moments of inertia to the Bullet body (and wakes it).
+  void ApplyMass();
 
   float mass_ = 1.0f;
   Vec3 inertiaScale_{1, 1, 1};
