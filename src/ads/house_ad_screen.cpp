@@ -49,22 +49,28 @@ const ChromeTexts& Chrome() {
   return Modules::GetLanguage() == 1 ? vi : en;
 }
 
-/// Faces and emblems are drawn once per promotion and look.
-TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
-  static std::map<std::string, TexturePtr> cache;
-  const std::string key = p.id + "/" + std::to_string(w) + "x" + std::to_string(h);
-  auto& t = cache[key];
-  if (!t) t = MakeAdFaceTexture(w, h, radius, p.background, p.backgroundEnd, p.accent);
+/// Faces and emblems are drawn for a promotion and look when shown, and kept only while
+/// something shows them: every promotion's card, once seen, held about 2 MB of pictures (and as
+/// much again in the renderer) for the rest of the session.
+template <class Make>
+TexturePtr Shown(std::map<std::string, std::weak_ptr<Texture2D>>& cache, const std::string& key, Make make) {
+  std::erase_if(cache, [](auto& e) { return e.second.expired(); });
+  std::weak_ptr<Texture2D>& slot = cache[key];
+  TexturePtr t = slot.lock();
+  if (!t) slot = t = make();
   return t;
 }
+TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
+  static std::map<std::string, std::weak_ptr<Texture2D>> cache;
+  const std::string key = p.id + "/" + std::to_string(w) + "x" + std::to_string(h);
+  return Shown(cache, key, [&] { return MakeAdFaceTexture(w, h, radius, p.background, p.backgroundEnd, p.accent); });
+}
 TexturePtr EmblemFor(const HousePromotion& p, int size) {
-  static std::map<std::string, TexturePtr> cache;
+  static std::map<std::string, std::weak_ptr<Texture2D>> cache;
   const std::string kind = p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
   const std::string key = kind + "/" + std::to_string(size) + "/" + std::to_string(p.accent.r) +
                           std::to_string(p.accent.g) + std::to_string(p.accent.b);
-  auto& t = cache[key];
-  if (!t) t = MakeAdEmblemTexture(kind, size, p.accent);
-  return t;
+  return Shown(cache, key, [&] { return MakeAdEmblemTexture(kind, size, p.accent); });
 }
 
 /// Dark or light ink, whichever reads better on `fill`.
@@ -307,6 +313,9 @@ void HouseAdScreen::Close() {
   Log::Trace(std::string("ad card closed: ") + AdFormatName(card_->format) + (early ? " before its reward" : ""));
   std::unique_ptr<HouseCard> card = std::move(card_);
   cardRoot_->SetActive(false);
+  // The card's pictures go with it; the next card draws its own.
+  cardFace_->sprite = nullptr;
+  cardEmblem_->sprite = nullptr;
   closeButton_->SetPressedState(false);
   actionButton_->SetPressedState(false);
   if (card->onClosed) card->onClosed();

@@ -18,6 +18,7 @@
 #include "ads/house_ad_screen.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "storage/save_load_data.h"
@@ -105,6 +106,33 @@ TEST(HouseAds, ClosedEarlyTheRewardedCardPaysNothing) {
   EXPECT_EQ(g->moneyTotalValue(), before);
   EXPECT_EQ(h.StoredWallet(), stored);
   EXPECT_EQ(AdController::instance->rewardsCredited(), 0);
+}
+
+TEST(HouseAds, AClosedCardLetsGoOfItsPicturesAndTheNextCardDrawsItsOwn) {
+  // Held for good, every promotion's card art (about 2 MB each, with the renderer's copy) piled
+  // up as the session showed them one after another.
+  HouseTable h;
+  auto face = [&]() -> TexturePtr {
+    GameObject* card = h.t.engine().Find("HouseCard");
+    GameObject* f = card ? card->FindChild("Card") : nullptr;
+    f = f ? f->FindChild("Face") : nullptr;
+    return f ? f->GetComponent<Image>()->sprite : nullptr;
+  };
+  h.AskForReward();
+  ASSERT_TRUE(h.ads().cardUp());
+  std::weak_ptr<Texture2D> shown = face();
+  ASSERT_FALSE(shown.expired());
+  const int width = shown.lock()->width();
+  h.t.Seconds(0.5f);
+  h.TapClose();
+  ASSERT_FALSE(h.ads().cardUp());
+  h.t.Frames(2);
+  EXPECT_TRUE(shown.expired()) << "the closed card's face is still held";
+  h.t.Seconds(1);
+  h.AskForReward();
+  ASSERT_TRUE(h.ads().cardUp());
+  ASSERT_NE(face(), nullptr);
+  EXPECT_EQ(face()->width(), width);
 }
 
 TEST(HouseAds, ACardKeepsEveryTouchAndTheBackKeyFromTheTableAndGivesThemBackWhenClosed) {

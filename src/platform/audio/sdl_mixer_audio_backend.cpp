@@ -80,7 +80,10 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>
     }
     outBytes = static_cast<size_t>(cvt.len_cvt);
   }
+  // The conversion works in a buffer sized for its widest step (twice the result for a mono
+  // clip on the stereo device); only the result is kept, for as long as the clip is played.
   conv.pcm.resize(outBytes);
+  conv.pcm.shrink_to_fit();
   conv.chunk = mix_.QuickLoadRaw(conv.pcm.data(), static_cast<Uint32>(outBytes));
   if (!conv.chunk) {
     Log::Warning("audio: cannot load clip \"" + clip->name() + "\": " + SDL_GetError());
