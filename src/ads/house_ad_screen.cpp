@@ -244,6 +244,7 @@ void HouseAdScreen::RefreshBanner() {
 void HouseAdScreen::ShowBannerPromotion() {
   const HousePromotion& p = banner_->rotation[bannerIndex_ % banner_->rotation.size()];
   const int lang = Modules::GetLanguage();
+  bannerLanguage_ = lang;
   bannerFace_->sprite = FaceFor(p, 640, 100, 20);
   bannerEmblem_->sprite = EmblemFor(p, 128);
   bannerTitle_->text = p.title.For(lang);
@@ -333,6 +334,8 @@ void HouseAdScreen::Update() {
       ShowBannerPromotion();
     }
   }
+  // The player changed the language in the settings: the banner on the screen follows at once.
+  if (banner_ && banner_->visible() && bannerLanguage_ != Modules::GetLanguage()) ShowBannerPromotion();
   if (!card_) return;
   const float before = cardTime_;
   cardTime_ += dt;
@@ -375,6 +378,7 @@ void HouseAdScreen::DumpState(nlohmann::json& out) const {
   if (banner_ && banner_->visible()) {
     s["banner"] = {{"promotion", banner_->rotation[bannerIndex_ % banner_->rotation.size()].id},
                    {"position", banner_->position == AdPosition::Top ? "top" : "bottom"},
+                   {"title", bannerTitle_->text},
                    {"rect", rectOf(bannerRoot_)}};
   } else {
     s["banner"] = nullptr;

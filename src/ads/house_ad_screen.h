@@ -86,6 +86,8 @@ class HouseAdScreen : public Component {
   std::shared_ptr<HouseBannerState> banner_;
   size_t bannerIndex_ = 0;
   float bannerShownFor_ = 0;
+  /// The language the banner's texts are written in (-1: none yet).
+  int bannerLanguage_ = -1;
   GameObject* bannerRoot_ = nullptr;
   UIRect* bannerRect_ = nullptr;
   Image* bannerFace_ = nullptr;

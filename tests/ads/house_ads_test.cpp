@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "storage/modules.h"
 #include "storage/save_load_data.h"
 #include "support/table_rig.h"
 
@@ -230,6 +231,32 @@ TEST(HouseAds, WithoutConsentTheAdsAreNonPersonalisedAndSayIt) {
     h.screen().DumpState(d);
     EXPECT_EQ(d.dump().find("\"personalised\":false") != std::string::npos, !consent) << d.dump();
   }
+}
+
+TEST(HouseAds, TheBannerOnTheScreenFollowsALanguageChangeAtOnce) {
+  HouseTable h;
+  AdController::instance->showBannerAd();
+  h.t.Frames(2);
+  const HouseCatalogue catalogue = LoadHouseCatalogue(DefaultAdCatalogue());
+  auto shown = [&] {
+    nlohmann::json d;
+    h.screen().DumpState(d);
+    const nlohmann::json& b = d["ads"]["screen"]["banner"];
+    EXPECT_TRUE(b.is_object()) << "no banner on the screen";
+    const auto p = std::find_if(catalogue.promotions.begin(), catalogue.promotions.end(),
+                                [&](const HousePromotion& q) { return b.is_object() && q.id == b["promotion"]; });
+    EXPECT_NE(p, catalogue.promotions.end());
+    return std::make_pair(b.is_object() ? b["title"].get<std::string>() : "", p);
+  };
+  const int before = Modules::GetLanguage();
+  for (const int lang : {0, 1, 0}) {
+    Modules::SetLanguage(lang);
+    h.t.Frames(1);
+    const auto [title, promotion] = shown();
+    if (promotion == catalogue.promotions.end()) break;
+    EXPECT_EQ(title, promotion->title.For(lang)) << "language " << lang;
+  }
+  Modules::SetLanguage(before);
 }
 
 TEST(HouseCatalogue, TheShippedPromotionsFileHoldsEveryFormat) {
