@@ -7,6 +7,8 @@
 //                "GameMenu"
 // Both stay cheap to open: no font, no table assets; the logo frames are made when the splash
 // scene is built.
+#include <algorithm>
+
 #include "ads/gdpr_script.h"
 #include "assets/orvik_logo.h"
 #include "flow/random_point.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/scenes.h"
+#include "storage/modules.h"
 
 namespace tv {
 
@@ -52,6 +55,17 @@ void BuildSplashBand(Engine& e) {
   band->AddComponent<ResizeAllUI>();
 }
 
+/// Where the logo lies, in design units: 480 x 288 in the middle of the 800 x 480 design screen.
+/// The splash stretches its frames over this rectangle scaled by the screen's own width and height
+/// ratios, so on a screen of another shape the rectangle is narrowed or lowered in design units to
+/// keep the logo its own shape, as large as the screen's shorter ratio allows.
+Rect LogoPlace(Vec2 ratios) {
+  if (!(ratios.x > 0) || !(ratios.y > 0)) return Rect{160, 96, 480, 288};
+  const float scale = std::min(ratios.x, ratios.y);
+  const float w = 480 * scale / ratios.x, h = 288 * scale / ratios.y;
+  return Rect{400 - w / 2, 240 - h / 2, w, h};
+}
+
 }  // namespace
 
 void BuildStartScene(Engine& e) {
@@ -80,7 +94,7 @@ void BuildTrademarkScene(Engine& e) {
   const OrvikLogo& logo = GetOrvikLogo();
   GameObject* splash = e.CreateObject("Trademark");
   auto* play = splash->AddComponent<TrademarkPlay>();
-  play->location = Rect{160, 96, 480, 288};
+  play->location = LogoPlace(Modules::GetPercentageScenes());
   play->linkLevel = scene_name::kGameMenu;
   play->pathImage = kOrvikLogoPath;
   play->listAudio = {AudioAndTime(logo.rise, 0), AudioAndTime(logo.chime, kOrvikLogoFrames - 1)};

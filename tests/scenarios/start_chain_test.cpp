@@ -199,5 +199,27 @@ TEST(StartChain, TheSplashBandReachesAcrossTheScreenAtEveryLandscapeShape) {
   }
 }
 
+// The logo keeps its own shape on every screen: 5 wide for 3 high, centred, as large as the
+// screen's shorter side allows (at 800 x 480 exactly the design's 480 x 288).
+TEST(StartChain, TheLogoKeepsItsShapeAtEveryScreenShape) {
+  struct Case {
+    int w, h;
+    float width;  // of the logo on the screen, in pixels
+  } cases[] = {{800, 480, 480}, {1920, 1080, 1080}, {2340, 1080, 1080}, {1024, 768, 614.4f}, {480, 640, 288}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+    Game g("not-required", "", "ListApp");
+    g.engine().screen().width = c.w;
+    g.engine().screen().height = c.h;
+    ASSERT_TRUE(g.engine().LoadSceneNow("Trademark"));
+    g.Steps(1);
+    const Rect r = g.engine().FindComponent<TrademarkPlay>()->location;
+    EXPECT_NEAR(r.width, c.width, 0.01f);
+    EXPECT_NEAR(r.width / r.height, 480.0f / 288.0f, 1e-4);
+    EXPECT_NEAR(r.x + r.width / 2, c.w / 2.0f, 0.01f);
+    EXPECT_NEAR(r.y + r.height / 2, c.h / 2.0f, 0.01f);
+  }
+}
+
 }  // namespace
 }  // namespace tv::testing
