@@ -17,12 +17,20 @@ namespace tv {
 
 namespace {
 
+// The pictures the table's first frame shows have their mipmap levels made here, on the thread
+// that reads or makes them, rather than when that frame uploads them (about 10 ms of it). The
+// others are left to the upload: levels made ahead would wait in memory until they are drawn.
+TexturePtr WithMipLevels(TexturePtr t) {
+  if (t && t->filterMode == FilterMode::Trilinear) t->PrepareMipLevels();
+  return t;
+}
+
 TableAssets Build() {
   TableAssets a;
   // The pictures and the sounds (or their copies kept by an earlier launch) are made side by side,
   // the dearest first; the meshes are quick.
   std::vector<std::function<void()>> jobs{
-      [&] { a.felt = CachedTexture("felt", [] { return MakeFeltMatTexture(); }); },
+      [&] { a.felt = WithMipLevels(CachedTexture("felt", [] { return MakeFeltMatTexture(); })); },
       [&] { a.music = CachedClip("table-music", [] { return MakeTableMusic(12); }); },
       [&] {
         a.win = {CachedClip("win-0", [] { return MakeWinJingle(0); }), CachedClip("win-1", [] { return MakeWinJingle(1); })};
@@ -42,9 +50,9 @@ TableAssets Build() {
         a.bowlOnFelt = {CachedClip("bowl-on-felt-0", [] { return MakeBowlOnFeltSound(0); }),
                         CachedClip("bowl-on-felt-1", [] { return MakeBowlOnFeltSound(1); })};
       },
-      [&] { a.wood = CachedTexture("wood", [] { return MakeWoodTexture(); }); },
-      [&] { a.plate = CachedTexture("plate", [] { return MakePlateTexture(); }); },
-      [&] { a.bowlOuter = CachedTexture("bowl-outer", [] { return MakeBowlOuterTexture(); }); },
+      [&] { a.wood = WithMipLevels(CachedTexture("wood", [] { return MakeWoodTexture(); })); },
+      [&] { a.plate = WithMipLevels(CachedTexture("plate", [] { return MakePlateTexture(); })); },
+      [&] { a.bowlOuter = WithMipLevels(CachedTexture("bowl-outer", [] { return MakeBowlOuterTexture(); })); },
   };
   for (size_t i = 0; i < kNoteValues.size(); ++i)
     for (size_t side = 0; side < 2; ++side)
@@ -52,6 +60,7 @@ TableAssets Build() {
         const int value = kNoteValues[i];
         a.notes[i][side] = CachedTexture("note-" + std::to_string(value) + (side ? "-back" : "-front"),
                                          [&] { return MakeBanknoteTexture(value, side == 1); });
+        if (i == 0 && side == 0) WithMipLevels(a.notes[i][side]);  // the note in the hand
       });
   jobs.insert(jobs.end(), {
                               [&] { a.bowlInner = CachedTexture("bowl-inner", [] { return MakeBowlInnerTexture(); }); },

@@ -197,8 +197,16 @@ TEST_P(GLRenderTest, DrawingOnlyWhatChangedGivesTheWholeFramePicture) {
   auto showSurfaces = [&](bool on) {
     for (MeshRenderer* r : engine.FindComponents<MeshRenderer>()) r->SetEnabled(on);
   };
-  frame();
+  // The very first frame is shown before FXAA is first used; the next one filters it all.
+  const std::vector<uint8_t> first = frame();
+  const std::vector<uint8_t> second = frame();
+  if (renderer->antiAliasing() == AntiAliasing::Fxaa) {
+    EXPECT_EQ(renderer->pixelsRedrawn(), 0) << "the scene is kept";
+    EXPECT_EQ(renderer->pixelsComposed(), pixels) << "the whole frame is filtered";
+    EXPECT_GT(differing(first, second), 0) << "the edges are smoothed in the second frame";
+  }
   const std::vector<uint8_t> still = frame();
+  EXPECT_EQ(differing(still, second), 0);
   EXPECT_EQ(renderer->pixelsRedrawn(), 0) << "nothing moved";
   EXPECT_EQ(renderer->shadowTexelsDrawn(), 0);
   EXPECT_EQ(renderer->pixelsComposed(), 0);

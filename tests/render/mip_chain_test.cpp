@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/mip_chain.h"
+#include "platform/render/texture.h"
 
 namespace tv {
 namespace {
@@ -63,6 +64,42 @@ TEST(MipChain, OddLastColumnAndRowAreLeftOut) {
   NextMipLevel(src.data(), 3, 3, out, w, h);
   ASSERT_EQ(w * h, 1);
   EXPECT_EQ(out[0], 255);
+}
+
+// Levels made ahead of the upload (on the loading thread) are the chain the upload would make,
+// handed over once, and only for the pixels they were made from.
+TEST(MipChain, LevelsMadeAheadAreTheUploadsChainForThosePixelsOnly) {
+  Texture2D t(6, 3, "ahead");
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) t.SetPixel(x, y, Color(x / 5.0f, y / 2.0f, 0.5f, 1));
+  t.Apply();
+  t.PrepareMipLevels();
+  const std::vector<Texture2D::MipLevel> made = t.TakeMipLevels();
+  ASSERT_EQ(made.size(), 2u);  // 3x1, then 1x1
+  std::vector<uint8_t> level = t.pixels(), next;
+  int w = 6, h = 3;
+  for (const Texture2D::MipLevel& m : made) {
+    NextMipLevel(level.data(), w, h, next, w, h);
+    EXPECT_EQ(m.width, w);
+    EXPECT_EQ(m.height, h);
+    EXPECT_EQ(m.rgba, next);
+    level = next;
+  }
+  EXPECT_TRUE(t.TakeMipLevels().empty()) << "handed over once";
+
+  t.PrepareMipLevels();
+  t.SetPixel(0, 0, Color(1, 0, 0, 1));
+  t.Apply();
+  EXPECT_TRUE(t.TakeMipLevels().empty()) << "made from pixels applied over since";
+
+  // A picture still waiting to be painted is not painted for its levels.
+  Texture2D::SetPaintOnDemand(true);
+  bool painted = false;
+  auto waiting = Texture2D::Painted(4, 4, "waiting", [&](Texture2D&) { painted = true; });
+  Texture2D::SetPaintOnDemand(false);
+  waiting->PrepareMipLevels();
+  EXPECT_FALSE(painted);
+  EXPECT_TRUE(waiting->TakeMipLevels().empty());
 }
 
 }  // namespace

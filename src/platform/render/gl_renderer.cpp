@@ -715,6 +715,13 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
 }
 
 void GLRenderer::UploadMipLevels(const Texture2D& t) {
+  // Levels made ahead (on the thread that loaded the picture) are used as they are.
+  if (std::vector<Texture2D::MipLevel> made = t.TakeMipLevels(); !made.empty()) {
+    for (size_t i = 0; i < made.size(); ++i)
+      gl::TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_SRGB8_ALPHA8, made[i].width, made[i].height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, made[i].rgba.data());
+    return;
+  }
   int w = t.width(), h = t.height();
   const uint8_t* src = t.pixels().data();
   std::vector<uint8_t> levels[2];
@@ -1178,6 +1185,7 @@ void GLRenderer::Render(Engine& e) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
   gl::Viewport(0, 0, targetW_, targetH_);
   const bool whole = redraw_.size() == 1 && redraw_[0].area() == static_cast<long>(targetW_) * targetH_;
+  const int drawnBefore = drawCalls_;
   for (const PixelRect& r : redraw_) {
     if (!whole) {
       gl::Enable(GL_SCISSOR_TEST);
@@ -1190,6 +1198,10 @@ void GLRenderer::Render(Engine& e) {
     }
   }
   gl::Disable(GL_SCISSOR_TEST);
+  // Whether the scene target holds any surface (or only the cameras' clears, as a start-up
+  // scene's does): a picture of clears alone has no edge for FXAA to smooth.
+  const bool drewSurfaces = drawCalls_ > drawnBefore;
+  sceneHasSurfaces_ = whole ? drewSurfaces : (sceneHasSurfaces_ || drewSurfaces);
   MarkPass(&PassTimes::scene);
 }
 
@@ -1430,12 +1442,19 @@ void GLRenderer::ApplyFxaa(const PixelRect& area) {
 void GLRenderer::ComposeFrame() {
   frameAreas_.clear();
   if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
-  // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area. A frame
-  // that drew no surface (only the cameras' clears) has no edge to smooth: the scene is copied.
+  // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area. A scene
+  // of the cameras' clears alone has no edge to smooth, and the very first frame is shown before
+  // FXAA's first use (its shaders cost about 10 ms to build on a software rasteriser): those are
+  // copied as they are, and the frame after the first one filters the whole picture.
   const bool fxaa = aa_ == AntiAliasing::Fxaa;
-  for (const PixelRect& r : redraw_) {
+  const bool filterWhole = fxaa && filterWholeNext_ && !firstUnfiltered_;
+  const bool filter = fxaa && sceneHasSurfaces_ && !firstUnfiltered_;
+  filterWholeNext_ = fxaa && sceneHasSurfaces_ && firstUnfiltered_;
+  composeAreas_.assign(redraw_.begin(), redraw_.end());
+  if (filterWhole) composeAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
+  for (const PixelRect& r : composeAreas_) {
     const PixelRect area = r.Grown(fxaa ? 10 : 0, targetW_, targetH_);
-    if (fxaa && drawCalls_ > 0) {
+    if (filter || filterWhole) {
       ApplyFxaa(area);
     } else if (fxaa) {
       gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -1648,6 +1667,7 @@ void GLRenderer::EndFrame(Engine& e) {
   SDL_GL_MakeCurrent(window_, context_);
   passStart_ = std::chrono::steady_clock::now();
   FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
+  firstUnfiltered_ = !firstFrameShown_ && !(screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_);
   ComposeFrame();
   MarkPass(&PassTimes::post);
   DrawScreenQuads(e);

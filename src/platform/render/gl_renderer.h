@@ -240,6 +240,10 @@ class GLRenderer : public Renderer {
   bool screenshotPending_ = false;
   bool screenshotWritten_ = false;
   bool firstFrameShown_ = false;
+  bool sceneHasSurfaces_ = false;  // the scene target holds more than the cameras' clears
+  bool firstUnfiltered_ = false;   // this frame is the first, shown before FXAA's first use
+  bool filterWholeNext_ = false;   // the last frame was shown unfiltered: filter it all now
+  std::vector<PixelRect> composeAreas_;
 
   std::chrono::steady_clock::time_point nextFrame_{};
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/render/mip_chain.h"
+
 namespace tv {
 
 namespace {
@@ -32,6 +34,29 @@ Color Texture2D::GetPixel(int x, int y) const {
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+void Texture2D::PrepareMipLevels() {
+  if (painter_) return;
+  mips_.clear();
+  int w = width_, h = height_;
+  const uint8_t* src = pixels_.data();
+  while (w > 1 || h > 1) {
+    MipLevel level;
+    NextMipLevel(src, w, h, level.rgba, level.width, level.height);
+    w = level.width;
+    h = level.height;
+    mips_.push_back(std::move(level));
+    src = mips_.back().rgba.data();
+  }
+  mipsVersion_ = version_;
+}
+
+std::vector<Texture2D::MipLevel> Texture2D::TakeMipLevels() const {
+  std::vector<MipLevel> out;
+  if (mipsVersion_ == version_) out.swap(mips_);
+  std::vector<MipLevel>().swap(mips_);
+  return out;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Solid(Color c, std::string name) {

@@ -39,6 +39,19 @@ class Texture2D {
   void Apply() { ++version_; }
   uint32_t version() const { return version_; }
 
+  /// One smaller level of a mipmap chain: level 1 is half the size, and so on down to 1 x 1.
+  struct MipLevel {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+  };
+  /// Makes the mipmap levels of the pixels as they are now, ahead of the upload (on the thread
+  /// that made or read the picture, so the first frame does not wait for them). Does nothing for
+  /// a picture still waiting to be painted.
+  void PrepareMipLevels();
+  /// The levels PrepareMipLevels made, handed over once (to the renderer at upload); empty when
+  /// none were made or the pixels were applied again since.
+  std::vector<MipLevel> TakeMipLevels() const;
+
   FilterMode filterMode = FilterMode::Trilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
@@ -74,6 +87,8 @@ class Texture2D {
   mutable std::vector<uint8_t> pixels_;
   mutable std::function<void(Texture2D&)> painter_;
   uint32_t version_ = 1;
+  mutable std::vector<MipLevel> mips_;
+  uint32_t mipsVersion_ = 0;  // the version mips_ were made from
 };
 
 using TexturePtr = std::shared_ptr<Texture2D>;
