@@ -10,7 +10,7 @@
 namespace tv {
 
 namespace {
-constexpr int kCopies = 8;
+constexpr int kCopies = TextOutline::kCopies;
 
 /// The copies share the text's sorting layer, one order below it: drawn just before the text, so
 /// the letters always lie over their rim, and still over whatever the text is drawn over.
@@ -69,6 +69,11 @@ void TextOutline::LateUpdate() {
   outlineColor.a = textMesh->color.a * textMesh->color.a;
   const float width = Width(engine().screen().width, engine().screen().height);
   const Mat4 toWorld = cam->cameraToWorldMatrix();  // once for the eight copies
+  // Where a copy lies follows from the text's place on the screen, the camera and the text's own
+  // frame: when none of them moved and the copy is where it was put, it stays (most texts, most
+  // frames), and the screen-to-world mapping and the inverse of the frame are not worked out.
+  const Mat4 frame = transform().localToWorld();
+  const bool still = laidOut_ && p == laidAt_ && width == laidWidth_ && toWorld == laidToWorld_ && frame == laidFrame_;
   for (int i = 0; i < transform().childCount(); ++i) {
     Transform* child = transform().GetChild(i);
     auto* t = child->gameObject()->GetComponent<TextMesh>();
@@ -86,9 +91,16 @@ void TextOutline::LateUpdate() {
     t->lineSpacing = textMesh->lineSpacing;
     t->offsetZ = textMesh->offsetZ;
     t->encoding = textMesh->encoding;
-    child->SetPosition(cam->ScreenToWorldPoint(p + GetOffset(i) * width, toWorld));
+    const bool kept = i < kCopies && still && child->localPosition() == laidLocal_[static_cast<size_t>(i)];
+    if (!kept) child->SetPosition(cam->ScreenToWorldPoint(p + GetOffset(i) * width, toWorld));
+    if (i < kCopies) laidLocal_[static_cast<size_t>(i)] = child->localPosition();
     if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) CopySorting(*meshRenderer, *r);
   }
+  laidOut_ = true;
+  laidAt_ = p;
+  laidWidth_ = width;
+  laidToWorld_ = toWorld;
+  laidFrame_ = frame;
 }
 
 void TextOutlineUpdater::AfterUpdate(Engine& engine) {

@@ -5,6 +5,8 @@
 // children named "outline"; the text object must have no other children. Every frame, after the
 // updates, the copies take the text's settings and the outline alpha becomes the square of the
 // text's alpha, so the outline fades with the text.
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/subsystem.h"
@@ -37,6 +39,17 @@ class TextOutline : public Component {
   float Width(int screenWidth, int screenHeight) const;
   /// Unit offset of copy i (x, y in screen pixels, z = pixelDown).
   Vec3 GetOffset(int i) const;
+
+  static constexpr int kCopies = 8;
+
+ private:
+  // What the copies were last laid out from, and where each was put (in its parent's frame).
+  bool laidOut_ = false;
+  Vec3 laidAt_{0};
+  float laidWidth_ = 0;
+  Mat4 laidToWorld_{1};
+  Mat4 laidFrame_{1};
+  std::array<Vec3, kCopies> laidLocal_{};
 };
 
 /// Runs every active TextOutline's LateUpdate after the frame's updates and animations; add it

@@ -3,6 +3,10 @@
 // and the self-removing effect, and the timed scene changer.
 #include <gtest/gtest.h>
 
+
+#include <functional>
+
+
 #include "assets/orvik_logo.h"
 #include "storage/change_page_effect.h"
 #include "flow/change_scene.h"
@@ -79,6 +83,46 @@ TEST(TextOutline, EightCopiesInTheCompassDirectionsWithTheSquaredAlpha) {
   g.Frames(1);
   EXPECT_EQ(o->transform().GetChild(5)->gameObject()->GetComponent<TextMesh>()->text, "ODD");
   EXPECT_FLOAT_EQ(o->transform().GetChild(5)->gameObject()->GetComponent<TextMesh>()->color.a, 1);
+}
+
+TEST(TextOutline, TheCopiesFollowWhateverMovesTheTextOnTheScreen) {
+  // Laid out once, the copies stay put while nothing moves; each of these must lay them out again.
+  struct Move {
+    const char* what;
+    std::function<void(GameObject& text, GameObject& camera, GameObject& copy)> apply;
+  };
+  const Move moves[] = {
+      {"the text slides", [](GameObject& t, GameObject&, GameObject&) { t.transform().SetPosition(Vec3(1.5f, -0.5f, 0)); }},
+      {"the text turns in place",
+       [](GameObject& t, GameObject&, GameObject&) { t.transform().SetEulerAngles(Vec3(0, 0, 35)); }},
+      {"the camera moves", [](GameObject&, GameObject& c, GameObject&) { c.transform().SetPosition(Vec3(0.7f, 0.3f, -9)); }},
+      {"a copy is pushed aside",
+       [](GameObject&, GameObject&, GameObject& copy) { copy.transform().SetLocalPosition(Vec3(4, 4, 0)); }},
+  };
+  for (const Move& m : moves) {
+    Empty g;
+    g.engine().screen().width = 800;
+    g.engine().screen().height = 480;
+    GameObject* o = g.engine().CreateObject("Label");
+    o->AddComponent<TextMesh>()->text = "ODD";
+    o->AddComponent<MeshRenderer>(std::make_shared<Material>(ShaderKind::UnlitTransparent, Color(1, 1, 1, 1)));
+    auto* outline = o->AddComponent<TextOutline>();
+    outline->pixelSize = 2;
+    Camera::main()->transform().SetPosition(Vec3(0, 0, -10));  // looking at the text
+    g.engine().Awaken();
+    g.Frames(3);
+    ASSERT_EQ(o->transform().childCount(), 8);
+    m.apply(*o, *Camera::main()->gameObject(), *o->transform().GetChild(3)->gameObject());
+    g.Frames(1);
+    Camera* cam = Camera::main();
+    const Vec3 p = cam->WorldToScreenPoint(o->transform().position());
+    const Vec2 expected[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 s = cam->WorldToScreenPoint(o->transform().GetChild(i)->position());
+      EXPECT_NEAR(s.x - p.x, expected[i].x * 2, 1e-3) << m.what << ", copy " << i;
+      EXPECT_NEAR(s.y - p.y, expected[i].y * 2, 1e-3) << m.what << ", copy " << i;
+    }
+  }
 }
 
 TEST(TextOutline, TheWidthDoublesOnlyAboveTheThreshold) {
