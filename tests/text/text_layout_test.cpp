@@ -225,6 +225,39 @@ TEST_F(TextLayoutTest, KerningTightensPairs) {
   EXPECT_LT(av, sum);
 }
 
+TEST_F(TextLayoutTest, MeasuringGivesTheBuiltBlockAndLeavesTheAtlasAlone) {
+  // A label fitted to its box is measured at many sizes and drawn at one: measuring must not
+  // fill the atlas with glyphs that are never drawn, nor measure other than the layout.
+  struct Case {
+    const char* text;
+    int size;
+    FontStyle style;
+    float tabSize;
+  };
+  const Case cases[] = {
+      {"Chẵn Lẻ ĐƯỢC", 23, FontStyle::Normal, 4},  {"AV To\nWAVE", 41, FontStyle::Bold, 4},
+      {"Kỷ lục\tHỦY", 37, FontStyle::Italic, 3}, {"$ 1.000.000", 59, FontStyle::BoldAndItalic, 4},
+  };
+  FontPtr fresh = Font::Load(Font::kDefaultPath, Font::kDefaultBoldPath);
+  ASSERT_TRUE(fresh);
+  for (const Case& c : cases) {
+    TextSettings s = Settings(c.text);
+    s.font = fresh;
+    s.fontSize = c.size;
+    s.fontStyle = c.style;
+    s.tabSize = c.tabSize;
+    const size_t glyphs = fresh->glyphCount();
+    const uint32_t generation = fresh->atlasGeneration();
+    const Vec2 measured = TextLayout::Measure(s);
+    EXPECT_EQ(fresh->glyphCount(), glyphs) << c.text << ": measuring rasterised glyphs";
+    EXPECT_EQ(fresh->atlasGeneration(), generation) << c.text;
+    const Rect built = TextLayout::Build(s).bounds;
+    EXPECT_EQ(measured.x, built.width) << c.text;
+    EXPECT_EQ(measured.y, built.height) << c.text;
+    EXPECT_GT(fresh->glyphCount(), glyphs) << c.text << ": drawing it does rasterise";
+  }
+}
+
 TEST_F(TextLayoutTest, AbsurdSettingsStaySafe) {
   TextSettings s = Settings("Lẻ");
   s.fontSize = 100000;

@@ -146,6 +146,22 @@ float Font::GetKerning(char32_t left, char32_t right, int pixelSize, FontStyle s
   return static_cast<float>(delta.x) / 64.0f;
 }
 
+float Font::GetAdvance(char32_t cp, int pixelSize, FontStyle style) {
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  const uint64_t key = GlyphKey(cp, pixelSize, style);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  float& advance = advances_[key];
+  // Loaded as GetGlyph loads it (emboldening widens the advance), without the bitmap.
+  Face* f = FaceFor(style);
+  if (!SetSize(f, pixelSize)) return advance;
+  if (FT_Load_Glyph(f->face, FT_Get_Char_Index(f->face, cp), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return advance;
+  FT_GlyphSlot slot = f->face->glyph;
+  if (IsBold(style) && f == face_.get()) FT_GlyphSlot_Embolden(slot);
+  advance = static_cast<float>(slot->advance.x) / 64.0f;
+  return advance;
+}
+
 const GlyphInfo& Font::GetGlyph(char32_t cp, int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const uint64_t key = GlyphKey(cp, pixelSize, style);

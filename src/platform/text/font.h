@@ -78,6 +78,10 @@ class Font {
   bool HasGlyph(char32_t cp) const;
   /// The glyph at a pixel size and style, rasterised into the atlas the first time it is asked for.
   const GlyphInfo& GetGlyph(char32_t cp, int pixelSize, FontStyle style);
+  /// The pen advance GetGlyph would report, without rasterising the glyph into the atlas when it
+  /// is not there yet: measuring a text at sizes it is never drawn at (a label fitted to its box
+  /// tries several) fills no atlas room.
+  float GetAdvance(char32_t cp, int pixelSize, FontStyle style);
   /// Kerning between two characters at a pixel size, in pixels (0 if the font has none).
   float GetKerning(char32_t left, char32_t right, int pixelSize, FontStyle style);
   FontMetrics GetMetrics(int pixelSize, FontStyle style = FontStyle::Normal);
@@ -120,6 +124,7 @@ class Font {
   std::vector<Page> pages_;
   uint32_t generation_ = 0;
   std::unordered_map<uint64_t, GlyphInfo> glyphs_;
+  std::unordered_map<uint64_t, float> advances_;  // measured only, not (yet) in the atlas
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -118,8 +118,8 @@ class Measurer {
   // Pen advance of item i when item `prev` (or none) stands before it on its line.
   float Advance(const std::vector<Item>& items, size_t i, std::optional<size_t> prev) {
     const Item& it = items[i];
-    if (it.cp == '\t') return tabSize_ * font_.GetGlyph(' ', it.size, it.style).advance;
-    float adv = font_.GetGlyph(it.cp, it.size, it.style).advance;
+    if (it.cp == '\t') return tabSize_ * font_.GetAdvance(' ', it.size, it.style);
+    float adv = font_.GetAdvance(it.cp, it.size, it.style);
     if (prev && items[*prev].size == it.size && items[*prev].style == it.style && items[*prev].cp != '\t')
       adv += font_.GetKerning(items[*prev].cp, it.cp, it.size, it.style);
     return adv;
@@ -163,9 +163,9 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, Measurer& m, float 
   return lines;
 }
 
-}  // namespace
-
-TextLayoutResult TextLayout::Build(const TextSettings& s) {
+// The layout of a text; with `glyphs` false only its block (bounds, line count), from the glyphs'
+// advances alone: nothing is rasterised into the font's atlas for a text only measured.
+TextLayoutResult Lay(const TextSettings& s, bool glyphs) {
   TextLayoutResult result;
   FontPtr font = s.font ? s.font : Font::Default();
   result.font = font;
@@ -177,8 +177,9 @@ TextLayoutResult TextLayout::Build(const TextSettings& s) {
 
   const std::vector<Item> items = ParseItems(DecodeUtf8(ToDisplayText(s.text, s.encoding)), s, baseSize);
   // Rasterise every glyph first: the atlas may grow meanwhile, and uvs are read only afterwards.
-  for (const Item& it : items)
-    if (it.cp != '\n') font->GetGlyph(it.cp == '\t' ? U' ' : it.cp, it.size, it.style);
+  if (glyphs)
+    for (const Item& it : items)
+      if (it.cp != '\n') font->GetGlyph(it.cp == '\t' ? U' ' : it.cp, it.size, it.style);
 
   Measurer measure(*font, s);
   std::vector<Line> lines = BreakLines(items, measure, boxPx);
@@ -220,6 +221,7 @@ TextLayoutResult TextLayout::Build(const TextSettings& s) {
   }
   result.bounds = {left * scale, (top - blockH) * scale, blockW * scale, blockH * scale};
   result.lineCount = static_cast<int>(lines.size());
+  if (!glyphs) return result;
 
   for (size_t k = 0; k < lines.size(); ++k) {
     const Line& line = lines[k];
@@ -260,8 +262,12 @@ TextLayoutResult TextLayout::Build(const TextSettings& s) {
   return result;
 }
 
+}  // namespace
+
+TextLayoutResult TextLayout::Build(const TextSettings& settings) { return Lay(settings, true); }
+
 Vec2 TextLayout::Measure(const TextSettings& settings) {
-  const Rect b = Build(settings).bounds;
+  const Rect b = Lay(settings, false).bounds;
   return {b.width, b.height};
 }
 
