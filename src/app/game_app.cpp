@@ -248,9 +248,19 @@ int RunApp(const AppOptions& o) {
   // without a screenshot shows no pixels: its pictures are painted only if something reads them.
   SetTextureCacheFolder((std::filesystem::path(DataDir(o)) / "cache").string());
   Texture2D::SetPaintOnDemand(o.headless && o.screenshot.empty());
-  // A run that shows its pictures has the table's read (or made) on a worker while the window and
+  // A run that shows its pictures has the table's read (or made) on a worker. The start-up scenes
+  // show none of them: there the worker starts once their first frame is out, so it does not
+  // compete with that frame for the processor; any other scene has them read while the window and
   // GL start.
-  if (!o.headless || !o.screenshot.empty()) PrepareTableAssetsInBackground();
+  const std::string firstScene = o.scene.empty() ? kFirstScene : o.scene;
+  const bool showsPixels = !o.headless || !o.screenshot.empty();
+  bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
+  if (showsPixels && !assetsLater) PrepareTableAssetsInBackground();
+  auto afterFrame = [&assetsLater] {
+    if (!assetsLater) return;
+    assetsLater = false;
+    PrepareTableAssetsInBackground();
+  };
 
   std::string error;
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);
@@ -270,7 +280,10 @@ int RunApp(const AppOptions& o) {
 
   if (o.headless) {
     // A run is a pure function of its seed and script: fixed frames, no clock.
-    while (!ShouldStop(engine, o)) engine.RunFrame(kHeadlessFrame);
+    while (!ShouldStop(engine, o)) {
+      engine.RunFrame(kHeadlessFrame);
+      afterFrame();
+    }
   } else {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -279,6 +292,7 @@ int RunApp(const AppOptions& o) {
       const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
       last = now;
       engine.RunFrame(dt);
+      afterFrame();
       const int fps = engine.screen().targetFrameRate > 0 ? engine.screen().targetFrameRate : 60;
       if (!engine.screen().vSync) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
