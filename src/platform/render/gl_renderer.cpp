@@ -75,7 +75,7 @@ struct SurfaceProgram {
   bool tried = false;  // linking was attempted (program.id stays 0 when it failed)
   uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
   GLint model, normalMat, viewProj, lightViewProj, uvst, normalBias, tex, shadowMap, color, emission, lightDir,
-      lightColor, sky, ground, camPos, smooth, specular, shadowStrength, shadowTexel;
+      lightColor, sky, ground, camPos, specPower, specular, shadowStrength, shadowTexel;
 };
 
 /// The surface shader's variants: unlit, lit, lit with a shadow of one lookup, lit with soft shadows.
@@ -464,7 +464,7 @@ SurfaceProgram* GLRenderer::Surface(int variant) {
     v.sky = s.Loc("uSky");
     v.ground = s.Loc("uGround");
     v.camPos = s.Loc("uCamPos");
-    v.smooth = s.Loc("uSmooth");
+    v.specPower = s.Loc("uSpecPower");
     v.specular = s.Loc("uSpec");
     v.shadowStrength = s.Loc("uShadowStrength");
     v.shadowTexel = s.Loc("uShadowTexel");
@@ -1024,8 +1024,10 @@ void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subM
   gl::Uniform4f(v->color, c.r, c.g, c.b, mat.color.a);
   const Vec3 em = ToLinear(Vec3(mat.emission));
   gl::Uniform3f(v->emission, em.r, em.g, em.b);
-  gl::Uniform1f(v->smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
-  gl::Uniform1f(v->specular, std::max(0.0f, mat.specular));
+  // Worked out once a surface, not once a pixel.
+  const float power = std::exp2(1.0f + 7.0f * std::clamp(mat.smoothness, 0.0f, 1.0f));
+  gl::Uniform1f(v->specPower, power);
+  gl::Uniform1f(v->specular, std::max(0.0f, mat.specular) * (power + 8.0f) / 25.13f);
   gl::ActiveTexture(GL_TEXTURE0);
   Upload(mat.mainTexture);
   if (mat.doubleSided) gl::Disable(GL_CULL_FACE);

@@ -38,9 +38,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 #if RECEIVE
-uniform mat4 uLightViewProj;
+uniform mat4 uLightViewProj;  // orthographic: w stays 1
 uniform float uNormalBias;
-out vec4 vShadow;
+out vec3 vShadow;              // where the shadow map is looked up, 0..1 inside it
 #endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
@@ -55,7 +55,7 @@ void main() {
 #endif
 #if RECEIVE
   // Looking the shadow map up a little off the surface keeps it from shadowing itself.
-  vShadow = uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0);
+  vShadow = (uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
 #endif
   gl_Position = uViewProj * w;
 }
@@ -76,11 +76,11 @@ uniform vec3 uLightColor;   // linear, times intensity
 uniform vec3 uSky;          // linear ambient from above
 uniform vec3 uGround;       // linear ambient from below
 uniform vec3 uCamPos;
-uniform float uSmooth;
-uniform float uSpec;
+uniform float uSpecPower;   // the highlight's sharpness, from the material's smoothness
+uniform float uSpec;        // the highlight's strength, scaled to keep its energy as it sharpens
 #endif
 #if RECEIVE
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
@@ -88,7 +88,7 @@ uniform vec2 uShadowTexel;
 // Each lookup compares and filters 2x2 texels in the sampler; soft shadows take four of them a
 // texel apart, a smooth 4x4 penumbra for a quarter of the lookups of a full grid.
 float shadowAt() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #if SOFT
   vec2 d = uShadowTexel;
@@ -114,17 +114,17 @@ void main() {
   vec3 V = normalize(uCamPos - vWorld);
   float ndl = dot(N, L);
   float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);  // wrapped: a soft terminator
+  float facing = smoothstep(0.0, 0.2, ndl);
 #if RECEIVE
   // Near the terminator the wrapped diffuse already darkens the surface; the map's word fades
   // out there so grazing faces never speckle.
-  float shadow = mix(1.0, shadowAt(), smoothstep(0.0, 0.2, ndl));
+  float shadow = mix(1.0, shadowAt(), facing);
   shadow = mix(1.0, shadow, uShadowStrength);
 #else
   float shadow = 1.0;
 #endif
   vec3 H = normalize(L + V);
-  float power = exp2(1.0 + 7.0 * uSmooth);
-  float specular = uSpec * pow(max(dot(N, H), 0.0), power) * (power + 8.0) / 25.13 * smoothstep(0.0, 0.2, ndl);
+  float specular = uSpec * pow(max(dot(N, H), 0.0), uSpecPower) * facing;
   vec3 ambient = mix(uGround, uSky, N.y * 0.5 + 0.5);
   c = softClip(albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow);
 #endif
