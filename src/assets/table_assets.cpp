@@ -54,13 +54,17 @@ TableAssets Build() {
       [&] { a.plate = WithMipLevels(CachedTexture("plate", [] { return MakePlateTexture(); })); },
       [&] { a.bowlOuter = WithMipLevels(CachedTexture("bowl-outer", [] { return MakeBowlOuterTexture(); })); },
   };
+  // Most notes are first seen long after the table opens (staked, or won): their kept copies are
+  // read when first drawn. The one in the hand is read at once, with its mipmap levels.
   for (size_t i = 0; i < kNoteValues.size(); ++i)
     for (size_t side = 0; side < 2; ++side)
       jobs.emplace_back([&a, i, side] {
         const int value = kNoteValues[i];
+        const bool inHand = i == 0 && side == 0;  // the note in the hand: on the first frame
         a.notes[i][side] = CachedTexture("note-" + std::to_string(value) + (side ? "-back" : "-front"),
-                                         [&] { return MakeBanknoteTexture(value, side == 1); });
-        if (i == 0 && side == 0) WithMipLevels(a.notes[i][side]);  // the note in the hand
+                                         [&] { return MakeBanknoteTexture(value, side == 1); },
+                                         inHand ? KeptRead::Now : KeptRead::WhenPainted);
+        if (inHand) WithMipLevels(a.notes[i][side]);
       });
   jobs.insert(jobs.end(), {
                               [&] { a.bowlInner = CachedTexture("bowl-inner", [] { return MakeBowlInnerTexture(); }); },

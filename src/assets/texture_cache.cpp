@@ -24,7 +24,7 @@ namespace tv {
 
 namespace {
 
-constexpr char kMagic[8] = {'T', 'V', 'T', 'E', 'X', '1', '\n', 0};
+constexpr char kMagic[8] = {'T', 'V', 'T', 'E', 'X', '2', '\n', 0};
 constexpr char kClipMagic[8] = {'T', 'V', 'S', 'N', 'D', '1', '\n', 0};
 constexpr uint64_t kLongestClip = 60ull * 192000 * 2;  // values: a minute of stereo at the highest rate
 constexpr int kLargestSide = 8192;
@@ -56,33 +56,62 @@ struct Header {
   uint64_t stamp;
   int32_t width, height, filter, wrap;
   uint32_t nameLength;
+  uint32_t painted;  // 1: made by Texture2D::Painted, so its maker can paint it again
 };
 
-TexturePtr Read(const std::filesystem::path& path) {
+/// What a kept picture's header says.
+struct Kept {
+  int width = 0, height = 0;
+  FilterMode filter = FilterMode::Point;
+  TextureWrapMode wrap = TextureWrapMode::Repeat;
+  std::string name;
+  bool painted = false;
+  bool Fits(const Texture2D& t) const {
+    return width == t.width() && height == t.height() && name == t.name() && filter == t.filterMode &&
+           wrap == t.wrapMode;
+  }
+};
+
+/// Reads a kept picture's header and, given `pixels`, its pixels into it; false for a file that is
+/// not a whole kept picture of this build (its pixels are looked at only when read).
+bool ReadKept(const std::filesystem::path& path, Kept& k, std::vector<uint8_t>* pixels) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
+  if (!in) return false;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.stamp != Stamp()) return nullptr;
-  if (h.width < 1 || h.height < 1 || h.width > kLargestSide || h.height > kLargestSide) return nullptr;
-  if (h.filter < 0 || h.filter > static_cast<int>(FilterMode::Trilinear)) return nullptr;
-  if (h.wrap < 0 || h.wrap > static_cast<int>(TextureWrapMode::Clamp)) return nullptr;
-  if (h.nameLength > kLongestName) return nullptr;
-  std::string name(h.nameLength, '\0');
-  if (!in.read(name.data(), static_cast<std::streamsize>(name.size()))) return nullptr;
-  auto t = std::make_shared<Texture2D>(h.width, h.height, name);
-  std::vector<uint8_t>& px = t->pixels();
-  if (!in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()))) return nullptr;
-  if (in.peek() != std::char_traits<char>::eof()) return nullptr;  // longer than it says: not ours
-  t->filterMode = static_cast<FilterMode>(h.filter);
-  t->wrapMode = static_cast<TextureWrapMode>(h.wrap);
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.stamp != Stamp()) return false;
+  if (h.width < 1 || h.height < 1 || h.width > kLargestSide || h.height > kLargestSide) return false;
+  if (h.filter < 0 || h.filter > static_cast<int>(FilterMode::Trilinear)) return false;
+  if (h.wrap < 0 || h.wrap > static_cast<int>(TextureWrapMode::Clamp)) return false;
+  if (h.nameLength > kLongestName || h.painted > 1) return false;
+  k.name.assign(h.nameLength, '\0');
+  if (!in.read(k.name.data(), static_cast<std::streamsize>(k.name.size()))) return false;
+  k.width = h.width;
+  k.height = h.height;
+  k.filter = static_cast<FilterMode>(h.filter);
+  k.wrap = static_cast<TextureWrapMode>(h.wrap);
+  k.painted = h.painted == 1;
+  if (!pixels) return true;
+  pixels->resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4);
+  if (!in.read(reinterpret_cast<char*>(pixels->data()), static_cast<std::streamsize>(pixels->size()))) return false;
+  return in.peek() == std::char_traits<char>::eof();  // longer than it says: not ours
+}
+
+TexturePtr Read(const std::filesystem::path& path) {
+  Kept k;
+  std::vector<uint8_t> px;
+  if (!ReadKept(path, k, &px)) return nullptr;
+  auto t = std::make_shared<Texture2D>(k.width, k.height, k.name);
+  t->pixels() = std::move(px);
+  t->filterMode = k.filter;
+  t->wrapMode = k.wrap;
   t->Apply();
   return t;
 }
 
 /// Writes `parts` one after another beside `path` and renames the result over it, so a reader
 /// never sees half a file; nothing is left behind when writing fails.
-void WriteWhole(const std::filesystem::path& path, std::initializer_list<std::pair<const void*, size_t>> parts) {
+bool WriteWhole(const std::filesystem::path& path, std::initializer_list<std::pair<const void*, size_t>> parts) {
   std::filesystem::path part = path;
   part += ".part" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   {
@@ -91,15 +120,17 @@ void WriteWhole(const std::filesystem::path& path, std::initializer_list<std::pa
     if (!out) {
       std::error_code ec;
       std::filesystem::remove(part, ec);
-      return;
+      return false;
     }
   }
   std::error_code ec;
   std::filesystem::rename(part, path, ec);
-  if (ec) std::filesystem::remove(part, ec);
+  if (!ec) return true;
+  std::filesystem::remove(part, ec);
+  return false;
 }
 
-void Write(const std::filesystem::path& path, const Texture2D& t) {
+bool Write(const std::filesystem::path& path, const Texture2D& t) {
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.stamp = Stamp();
@@ -108,7 +139,8 @@ void Write(const std::filesystem::path& path, const Texture2D& t) {
   h.filter = static_cast<int32_t>(t.filterMode);
   h.wrap = static_cast<int32_t>(t.wrapMode);
   h.nameLength = static_cast<uint32_t>(std::min<size_t>(t.name().size(), kLongestName));
-  WriteWhole(path, {{&h, sizeof h}, {t.name().data(), h.nameLength}, {t.pixels().data(), t.pixels().size()}});
+  h.painted = t.repaintable() ? 1 : 0;
+  return WriteWhole(path, {{&h, sizeof h}, {t.name().data(), h.nameLength}, {t.pixels().data(), t.pixels().size()}});
 }
 
 struct ClipHeader {
@@ -156,18 +188,46 @@ void SetTextureCacheFolder(std::string folder) {
   g_folder = std::move(folder);
 }
 
-TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make) {
+TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make, KeptRead when) {
   const std::string folder = Folder();
   // A run that shows no pixels has its pictures painted only if something reads them; it
   // neither reads the kept copies nor writes new ones.
   if (folder.empty() || !UsableKey(key) || Texture2D::paintOnDemand()) return make();
   const std::filesystem::path path = std::filesystem::path(folder) / (key + ".tvtex");
-  if (TexturePtr kept = Read(path)) return kept;
-  TexturePtr made = make();
-  if (!made || made->pixels().size() != static_cast<size_t>(made->width()) * made->height() * 4) return made;
+  Kept k;
+  std::vector<uint8_t> px;
+  const bool lazy = when == KeptRead::WhenPainted;
+  const bool have = ReadKept(path, k, lazy ? nullptr : &px);
+  if (have && !k.painted)
+    if (TexturePtr plain = Read(path)) return plain;  // a picture made plainly: the kept copy as it is
+  // A painted picture is made waiting and the kept copy stands in for its painting; painted again
+  // (after the renderer let the copy go), it reads the copy again, or paints by code if it must.
+  TexturePtr made;
+  {
+    const Texture2D::DeferPainting waits;
+    made = make();
+  }
+  auto readsTheCopy = [&] {
+    made->PaintQuicklyWith([path, k = Kept{made->width(), made->height(), made->filterMode, made->wrapMode,
+                                         made->name(), true}](Texture2D& t) {
+      Kept again;
+      std::vector<uint8_t>& pixels = t.pixels();
+      return ReadKept(path, again, &pixels) && again.Fits(t) && again.painted;
+    });
+  };
+  if (have && made && !made->painted() && k.Fits(*made)) {
+    readsTheCopy();
+    if (lazy || made->SetPaintedPixels(std::move(px))) return made;
+  }
+  // Painted here and now if it waits (a copy that does not fit this maker is replaced).
+  if (!made || std::as_const(*made).pixels().size() != static_cast<size_t>(made->width()) * made->height() * 4)
+    return made;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (!ec) Write(path, *made);
+  if (!ec && Write(path, *made) && made->repaintable() && lazy) {
+    readsTheCopy();
+    made->ReleasePixels();  // kept on disk until it is first drawn
+  }
   return made;
 }
 

@@ -15,11 +15,18 @@ namespace tv {
 /// before the first picture is asked for.
 void SetTextureCacheFolder(std::string folder);
 
+/// When a kept copy of a picture painted by code is read: at once, or when the picture is first
+/// painted (uploaded or read), so that pictures shown late take no memory until then.
+enum class KeptRead { Now, WhenPainted };
+
 /// The picture named `key` (letters, digits, '-' and '_'): read from the cache folder when this
 /// build kept it there, else made by `make` and kept. Safe to call from several workers at once
 /// for different keys. While Texture2D::paintOnDemand() holds, it is `make`'s picture as it
-/// comes (painted when first read) and the folder is left alone.
-TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make);
+/// comes (painted when first read) and the folder is left alone. A picture `make` paints by code
+/// (Texture2D::Painted) keeps its painting: after ReleasePixels it reads the kept copy again, or
+/// paints itself if the copy has gone.
+TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr()>& make,
+                         KeptRead when = KeptRead::Now);
 
 /// The sound named `key`, kept the same way as the pictures (its own file kind, so a picture and
 /// a sound may share a key).

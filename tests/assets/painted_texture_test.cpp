@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/house_ad_art.h"
 #include "assets/banknotes.h"
@@ -71,6 +73,47 @@ TEST_F(PaintedTextureTest, AWriteToAWaitingPictureLandsOnThePaintedOne) {
   EXPECT_EQ(t->GetPixel(1, 0), Color(1, 0, 0, 1)) << "the write is not painted over";
   EXPECT_EQ(t->GetPixel(2, 1), Color(1, 1, 1, 1)) << "unpainted pixels start opaque white";
   EXPECT_EQ(t->pixels().size(), 4u * 2u * 4u);
+}
+
+// The renderer keeps its own copy of an uploaded picture; one painted by code may let the CPU
+// copy go and paint it again, the same, when something reads it. Pictures written since they were
+// painted, or never painted by code, keep theirs.
+TEST_F(PaintedTextureTest, OnlyAnUntouchedPaintedPictureLetsItsPixelsGoAndPaintsThemAgainTheSame) {
+  int paints = 0;
+  auto painted = [&paints] {
+    return Texture2D::Painted(4, 2, "Stripes", [&paints](Texture2D& p) {
+      ++paints;
+      for (int x = 0; x < 4; ++x) p.SetPixel(x, 1, Color(x / 4.0f, 0.5f, 0.25f, 1));
+    });
+  };
+  const struct {
+    const char* what;
+    std::function<TexturePtr()> make;
+    bool lets;
+  } cases[] = {
+      {"painted, untouched", painted, true},
+      {"painted, then read", [&] { auto t = painted(); t->GetPixel(0, 0); std::as_const(*t).pixels(); return t; }, true},
+      {"painted, then a pixel set", [&] { auto t = painted(); t->SetPixel(0, 0, Color(1, 0, 0, 1)); return t; }, false},
+      {"painted, then its bytes taken to write", [&] { auto t = painted(); t->pixels()[0] = 7; return t; }, false},
+      {"made plainly", [] { return Texture2D::Solid(Color(0, 1, 0, 1)); }, false},
+  };
+  for (const auto& c : cases) {
+    const TexturePtr t = c.make();
+    const std::vector<uint8_t> before = std::as_const(*t).pixels();
+    paints = 0;
+    EXPECT_EQ(t->ReleasePixels(), c.lets) << c.what;
+    EXPECT_EQ(t->painted(), !c.lets) << c.what;
+    EXPECT_EQ(std::as_const(*t).pixels(), before) << c.what << ": read back as it was";
+    EXPECT_EQ(paints, c.lets ? 1 : 0) << c.what;
+    if (!c.lets) EXPECT_FALSE(t->ReleasePixels()) << c.what << ": still";
+  }
+  // Waiting to be painted, there is nothing to let go; painted again, it may let go again.
+  Texture2D::SetPaintOnDemand(true);
+  const TexturePtr waiting = painted();
+  Texture2D::SetPaintOnDemand(false);
+  EXPECT_FALSE(waiting->ReleasePixels());
+  waiting->GetPixel(0, 0);
+  EXPECT_TRUE(waiting->ReleasePixels());
 }
 
 TEST_F(PaintedTextureTest, APictureNobodyReadsLeavesTheKeptCopiesAlone) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/texture_cache.h"
 
@@ -60,6 +62,47 @@ TEST_F(TextureCacheTest, SecondAskReadsTheKeptPictureBackExactly) {
   EXPECT_EQ(second->wrapMode, TextureWrapMode::Clamp);
   EXPECT_EQ(second->pixels(), first->pixels());
   EXPECT_GT(second->version(), 1u) << "applied, so the renderer uploads it";
+}
+
+// A picture painted by code comes back from its kept copy without painting, yet keeps the way to
+// paint itself: after letting its pixels go (as the renderer does once it uploaded them) it reads
+// the kept copy again, or paints by code when the copy has gone. Read "when painted", the copy is
+// not read until the pixels are asked for.
+TEST_F(TextureCacheTest, AKeptPaintedPictureStandsInForThePaintingAndCanPaintAgain) {
+  int paints = 0;
+  auto maker = [&paints] {
+    return Texture2D::Painted(4, 2, "Painted", [&paints](Texture2D& t) {
+      ++paints;
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) t.SetPixel(x, y, Color(x / 4.0f, y / 2.0f, 0.5f, 1));
+    });
+  };
+  const TexturePtr first = CachedTexture("painted", maker);
+  ASSERT_EQ(paints, 1);
+  const std::vector<uint8_t> want = std::as_const(*first).pixels();
+  for (KeptRead when : {KeptRead::Now, KeptRead::WhenPainted}) {
+    const bool lazy = when == KeptRead::WhenPainted;
+    const TexturePtr again = CachedTexture("painted", maker, when);
+    EXPECT_EQ(again->painted(), !lazy) << lazy;
+    EXPECT_GT(again->version(), 1u) << "applied, so the renderer uploads it";
+    EXPECT_EQ(std::as_const(*again).pixels(), want) << lazy;
+    EXPECT_TRUE(again->ReleasePixels()) << lazy;
+    EXPECT_EQ(std::as_const(*again).pixels(), want) << lazy << ": the kept copy read again";
+    EXPECT_EQ(paints, 1) << lazy << ": the kept copy stands in for the painting";
+  }
+  // Made for the first time "when painted": painted, kept, and its pixels let go until asked for.
+  const TexturePtr fresh = CachedTexture("painted-late", maker, KeptRead::WhenPainted);
+  EXPECT_EQ(paints, 2);
+  EXPECT_TRUE(fs::exists(File("painted-late")));
+  EXPECT_FALSE(fresh->painted());
+  EXPECT_EQ(std::as_const(*fresh).pixels(), want);
+  EXPECT_EQ(paints, 2) << "read back from the kept copy";
+  paints = 1;
+  const TexturePtr last = CachedTexture("painted", maker);
+  fs::remove(File("painted"));
+  EXPECT_TRUE(last->ReleasePixels());
+  EXPECT_EQ(std::as_const(*last).pixels(), want) << "painted by code, the copy gone";
+  EXPECT_EQ(paints, 2);
 }
 
 TEST_F(TextureCacheTest, DamagedOrForeignFilesAreMadeAnewAndReplaced) {

@@ -416,6 +416,33 @@ TEST_F(GLBlendTest, FacesWoundAwayAreCulledUnlessDoubleSided) {
   EXPECT_NEAR(Pixel(Vec3(1.5f, 0, 6)).g, 255, 2);
 }
 
+TEST_F(GLBlendTest, APaintedTextureLetsItsCopyGoOnceUploadedAndStillShowsAndReads) {
+  // Left half red, right half green, painted by code; a plainly made one keeps its pixels.
+  auto paint = Texture2D::Painted(2, 1, "halves", [](Texture2D& t) {
+    t.SetPixel(0, 0, Color(1, 0, 0, 1));
+    t.SetPixel(1, 0, Color(0, 1, 0, 1));
+  });
+  paint->filterMode = FilterMode::Point;
+  auto plain = std::make_shared<Texture2D>(1, 1);
+  plain->SetPixel(0, 0, Color(0, 0, 1, 1));
+  plain->Apply();
+  for (auto [tex, x] : {std::pair{paint, -1.2f}, std::pair{plain, 1.2f}}) {
+    auto m = Flat(Color(1, 1, 1, 1));
+    m->mainTexture = tex;
+    Quad(Vec3(x, 0, 6), m);
+  }
+  const Vec3 left = Pixel(Vec3(-1.7f, 0, 6)), right = Pixel(Vec3(-0.7f, 0, 6));
+  EXPECT_NEAR(left.r, 255, 2);
+  EXPECT_NEAR(right.g, 255, 2);
+  EXPECT_NEAR(Pixel(Vec3(1.2f, 0, 6)).b, 255, 2);
+  EXPECT_FALSE(paint->painted()) << "its CPU copy went after the upload";
+  EXPECT_TRUE(plain->painted());
+  EXPECT_EQ(paint->GetPixel(1, 0), Color(0, 1, 0, 1)) << "painted again when read";
+  EXPECT_EQ(plain->GetPixel(0, 0), Color(0, 0, 1, 1));
+  renderer->RedrawWhole();
+  EXPECT_NEAR(Pixel(Vec3(-0.7f, 0, 6)).g, 255, 2) << "not uploaded again, still shown";
+}
+
 TEST(GLRendererStart, NoGLContextGivesNullAndALoggedError) {
   // SDL's dummy video driver can make no GL context: the app must learn it and fall back.
   setenv("SDL_VIDEODRIVER", "dummy", 1);

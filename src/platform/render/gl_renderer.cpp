@@ -26,6 +26,10 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -685,20 +689,24 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   bool setParams = g.filter != t->filterMode || g.wrap != t->wrapMode;
   const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
-  if (g.version != t->version() && t->pixels().size() < bytes) {
+  const Texture2D& source = *t;  // read only: a painted picture stays as painted
+  if (g.version != t->version() && source.pixels().size() < bytes) {
     Log::Warning("texture '" + t->name() + "' holds fewer pixels than its size; not uploaded");
     g.version = t->version();
   } else if (g.version != t->version()) {
     g.version = t->version();
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   t->pixels().data());
-    if (t->filterMode == FilterMode::Trilinear) UploadMipLevels(*t);
+                   source.pixels().data());
+    if (t->filterMode == FilterMode::Trilinear) UploadMipLevels(source);
     t->gpuHandle = g.name;
     t->gpuVersion = g.version;
     setParams = true;
+    // GL holds the picture now; one painted by code lets its CPU copy go (painted again, the same,
+    // if anything reads it later).
+    if (t->ReleasePixels()) releasedBytes_ += bytes;
   } else if (setParams && t->filterMode == FilterMode::Trilinear) {
-    UploadMipLevels(*t);  // switched to mipmapped filtering since the upload
+    UploadMipLevels(source);  // switched to mipmapped filtering since the upload
   }
   if (setParams) {
     g.filter = t->filterMode;
@@ -1697,6 +1705,13 @@ void GLRenderer::EndFrame(Engine& e) {
     }
   }
   Present(e);
+#if defined(__GLIBC__)
+  // Pictures let go after their upload leave large holes in the heap: the system gets them back.
+  if (releasedBytes_ >= (size_t{1} << 20)) {
+    malloc_trim(0);
+    releasedBytes_ = 0;
+  }
+#endif
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
     Log::Trace("first frame shown");  // the start-up benchmark times launches to this line

@@ -175,6 +175,7 @@ class GLRenderer : public Renderer {
   std::shared_ptr<Texture2D> white_;
   uint32_t quadVao_ = 0, quadVbo_ = 0, emptyVao_ = 0;
   size_t quadVboBytes_ = 0;
+  size_t releasedBytes_ = 0;  // CPU copies of pictures let go since the heap was last trimmed
 
   // Per-frame lists, kept to reuse their memory.
   std::vector<DrawItem> items_;

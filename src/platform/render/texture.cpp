@@ -11,6 +11,7 @@ namespace tv {
 
 namespace {
 std::atomic<bool> g_paintOnDemand{false};
+thread_local bool t_deferPainting = false;
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
@@ -20,6 +21,7 @@ Texture2D::Texture2D(int width, int height, std::string name)
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   PaintIfWaiting();
+  changed_ = true;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(c.r);
@@ -70,17 +72,47 @@ std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, std::string
                                               std::function<void(Texture2D&)> paint) {
   auto t = std::make_shared<Texture2D>(width, height, std::move(name));
   if (paint) {
-    if (paintOnDemand()) {
+    t->repaint_ = paint;
+    if (paintOnDemand() || t_deferPainting) {
       // The white pixels come back when it is painted.
       std::vector<uint8_t>().swap(t->pixels_);
       t->painter_ = std::move(paint);
     } else {
       paint(*t);
+      t->changed_ = false;
     }
   }
   t->Apply();
   return t;
 }
+
+bool Texture2D::ReleasePixels() {
+  if (!repaint_ || painter_ || changed_) return false;
+  std::vector<uint8_t>().swap(pixels_);
+  painter_ = repaint_;
+  return true;
+}
+
+bool Texture2D::SetPaintedPixels(std::vector<uint8_t>&& rgba) {
+  if (!painter_ || rgba.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return false;
+  painter_ = nullptr;
+  pixels_ = std::move(rgba);
+  changed_ = false;
+  return true;
+}
+
+bool Texture2D::PaintQuicklyWith(std::function<bool(Texture2D&)> quick) {
+  if (!repaint_ || !quick) return false;
+  std::function<void(Texture2D&)> byCode = std::move(repaint_);
+  repaint_ = [quick = std::move(quick), byCode = std::move(byCode)](Texture2D& t) {
+    if (!quick(t)) byCode(t);
+  };
+  if (painter_) painter_ = repaint_;
+  return true;
+}
+
+Texture2D::DeferPainting::DeferPainting() : was_(t_deferPainting) { t_deferPainting = true; }
+Texture2D::DeferPainting::~DeferPainting() { t_deferPainting = was_; }
 
 void Texture2D::PaintNow() const {
   // Taken out first: the painter's own SetPixel calls must not paint again.
@@ -88,6 +120,7 @@ void Texture2D::PaintNow() const {
   painter_ = nullptr;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
   paint(const_cast<Texture2D&>(*this));
+  changed_ = false;  // as painted
 }
 
 void Texture2D::SetPaintOnDemand(bool onDemand) { g_paintOnDemand = onDemand; }

@@ -29,6 +29,7 @@ class Texture2D {
   /// Raw RGBA bytes, row 0 at the bottom.
   std::vector<uint8_t>& pixels() {
     PaintIfWaiting();
+    changed_ = true;  // the caller may write them
     return pixels_;
   }
   const std::vector<uint8_t>& pixels() const {
@@ -72,6 +73,33 @@ class Texture2D {
   /// False while a Painted picture waits for its pixels to be asked for.
   bool painted() const { return !painter_; }
 
+  /// For a Painted picture whose pixels are as painted (none written since): lets the CPU copy go,
+  /// to be painted again, the same, if anything asks for it (the renderer, which keeps its own
+  /// copy, calls this after an upload). False, keeping the pixels, for any other picture.
+  bool ReleasePixels();
+  /// True for a Painted picture: it can be painted again.
+  bool repaintable() const { return static_cast<bool>(repaint_); }
+  /// For a Painted picture: from now on its painting first tries `quick` (reading a kept copy of
+  /// the same picture into the pixels, say), and paints by code only when that answers false.
+  /// False, changing nothing, for a picture not painted by code.
+  bool PaintQuicklyWith(std::function<bool(Texture2D&)> quick);
+  /// Gives a waiting Painted picture its pixels ready made (a kept copy of the same painting):
+  /// it counts as painted, and can be painted again after ReleasePixels. False, changing
+  /// nothing, unless it is waiting and `rgba` holds width x height pixels.
+  bool SetPaintedPixels(std::vector<uint8_t>&& rgba);
+  /// While one of these lives, Painted pictures made on this thread wait to be painted, as with
+  /// SetPaintOnDemand(true) (for a maker that may have the pixels from elsewhere).
+  class DeferPainting {
+   public:
+    DeferPainting();
+    ~DeferPainting();
+    DeferPainting(const DeferPainting&) = delete;
+    DeferPainting& operator=(const DeferPainting&) = delete;
+
+   private:
+    bool was_;
+  };
+
   // Renderer bookkeeping (the GL texture name and the version it holds); 0 = not uploaded.
   mutable uint32_t gpuHandle = 0;
   mutable uint32_t gpuVersion = 0;
@@ -86,6 +114,8 @@ class Texture2D {
   std::string name_;
   mutable std::vector<uint8_t> pixels_;
   mutable std::function<void(Texture2D&)> painter_;
+  std::function<void(Texture2D&)> repaint_;  // a Painted picture's painting, kept for ReleasePixels
+  mutable bool changed_ = false;  // pixels written since they were painted (or made plainly)
   uint32_t version_ = 1;
   mutable std::vector<MipLevel> mips_;
   uint32_t mipsVersion_ = 0;  // the version mips_ were made from
