@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,57 @@ TEST(AnimationClip, RegisteredPropertiesReceiveValuesAndUnknownOnesAreSkipped) {
   EXPECT_NEAR(got[0].second, 0.75f, 1e-5f);
   EXPECT_NEAR(got[1].second, 0.25f, 1e-5f);
   EXPECT_EQ(warnings, 1) << "one warning per unknown property, not one per frame";
+}
+
+TEST(AnimationClip, ABindingKeptFrameToFrameFollowsTheTreeAndTheRegisteredProperties) {
+  // A player samples its clip every frame through one binding: whatever changed in between, the
+  // sample must move what the paths name now, as a fresh lookup would.
+  struct Change {
+    const char* what;
+    std::function<void(Scene&, GameObject*& lid)> apply;
+  };
+  const Change changes[] = {
+      {"the lid is renamed away and another takes its name",
+       [](Scene& s, GameObject*& lid) {
+         lid->SetName("OldLid");
+         lid = s.Child("Lid", s.root);
+       }},
+      {"the lid moves under another parent and a new one appears",
+       [](Scene& s, GameObject*& lid) {
+         GameObject* shelf = s.Child("Shelf", s.root);
+         lid->transform().SetParent(&shelf->transform());
+         lid = s.Child("Lid", s.root);
+       }},
+      {"the lid is destroyed and made anew",
+       [](Scene& s, GameObject*& lid) {
+         s.engine.Destroy(lid);
+         s.engine.RunFrame(kFrame);  // gone at the end of the frame
+         lid = s.Child("Lid", s.root);
+       }},
+      {"the lid's setter is replaced", [](Scene&, GameObject*&) {}},
+  };
+  for (const Change& c : changes) {
+    std::vector<std::string> got;
+    AnimationProperties::Register("Test.glow", [&](GameObject* o, float) { got.push_back("first:" + o->name()); });
+    Scene s;
+    GameObject* lid = s.Child("Lid", s.root);
+    AnimationClip clip("lift");
+    clip.Add("Lid", "localPosition.y", AnimationCurve::Line(1, 0, 4));
+    clip.Add("Lid", "Test.glow", AnimationCurve::Line(1, 0, 1));
+    ClipBinding binding;
+    clip.SampleAnimation(s.root, 0.25f, &binding);
+    ASSERT_NEAR(lid->transform().localPosition().y, 1, 1e-5f) << c.what;
+    GameObject* before = lid;
+    c.apply(s, lid);
+    if (lid == before) AnimationProperties::Register("Test.glow", [&](GameObject* o, float) { got.push_back("second:" + o->name()); });
+    clip.SampleAnimation(s.root, 0.75f, &binding);
+    EXPECT_NEAR(lid->transform().localPosition().y, 3, 1e-5f) << c.what;
+    if (lid != before && std::string(c.what).find("destroyed") == std::string::npos)
+      EXPECT_NEAR(before->transform().localPosition().y, 1, 1e-5f) << c.what << ": the old lid moved";
+    ASSERT_EQ(got.size(), 2u) << c.what;
+    EXPECT_EQ(got[1], (lid == before ? "second:" : "first:") + lid->name()) << c.what;
+    AnimationProperties::Unregister("Test.glow");
+  }
 }
 
 // x goes 0 -> 10 over 1 s.

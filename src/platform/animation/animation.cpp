@@ -135,7 +135,7 @@ void Animation::Advance(float dt) {
   const WrapMode mode = EffectiveWrapMode(s);
   if (mode == WrapMode::Once && s.time >= length) {
     // The end pose stays; the clip stops and rewinds so that the next Play starts over.
-    s.clip->SampleAnimation(gameObject(), length);
+    s.clip->SampleAnimation(gameObject(), length, &binding_);
     s.playing = false;
     s.time = 0;
     return;
@@ -145,7 +145,7 @@ void Animation::Advance(float dt) {
     const float period = mode == WrapMode::Loop ? length : 2 * length;
     if (period > 0 && s.time >= period) s.time = std::fmod(s.time, period);
   }
-  s.clip->SampleAnimation(gameObject(), WrapTime(s.time, length, mode));
+  s.clip->SampleAnimation(gameObject(), WrapTime(s.time, length, mode), &binding_);
 }
 
 void Animation::Awake() { EnsureDefaultClip(); }

@@ -74,6 +74,7 @@ class Animation : public Component {
   const AnimationState* Find(const std::string& name) const;
   void EnsureDefaultClip();
   std::vector<AnimationState> states_;
+  ClipBinding binding_;  // the playing clip on this object
   int current_ = -1;
 };
 

@@ -98,41 +98,74 @@ GameObject* FindByPath(GameObject* root, const std::string& path) {
   return at;
 }
 
-void AnimationClip::SampleAnimation(GameObject* root, float time) const {
-  if (!root) return;
-  std::vector<PendingPose> poses;
-  for (const AnimationTrack& track : tracks) {
-    GameObject* target = FindByPath(root, track.path);
-    if (!target || track.curve.empty()) continue;
-    const float v = track.curve.Evaluate(time);
+namespace {
+
+void Bind(const AnimationClip& clip, GameObject* root, ClipBinding& b) {
+  b.clip = &clip;
+  b.root = root;
+  b.tracks = clip.tracks.data();
+  b.trackCount = clip.tracks.size();
+  b.tree = GameObject::TreeVersion();
+  b.properties = AnimationProperties::Version();
+  b.bound.assign(clip.tracks.size(), {});
+  b.targets.clear();
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const AnimationTrack& track = clip.tracks[i];
+    ClipBinding::Track& t = b.bound[i];
+    t.target = FindByPath(root, track.path);
     const Channel ch = ChannelOf(track.property);
+    t.channel = static_cast<int>(ch);
+    if (ch == Channel::Custom) t.setter = AnimationProperties::Find(track.property);
+    if (!t.target || ch == Channel::Custom || ch == Channel::Active) continue;
+    auto it = std::find(b.targets.begin(), b.targets.end(), t.target);
+    t.pose = static_cast<int>(it - b.targets.begin());
+    if (it == b.targets.end()) b.targets.push_back(t.target);
+  }
+}
+
+bool Holds(const ClipBinding& b, const AnimationClip& clip, const GameObject* root) {
+  return b.clip == &clip && b.root == root && b.tracks == clip.tracks.data() && b.trackCount == clip.tracks.size() &&
+         b.tree == GameObject::TreeVersion() && b.properties == AnimationProperties::Version();
+}
+
+}  // namespace
+
+void AnimationClip::SampleAnimation(GameObject* root, float time, ClipBinding* binding) const {
+  if (!root) return;
+  ClipBinding once;
+  ClipBinding& b = binding ? *binding : once;
+  if (!Holds(b, *this, root)) Bind(*this, root, b);
+  // The transform channels are gathered per object and written once at the end.
+  std::vector<PendingPose> poses(b.targets.size());
+  for (size_t i = 0; i < b.targets.size(); ++i) poses[i].target = b.targets[i];
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const AnimationTrack& track = tracks[i];
+    const ClipBinding::Track& t = b.bound[i];
+    if (!t.target || track.curve.empty()) continue;
+    const float v = track.curve.Evaluate(time);
+    const Channel ch = static_cast<Channel>(t.channel);
     if (ch == Channel::Custom) {
-      if (const AnimationProperties::Setter* set = AnimationProperties::Find(track.property))
-        (*set)(target, v);
+      if (t.setter)
+        (*t.setter)(t.target, v);
       else
         WarnUnknownProperty(name, track.property);
       continue;
     }
     if (ch == Channel::Active) {
-      target->SetActive(v > 0.5f);
+      t.target->SetActive(v > 0.5f);
       continue;
     }
-    auto it = std::find_if(poses.begin(), poses.end(), [&](const PendingPose& p) { return p.target == target; });
-    if (it == poses.end()) {
-      poses.push_back({});
-      it = poses.end() - 1;
-      it->target = target;
-    }
-    const int i = static_cast<int>(ch);
+    PendingPose& pose = poses[static_cast<size_t>(t.pose)];
+    const int c = static_cast<int>(ch);
     if (ch <= Channel::PosZ) {
-      it->pos[i] = v;
-      it->posMask |= 1 << i;
+      pose.pos[c] = v;
+      pose.posMask |= 1 << c;
     } else if (ch <= Channel::RotZ) {
-      it->rot[i - 3] = v;
-      it->rotMask |= 1 << (i - 3);
+      pose.rot[c - 3] = v;
+      pose.rotMask |= 1 << (c - 3);
     } else {
-      it->scale[i - 6] = v;
-      it->scaleMask |= 1 << (i - 6);
+      pose.scale[c - 6] = v;
+      pose.scaleMask |= 1 << (c - 6);
     }
   }
   for (const PendingPose& p : poses) p.Commit();

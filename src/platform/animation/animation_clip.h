@@ -2,10 +2,13 @@
 // An animation clip: named curves, each moving one property of the animated object or of one of
 // its descendants. The same clips serve the state machines (Animator) and the clip player
 // (Animation).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/animation/animation_curve.h"
+#include "platform/animation/animation_properties.h"
 #include "platform/core/math.h"
 
 namespace tv {
@@ -35,6 +38,8 @@ struct Vec3Key {
   Ease ease = Ease::Linear;
 };
 
+struct ClipBinding;
+
 struct AnimationClip {
   std::string name;
   /// Seconds; adding a track extends it to the track's last key.
@@ -53,8 +58,30 @@ struct AnimationClip {
   AnimationClip& AddVec3(const std::string& path, const std::string& property, const std::vector<Vec3Key>& keys);
 
   /// Poses `root` (and the descendants the tracks name) as at `time` seconds into the clip; time
-  /// outside [0, length] reads the first or last keys. Missing objects are skipped.
-  void SampleAnimation(GameObject* root, float time) const;
+  /// outside [0, length] reads the first or last keys. Missing objects are skipped. A player that
+  /// samples the same clip on the same root frame after frame passes its own binding: the tracks'
+  /// objects, channels and setters are then looked up once, not every frame.
+  void SampleAnimation(GameObject* root, float time, ClipBinding* binding = nullptr) const;
+};
+
+/// What a clip's tracks move under one root: made by SampleAnimation, and made again when the
+/// clip, the root, the number of tracks, the object tree (GameObject::TreeVersion) or the
+/// registered properties change. A track's path or property edited in place is not noticed:
+/// clips are built before they are played.
+struct ClipBinding {
+  const AnimationClip* clip = nullptr;
+  const GameObject* root = nullptr;
+  const AnimationTrack* tracks = nullptr;
+  size_t trackCount = 0;
+  uint64_t tree = 0, properties = 0;
+  struct Track {
+    GameObject* target = nullptr;  // nullptr: missing, skipped
+    int channel = 0;
+    const AnimationProperties::Setter* setter = nullptr;  // a custom property's
+    int pose = -1;                 // which of `targets` gathers its transform channel
+  };
+  std::vector<Track> bound;
+  std::vector<GameObject*> targets;  // objects whose transform the clip moves, each once
 };
 
 /// Clip time for `time` seconds of play under a wrap mode (Default and Once clamp like ClampForever).

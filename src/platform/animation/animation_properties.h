@@ -15,6 +15,7 @@
 //   "CanvasGroup.alpha"
 // A bool property reads the float as true above 0.5. A track naming a property nobody registered
 // is skipped with one warning per name.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,9 @@ class AnimationProperties {
   static void Unregister(const std::string& name);
   /// The setter for a registered name, or nullptr.
   static const Setter* Find(const std::string& name);
+  /// Changes with every Register and Unregister: a setter found earlier is still the one to use
+  /// while it has not changed.
+  static uint64_t Version();
   /// True for the names built into the transform and object (see above).
   static bool IsBuiltIn(const std::string& name);
 };

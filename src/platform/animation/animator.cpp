@@ -226,7 +226,7 @@ void Animator::Sample() {
   const AnimatorState& s = built_->states[static_cast<size_t>(state_)];
   if (!s.clip) return;
   const float t = s.loop && s.next.empty() ? WrapTime(stateTime_, s.clip->length, WrapMode::Loop) : stateTime_;
-  s.clip->SampleAnimation(gameObject(), t);
+  s.clip->SampleAnimation(gameObject(), t, &binding_);
 }
 
 // Outline: fire what the triggers allow, then spend the frame's time in the state; a state that

@@ -87,6 +87,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> keep_;  // keeps built_ alive
   int state_ = -1;
   float stateTime_ = 0;
+  ClipBinding binding_;  // the current state's clip on this object
 };
 
 }  // namespace tv

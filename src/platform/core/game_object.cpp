@@ -9,6 +9,7 @@ GameObject::GameObject(Engine* engine, std::string name)
     : engine_(engine), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() {
+  ++treeVersion_;
   // Children are destroyed with their parent; detach whatever is left so no pointer dangles.
   if (transform_.parent_) {
     auto& sib = transform_.parent_->children_;

@@ -27,7 +27,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const Transform& transform() const { return transform_; }
 
   const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n) {
+    name_ = std::move(n);
+    ++treeVersion_;
+  }
+  /// Changes whenever any object anywhere is renamed, re-parented or destroyed: what was found by
+  /// name or path below an object is still there while it has not changed.
+  static uint64_t TreeVersion() { return treeVersion_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
@@ -119,6 +125,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool IsRemoved(const Component* c) const;
   /// The component's type name (Component is only declared here).
   static const char* TypeNameOf(const Component* c);
+  friend class Transform;
+  static inline uint64_t treeVersion_ = 0;
 
   Engine* engine_;
   std::string name_;

@@ -49,6 +49,7 @@ void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
+  ++GameObject::treeVersion_;
   const Vec3 wp = position();
   const Quat wr = rotation();
   if (parent_) {
