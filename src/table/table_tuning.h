@@ -50,7 +50,7 @@ inline const Vec3 kSeedInertiaScale{1.9f, 1.0f, 1.9f};
 /// For this long after a shake's first push the seeds spring off the bowl's inside, the plate's
 /// floor and each other (bounciness, multiplied per contact); then every surface is dead again
 /// and the seeds settle well before the bowl can be lifted.
-inline constexpr float kShakeLivelySeconds = 0.7f;
+inline constexpr float kShakeLivelySeconds = 0.5f;
 inline constexpr float kSeedBounceLively = 1.0f;
 inline constexpr float kShellBounceLively = 1.0f;
 inline constexpr float kFloorBounceLively = 0.9f;
