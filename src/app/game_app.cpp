@@ -287,7 +287,16 @@ int RunApp(const AppOptions& o) {
   } else {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    InputSystem* input = engine.Get<InputSystem>();
     while (!ShouldStop(engine, o)) {
+      if (!engine.screen().shown && input && input->source()) {
+        // Hidden or minimised, the game waits as a phone app in the background does: no time
+        // passes and nothing is drawn. Whatever the window reports (its return, a quit) is read
+        // by a frame in which no time passes.
+        if (input->source()->WaitForInput(100)) engine.RunFrame(0);
+        last = Clock::now();
+        continue;
+      }
       const auto now = Clock::now();
       const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
       last = now;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A player holds the mouse on the mat, the window disappears (hidden, another app in front) and the
-# button is let go while it is away. When the window is back, the player's next press must work:
-# here, a press on the covered bowl lifts it. Runs the real program in a real X window (Xvfb),
+# button is let go while it is away. While away the game waits: no frame, no timed call. When the
+# window is back, the player's next press must work: here, a press on the covered bowl lifts it. Runs the real program in a real X window (Xvfb),
 # driven by xdotool, and reads what happened from its --trace lines.
 # usage: press_after_hidden_release.sh TARVONA_BINARY
 set -uo pipefail
@@ -61,8 +61,11 @@ xdotool mousemove --window "$win" $(at 210 260) mousedown 1
 wait_for "money saved" "$n"
 xdotool windowunmap --sync "$win"
 sleep 0.5
+hidden=$(lines)
 xdotool mouseup 1
-sleep 0.5
+sleep 1.5
+# Away, the game waits as a phone app in the background does: no frame runs, no timed call.
+[ "$(lines)" -eq "$hidden" ] || fail "the hidden game went on: $(tail -n +"$((hidden + 1))" "$work/trace" | head -3)"
 xdotool windowmap --sync "$win"
 sleep 1
 # Back: a press on the covered bowl lifts it, a drag carries it off the plate, and the release

@@ -12,6 +12,8 @@ struct Screen {
   bool vSync = true;
   int targetFrameRate = 60;
   int sleepTimeout = 0;
+  /// The window can be seen: false while it is hidden or minimised (a phone app in the background).
+  bool shown = true;
 };
 
 }  // namespace tv

@@ -18,6 +18,12 @@ class InputSource {
   virtual ~InputSource() = default;
   /// Called at the start of every frame, after last frame's per-frame flags were cleared.
   virtual void Poll(Engine& engine, InputState& state) = 0;
+  /// Waits up to `milliseconds` for the device to have something to report; true when it has.
+  /// Sources with nothing to wait for answer true at once.
+  virtual bool WaitForInput(int milliseconds) {
+    (void)milliseconds;
+    return true;
+  }
 
   enum class ContactAction { Down, Move, Up };
   struct ContactEvent {

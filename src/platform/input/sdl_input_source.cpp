@@ -141,13 +141,18 @@ struct SdlInputSource::Impl {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_HIDDEN:
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) engine.screen().shown = false;
             LetGoOfEverything(self);
             Pause(engine, true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_SHOWN:
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) engine.screen().shown = true;
             Pause(engine, false);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            engine.screen().shown = true;
             break;
           default:
             break;
@@ -264,6 +269,11 @@ SdlInputSource::~SdlInputSource() {
 }
 
 bool SdlInputSource::ready() const { return impl_->events; }
+
+bool SdlInputSource::WaitForInput(int milliseconds) {
+  if (!impl_->events) return true;
+  return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+}
 bool SdlInputSource::hasDeviceAccelerometer() const { return impl_->accelerometer != nullptr; }
 
 void SdlInputSource::Poll(Engine& engine, InputState& state) {

@@ -23,6 +23,7 @@ class SdlInputSource : public InputSource {
   SdlInputSource& operator=(const SdlInputSource&) = delete;
 
   void Poll(Engine& engine, InputState& state) override;
+  bool WaitForInput(int milliseconds) override;
 
   /// SDL's event queue could be started (without it the source reports nothing).
   bool ready() const;
