@@ -41,6 +41,7 @@ void TextMesh::Attach() {
   if (!filter) filter = go->AddComponent<MeshFilter>();
   if (filter->mesh != mesh_) filter->mesh = mesh_;
   filter_ = filter->ref<MeshFilter>();
+  filterSeen_ = filter;
   if (!go->GetComponent<MeshRenderer>()) {
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->castShadows = false;
@@ -69,7 +70,9 @@ bool TextMesh::Refresh() {
   // A MeshFilter whose mesh was swapped (or an object copied with ours) gets our mesh back.
   // The filter found last time is asked first: looking it up costs a search of the object.
   GameObject* go = gameObject();
-  MeshFilter* filter = filter_.get();
+  // Asked every frame: whether the filter still lives is a plain read (taking a strong reference
+  // to it was two atomic counts a text a frame).
+  MeshFilter* filter = filter_ ? filterSeen_ : nullptr;
   if (!filter || filter->destroyed() || filter->gameObject() != go) filter = go ? go->GetComponent<MeshFilter>() : nullptr;
   if (!mesh_ || (go && (!filter || filter->mesh != mesh_))) Attach();
 

@@ -76,6 +76,7 @@ class TextMesh : public Component {
 
   MeshPtr mesh_;
   Ref<MeshFilter> filter_;
+  MeshFilter* filterSeen_ = nullptr;  // what filter_ points to, read while filter_ has not expired
   TextSettings built_;
   float builtOffsetZ_ = 0;
   bool hasBuilt_ = false;
