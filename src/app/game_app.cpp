@@ -41,6 +41,7 @@
 #include "platform/services/random.h"
 #include "platform/services/turn_seeds.h"
 #include "platform/services/url_opener.h"
+#include "platform/text/font.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
@@ -255,7 +256,10 @@ int RunApp(const AppOptions& o) {
   const std::string firstScene = o.scene.empty() ? kFirstScene : o.scene;
   const bool showsPixels = !o.headless || !o.screenshot.empty();
   bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
-  if (showsPixels && !assetsLater) PrepareTableAssetsInBackground();
+  if (showsPixels && !assetsLater) {
+    PrepareTableAssetsInBackground();
+    Font::OpenDefaultInBackground(TableLabelGlyphWarmer());  // the font and the mat labels' letters
+  }
   auto afterFrame = [&assetsLater] {
     if (!assetsLater) return;
     assetsLater = false;

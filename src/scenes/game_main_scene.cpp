@@ -12,6 +12,7 @@
 //   EffectParticle, effect templates      bowl dust, result bursts
 //   banknote templates                    "1Before" ... "100After"
 //   GameMain                              the controller and the table music
+#include <functional>
 #include <string>
 
 #include "assets/banknotes.h"
@@ -31,6 +32,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/text_mesh.h"
+#include "platform/text/utf8.h"
 #include "scenes/game_main_layout.h"
 #include "scenes/game_main_parts_internal.h"
 #include "scenes/scene_effects.h"
@@ -39,6 +41,7 @@
 #include "table/game_main.h"
 #include "table/melon_seed.h"
 #include "table/table_protocol.h"
+#include "table/table_texts.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -46,6 +49,10 @@ namespace tv {
 namespace {
 
 namespace L = table_layout;
+
+// The mat labels' letters: large and bold, so their first drawing is dear.
+constexpr int kMatLabelFontSize = 72;
+constexpr FontStyle kMatLabelFontStyle = FontStyle::Bold;
 using S = TableShapes;
 
 using scene::Lit;
@@ -119,9 +126,9 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
     auto* t = o->AddComponent<TextMesh>();
     t->anchor = TextAnchor::MiddleCenter;
     t->alignment = TextAlignment::Center;
-    t->fontSize = 72;
+    t->fontSize = kMatLabelFontSize;
     t->characterSize = 0.26f;
-    t->fontStyle = FontStyle::Bold;
+    t->fontStyle = kMatLabelFontStyle;
     t->color = Color(1.0f, 0.86f, 0.5f, 1);
     // A dark rim lifts the gold letters off the felt.
     auto* rim = o->AddComponent<TextOutline>();
@@ -433,6 +440,20 @@ void BuildGameMainScene(Engine& e) {
   game->audioOpen = a.bowlOpen;
 
   BuildTableUI(e, *game, a);
+}
+
+}  // namespace tv
+
+namespace tv {
+
+std::function<void(Font&)> TableLabelGlyphWarmer() {
+  // What the mat labels can say in either language: a side's name, then ": $" and the stake.
+  std::string letters = ": $0123456789";
+  for (int language : {0, 1}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
+  return [letters = std::move(letters)](Font& font) {
+    for (char32_t cp : DecodeUtf8(letters)) font.GetGlyph(cp, kMatLabelFontSize, kMatLabelFontStyle);
+    font.ApplyAtlas();
+  };
 }
 
 }  // namespace tv

@@ -1,11 +1,13 @@
 #pragma once
 // The game's scenes, one builder each. RegisterScenes makes them loadable by name.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tv {
 
 class Engine;
+class Font;
 
 /// Registers every scene of the game with the engine ("Start", "Trademark", "GameMain", "GameMenu",
 /// "ListApp").
@@ -22,6 +24,11 @@ void BuildTrademarkScene(Engine& engine);
 /// The table: plate, bowl, seeds, mat, hand, camera, light, the screen UI and its boxes, and the
 /// GameMain controller with every scene field set.
 void BuildGameMainScene(Engine& engine);
+
+/// Rasterises into a font the glyphs the table's mat labels show (either language), so the table's
+/// first frame need not: for Font::OpenDefaultInBackground while the window and GL start. The
+/// texts are copied when it is made, so the worker running it reads nothing shared.
+std::function<void(Font&)> TableLabelGlyphWarmer();
 
 /// The renderer's demonstration table with a 3D title and outlined screen labels in Vietnamese
 /// (one written in VNI), registered as "RenderDemo".

@@ -19,9 +19,13 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/resources.h"
+#include "platform/text/font.h"
+#include "platform/text/text_layout.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/text.h"
 #include "scenes/game_main_layout.h"
+#include "scenes/scenes.h"
+#include "table/table_texts.h"
 #include "table/dolar_move.h"
 #include "table/melon_seed.h"
 #include "platform/physics/physics_world.h"
@@ -128,6 +132,29 @@ TEST(GameMainWiring, AMissingFieldOrServiceIsNamedWhenTheControllerWakes) {
     Engine e;
     wake(e);
   }, "GameMain.services.input is not offered by the engine");
+}
+
+TEST_F(GameMainScene, TheMatLabelsDrawOnlyLettersWarmedAheadOfTheTable) {
+  // The labels as they are set up, with every text they can show in either language: a font warmed
+  // for the table has all their glyphs, so laying them out rasterises nothing more.
+  const FontPtr font = Font::LoadDefault();
+  ASSERT_TRUE(font);
+  TableLabelGlyphWarmer()(*font);
+  const size_t warmed = font->glyphCount();
+  EXPECT_GT(warmed, 10u);
+  for (const TextMesh* label : {g().moneyLeft, g().moneyRight}) {
+    for (int language : {0, 1}) {
+      const TableTexts& words = TableTexts::For(language);
+      for (const std::string& text : {words.even, words.odd, words.even + ": $1234567890", words.odd + ":$9087"}) {
+        TextSettings s = label->Settings();
+        s.font = font;
+        s.text = text;
+        const TextLayoutResult laid = TextLayout::Build(s);
+        EXPECT_FALSE(laid.quads.empty()) << text;
+        EXPECT_EQ(font->glyphCount(), warmed) << label->gameObject()->name() << ": " << text;
+      }
+    }
+  }
 }
 
 TEST_F(GameMainScene, TagsAndLayersOfWhatThePlayerPresses) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/text/font.h"
 #include "platform/text/utf8.h"
@@ -71,6 +74,47 @@ TEST(Font, DefaultFollowsTheSettingAndFallsBack) {
   ASSERT_TRUE(Font::Default());
   EXPECT_EQ(Font::Default()->path(), Font::kDefaultPath);
   EXPECT_TRUE(Font::Default()->hasBoldFace());
+  Font::ResetDefault();
+}
+
+TEST(Font, TheDefaultOpenedInBackgroundComesWithItsWarmedGlyphs) {
+  Font::ResetDefault();
+  std::atomic<int> warmed{0};
+  std::thread::id warmedOn;
+  Font::OpenDefaultInBackground([&](Font& f) {
+    warmedOn = std::this_thread::get_id();
+    f.GetGlyph(U'ẵ', 72, FontStyle::Bold);  // ẵ
+    f.GetGlyph('7', 72, FontStyle::Bold);
+    ++warmed;
+  });
+  const FontPtr font = Font::Default();
+  ASSERT_TRUE(font);
+  EXPECT_EQ(warmed, 1);
+  EXPECT_NE(warmedOn, std::this_thread::get_id());
+  EXPECT_EQ(font->path(), Font::kDefaultPath);
+  EXPECT_EQ(font->glyphCount(), 2u);
+  const GlyphInfo& g = font->GetGlyph('7', 72, FontStyle::Bold);  // found, not drawn again
+  EXPECT_TRUE(g.valid);
+  EXPECT_GT(g.width, 0);
+  EXPECT_EQ(font->glyphCount(), 2u);
+  EXPECT_EQ(Font::Default(), font);
+
+  // Once the shared font is open, a second background opening changes nothing.
+  Font::OpenDefaultInBackground([&](Font&) { ++warmed; });
+  EXPECT_EQ(Font::Default(), font);
+  EXPECT_EQ(warmed, 1);
+
+  // Dropping the shared font while its worker still runs waits for it; the next one is new.
+  Font::ResetDefault();
+  Font::OpenDefaultInBackground([&](Font&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++warmed;
+  });
+  Font::ResetDefault();
+  EXPECT_EQ(warmed, 2);
+  ASSERT_TRUE(Font::Default());
+  EXPECT_NE(Font::Default(), font);
+  EXPECT_EQ(Font::Default()->glyphCount(), 0u);
   Font::ResetDefault();
 }
 

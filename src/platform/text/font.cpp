@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/core/log.h"
 
@@ -33,6 +34,9 @@ void ClearAlpha(Texture2D& t) {
 std::shared_ptr<Font> g_default;
 bool g_defaultTried = false;
 std::string g_appPath, g_appBoldPath;
+// OpenDefaultInBackground's worker. Declared after the paths it reads: at exit it is waited for
+// before they go.
+std::future<std::shared_ptr<Font>> g_defaultOpening;
 }  // namespace
 
 struct Font::Face {
@@ -89,10 +93,24 @@ std::shared_ptr<Font> Font::LoadDefault() {
 }
 
 std::shared_ptr<Font> Font::Default() {
+  if (g_defaultOpening.valid()) {
+    g_default = g_defaultOpening.get();
+    g_defaultTried = true;
+  }
   if (g_default || g_defaultTried) return g_default;
   g_defaultTried = true;
   g_default = LoadDefault();
   return g_default;
+}
+
+void Font::OpenDefaultInBackground(std::function<void(Font&)> warm) {
+  if (g_default || g_defaultTried || g_defaultOpening.valid()) return;
+  // The font belongs to the worker until Default() takes it: nothing else can reach it before.
+  g_defaultOpening = std::async(std::launch::async, [warm = std::move(warm)] {
+    std::shared_ptr<Font> font = LoadDefault();
+    if (font && warm) warm(*font);
+    return font;
+  });
 }
 
 void Font::SetDefaultPaths(std::string path, std::string boldPath) {
@@ -101,6 +119,7 @@ void Font::SetDefaultPaths(std::string path, std::string boldPath) {
 }
 
 void Font::ResetDefault() {
+  if (g_defaultOpening.valid()) g_defaultOpening.get();  // its worker reads the paths
   g_default.reset();
   g_defaultTried = false;
 }

@@ -8,6 +8,7 @@
 // atlasGeneration() and lays its text out again when it changed. Pages touched since the last
 // Apply() are applied by ApplyAtlas() (TextLayout calls it after each layout).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,12 +54,18 @@ class Font {
   /// when the regular file cannot be read.
   static std::shared_ptr<Font> Load(const std::string& path, const std::string& boldPath = "",
                                     int pageSize = 256);
-  /// The shared game font, the first that opens of: TARVONA_FONT (with TARVONA_FONT_BOLD), the
+  /// The shared game font (main thread only), the first that opens of: TARVONA_FONT (with TARVONA_FONT_BOLD), the
   /// paths given to SetDefaultPaths, DejaVu Sans. nullptr if no font can be opened at all.
   static std::shared_ptr<Font> Default();
   /// A font of its own opened from the files Default() would choose: the same letters for work
   /// off the main thread (pictures made on workers), which must not touch the shared one.
   static std::shared_ptr<Font> LoadDefault();
+  /// Opens the shared game font on a worker and runs `warm` there on it (rasterising the glyphs the
+  /// first frames will show), so a launch finds them ready while its window and GL were starting.
+  /// The next Default() takes that font, waiting for the worker if it is not done. Does nothing
+  /// when the shared font is already open or being opened. Main thread only, like Default(); set
+  /// the paths (SetDefaultPaths) before.
+  static void OpenDefaultInBackground(std::function<void(Font&)> warm);
   /// Where the application keeps its own font (a phone build points at the font it ships with).
   /// Takes effect at the next Default() after ResetDefault() (or before the first one).
   static void SetDefaultPaths(std::string path, std::string boldPath = "");
