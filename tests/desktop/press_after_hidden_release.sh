@@ -16,7 +16,7 @@ cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
-  [ -n "${KEEP:-}" ] && cp "$work/trace" /tmp/desktop-trace.txt; rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- last trace lines:"; tail -20 "$work/trace"; exit 1; }
