@@ -3,11 +3,16 @@
 //   tarvona_bench_session headless [--seconds S]   simulated seconds per wall second, peak RSS
 //   tarvona_bench_session rendered [--seconds S]   RSS every second of a drawn session in real
 //                                                  time: peak, at the end of the first minute, at
-//                                                  the end, and the growth after the first minute
+//                                                  the end, and the growth after the first minute,
+//                                                  each split into anonymous memory (the heap, the
+//                                                  driver's buffers: the program's own) and pages
+//                                                  of mapped files (code of the libraries, the GL
+//                                                  driver's compiler above all)
 //
 // S defaults to 300 game seconds headless and 90 rendered; `rendered --seconds 600` is the
 // ten-minute session. Rendered runs open a window on DISPLAY when there is one, else draw
-// offscreen, every frame either way.
+// offscreen, every frame either way. `--game PATH` runs another build of the game (an older one,
+// to compare).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,19 +58,29 @@ bool Spawn(const std::vector<std::string>& args, Launch& out) {
   return rc == 0;
 }
 
-/// Resident set of a running process in MiB (VmRSS), -1 once it is gone.
-double RssMiB(pid_t pid) {
+/// Resident memory of a running process in MiB: all of it, the anonymous part and the part that
+/// is pages of mapped files.
+struct Resident {
+  double all = -1, anon = 0, file = 0;
+};
+
+/// From /proc/PID/status; `all` stays -1 once the process is gone.
+Resident ResidentOf(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  Resident r;
   std::string key;
   while (f >> key) {
-    if (key == "VmRSS:") {
-      double kb = 0;
-      f >> kb;
-      return kb / 1024;
-    }
+    double kb = 0;
+    if (key == "VmRSS:" && f >> kb) r.all = kb / 1024;
+    else if (key == "RssAnon:" && f >> kb) r.anon = kb / 1024;
+    else if (key == "RssFile:" && f >> kb) r.file = kb / 1024;
     std::getline(f, key);
   }
-  return -1;
+  return r;
+}
+
+void PrintSplit(const char* what, const Resident& r) {
+  std::printf("%s %.1f MiB (anonymous %.1f, mapped files %.1f)", what, r.all, r.anon, r.file);
 }
 
 std::string WriteScript(double seconds, const std::string& dir) {
@@ -78,10 +94,13 @@ std::string WriteScript(double seconds, const std::string& dir) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   double seconds = mode == "rendered" ? 90 : 300;
-  for (int i = 2; i + 1 < argc; i += 2)
+  std::string game = TARVONA_GAME;
+  for (int i = 2; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--seconds") seconds = std::atof(argv[i + 1]);
+    else if (std::string(argv[i]) == "--game") game = argv[i + 1];
+  }
   if ((mode != "headless" && mode != "rendered") || seconds <= 0) {
-    std::fprintf(stderr, "usage: %s headless|rendered [--seconds S]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s headless|rendered [--seconds S] [--game PATH]\n", argv[0]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -93,22 +112,22 @@ int main(int argc, char** argv) {
   const std::string script = WriteScript(seconds, dir);
   char secs[32];
   std::snprintf(secs, sizeof secs, "%g", seconds);
-  std::vector<std::string> args{TARVONA_GAME, "--data-dir", dir + "/data", "--seed", "1", "--mode", "computer",
+  std::vector<std::string> args{game, "--data-dir", dir + "/data", "--seed", "1", "--mode", "computer",
                                 "--scene", "GameMain",
                                 "--script", script, "--seconds", secs};
   if (mode == "headless") args.push_back("--headless");
 
   Launch run;
   if (!Spawn(args, run)) return 1;
-  std::vector<double> rss;  // one sample a wall second
+  std::vector<Resident> rss;  // one sample a wall second
   int status = 0;
   rusage usage{};
   for (;;) {
     const pid_t done = wait4(run.pid, &status, WNOHANG, &usage);
     if (done == run.pid) break;
     if (mode == "rendered") {
-      const double r = RssMiB(run.pid);
-      if (r > 0) rss.push_back(r);
+      const Resident r = ResidentOf(run.pid);
+      if (r.all > 0) rss.push_back(r);
       std::this_thread::sleep_for(std::chrono::seconds(1));
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -127,12 +146,25 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("rendered busy session: %.0f game s in %.1f wall s; peak RSS %.1f MiB\n", seconds, wall, peak);
-  if (rss.size() > 70) {
-    const double atMinute = rss[60], atEnd = rss.back();
-    const double minutes = static_cast<double>(rss.size() - 61) / 60;
-    std::printf("RSS at 1 min %.1f MiB, at the end %.1f MiB: %+.2f MiB a minute after the first\n", atMinute, atEnd,
-                (atEnd - atMinute) / minutes);
+  if (rss.empty()) return 0;
+  Resident top;  // the sample of the highest RSS, and the highest of each part on its own
+  double topAnon = 0, topFile = 0;
+  for (const Resident& r : rss) {
+    if (r.all > top.all) top = r;
+    topAnon = std::max(topAnon, r.anon);
+    topFile = std::max(topFile, r.file);
   }
-  for (size_t i = 0; i < rss.size(); i += 30) std::printf("  %4zus %7.1f MiB\n", i, rss[i]);
+  PrintSplit("highest sample", top);
+  std::printf("; highest anonymous %.1f MiB, highest mapped files %.1f MiB\n", topAnon, topFile);
+  if (rss.size() > 70) {
+    const Resident atMinute = rss[60], atEnd = rss.back();
+    const double minutes = static_cast<double>(rss.size() - 61) / 60;
+    PrintSplit("at 1 min", atMinute);
+    PrintSplit(", at the end", atEnd);
+    std::printf("\ngrowth after the first minute: %+.2f MiB a minute (anonymous %+.2f)\n",
+                (atEnd.all - atMinute.all) / minutes, (atEnd.anon - atMinute.anon) / minutes);
+  }
+  for (size_t i = 0; i < rss.size(); i += 30)
+    std::printf("  %4zus %7.1f MiB  (anonymous %6.1f)\n", i, rss[i].all, rss[i].anon);
   return 0;
 }
