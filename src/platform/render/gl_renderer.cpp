@@ -527,10 +527,7 @@ void GLRenderer::DestroyTargets() {
   if (frameDepth_) gl::DeleteRenderbuffers(1, &frameDepth_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) gl::DeleteTextures(1, &sceneColor_);
-  if (postFbo_) gl::DeleteFramebuffers(1, &postFbo_);
-  if (postColor_) gl::DeleteTextures(1, &postColor_);
   msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = 0;
-  postFbo_ = postColor_ = 0;
   sceneValid_ = false;
   frameKept_ = false;
   targetW_ = targetH_ = 0;
@@ -560,8 +557,8 @@ void GLRenderer::EnsureTargets(int width, int height) {
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("frame target incomplete");
   if (samples_ <= 1) {
     // The scene is kept here from frame to frame (sharing the frame's depth) and only what changed
-    // is drawn again; FXAA filters it into the post target, also kept. Each frame starts as a
-    // copy of the kept picture, then gets the screen quads.
+    // is drawn again; where it was, or a screen quad changed, FXAA filters it into the frame
+    // (also kept) and the screen quads are drawn over it.
     auto colorTarget = [&](uint32_t& fbo, uint32_t& tex, bool depth) {
       gl::GenTextures(1, &tex);
       gl::BindTexture(GL_TEXTURE_2D, tex);
@@ -581,9 +578,6 @@ void GLRenderer::EnsureTargets(int width, int height) {
     };
     if (!colorTarget(sceneFbo_, sceneColor_, true)) {
       Log::Warning("scene target incomplete; drawing every frame whole, without anti-aliasing");
-      aa_ = AntiAliasing::Off;
-    } else if (aa_ == AntiAliasing::Fxaa && !colorTarget(postFbo_, postColor_, false)) {
-      Log::Warning("post-process target incomplete; drawing without anti-aliasing");
       aa_ = AntiAliasing::Off;
     }
   }
@@ -1426,59 +1420,45 @@ void GLRenderer::RedrawWhole() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Screen quads, resolve, screenshots, present
 
-void GLRenderer::ApplyFxaa(const PixelRect& area) {
-  gl::BindFramebuffer(GL_FRAMEBUFFER, postFbo_);
-  gl::Viewport(0, 0, targetW_, targetH_);
-  gl::Enable(GL_SCISSOR_TEST);
-  gl::Scissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
-  gl::Disable(GL_DEPTH_TEST);
-  gl::Disable(GL_CULL_FACE);
-  gl::Disable(GL_BLEND);
-  if (!UseFxaaProgram()) {
-    gl::Disable(GL_SCISSOR_TEST);
+void GLRenderer::CopySceneInto(const PixelRect& area) {
+  // The frame target is bound, the scissor on the area.
+  if (filterFrame_ && UseFxaaProgram()) {
+    gl::Disable(GL_BLEND);
+    gl::Uniform1i(programs_->fxaaFrame, 0);
+    gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(targetW_), 1.0f / static_cast<float>(targetH_));
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     return;
   }
-  gl::Uniform1i(programs_->fxaaFrame, 0);
-  gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(targetW_), 1.0f / static_cast<float>(targetH_));
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
-  gl::BindVertexArray(emptyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  gl::BindVertexArray(0);
-  gl::Disable(GL_SCISSOR_TEST);
-  ++drawCalls_;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
 void GLRenderer::ComposeFrame() {
   frameAreas_.clear();
+  filterFrame_ = false;
   if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
-  // FXAA reads up to 9 pixels away, so its output changes a little beyond the redrawn area. A scene
-  // of the cameras' clears alone has no edge to smooth, and the very first frame is shown before
-  // FXAA's first use (its shaders cost about 10 ms to build on a software rasteriser): those are
-  // copied as they are, and the frame after the first one filters the whole picture.
+  // The kept scene goes into the frame through FXAA (or copied as it is) where it was drawn
+  // again, and where a screen quad changed; the quads are drawn over it there. FXAA reads up to
+  // 9 pixels away, so its output changes a little beyond the redrawn area. A scene of the
+  // cameras' clears alone has no edge to smooth, and the very first frame is shown before FXAA's
+  // first use (its shaders cost about 10 ms to build on a software rasteriser): those are copied
+  // as they are, and the frame after the first one filters the whole picture.
   const bool fxaa = aa_ == AntiAliasing::Fxaa;
   const bool filterWhole = fxaa && filterWholeNext_ && !firstUnfiltered_;
-  const bool filter = fxaa && sceneHasSurfaces_ && !firstUnfiltered_;
+  filterFrame_ = fxaa && (sceneHasSurfaces_ || filterWhole) && !firstUnfiltered_;
   filterWholeNext_ = fxaa && sceneHasSurfaces_ && firstUnfiltered_;
-  composeAreas_.assign(redraw_.begin(), redraw_.end());
-  if (filterWhole) composeAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
-  for (const PixelRect& r : composeAreas_) {
-    const PixelRect area = r.Grown(fxaa ? 10 : 0, targetW_, targetH_);
-    if (filter || filterWhole) {
-      ApplyFxaa(area);
-    } else if (fxaa) {
-      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, postFbo_);
-      gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    frameAreas_.push_back(area);
+  if (filterWhole || !frameKept_) {
+    frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
+  } else {
+    for (const PixelRect& r : redraw_) frameAreas_.push_back(r.Grown(fxaa ? 10 : 0, targetW_, targetH_));
+    AddQuadChanges(frameAreas_);
   }
-  // The frame is kept too: only where the scene or a screen quad changed is the scene copied
-  // in again and the quads drawn over it.
-  if (frameKept_) AddQuadChanges(frameAreas_);
-  else frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
   MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
   frameKept_ = true;
   keptQuads_.resize(lastFrame_.size());
@@ -1567,10 +1547,12 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
       const PixelRect& r = frameAreas_[a];
       gl::Enable(GL_SCISSOR_TEST);
       gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, aa_ == AntiAliasing::Fxaa ? postFbo_ : sceneFbo_);
-      gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      CopySceneInto(r);
+      MarkPass(&PassTimes::post);
       if (!drawQuads) continue;
+      gl::UseProgram(programs_->quad.id);
+      gl::BindVertexArray(quadVao_);
+      gl::Enable(GL_BLEND);
     }
     size_t start = 0;
     while (start < quads.size()) {
@@ -1593,6 +1575,7 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
       ++drawCalls_;
       start = end;
     }
+    MarkPass(&PassTimes::quads);
   }
   gl::Disable(GL_SCISSOR_TEST);
   gl::BindVertexArray(0);
@@ -1679,9 +1662,8 @@ void GLRenderer::EndFrame(Engine& e) {
   FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
   firstUnfiltered_ = !firstFrameShown_ && !(screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_);
   ComposeFrame();
-  MarkPass(&PassTimes::post);
+  MarkPass(&PassTimes::cpu);
   DrawScreenQuads(e);
-  MarkPass(&PassTimes::quads);
   if (msaaFbo_) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);

@@ -7,8 +7,9 @@
 //             then transparent ones from back to front, into the multisampled frame (MSAA) or
 //             the scene target (FXAA) or the frame itself (no anti-aliasing)
 //   BeginGui / EndGui   open and close the GUI pass (GUI::DrawTexture → screen quads)
-//   EndFrame  FXAA pass (scene target → frame) → screen quads (UI, then GUI) → resolve the
-//             samples → screenshot if one is due → present (windowed) → keep the target frame
+//   EndFrame  for each area of the frame that changed: the kept scene into it (FXAA, or a copy),
+//             then the screen quads (UI, then GUI) over it → resolve the samples → screenshot if
+//             one is due → present (windowed) → keep the target frame
 //             rate when vertical sync is off
 //
 // Nothing is allocated per frame once the lists have grown to the scene's size.
@@ -82,8 +83,8 @@ class GLRenderer : public Renderer {
     double cpu = 0;     ///< gathering the surfaces, finding what changed
     double shadow = 0;  ///< the shadow map
     double scene = 0;   ///< the 3D surfaces
-    double post = 0;    ///< anti-aliasing filter and copy into the frame
-    double quads = 0;   ///< the screen quads (UI and GUI)
+    double post = 0;    ///< the scene into the frame (anti-aliasing filter or copy)
+    double quads = 0;   ///< the screen quads (UI and GUI) over it
   };
   void SetPassTiming(bool on) { timePasses_ = on; }
   const PassTimes& passTimes() const { return passTimes_; }
@@ -134,9 +135,11 @@ class GLRenderer : public Renderer {
   /// The shadow-map texels a box covers, a little grown.
   PixelRect TexelRect(const Bounds& b) const;
   PixelRect TexelRect(const Mesh& mesh, const Mat4& model) const;
-  void ApplyFxaa(const PixelRect& area);
-  /// The kept scene filtered (FXAA) where it was drawn again, and the areas of the kept frame to
-  /// compose again (frameAreas_): where the scene or a screen quad changed.
+  /// The kept scene into the bound frame target over `area` (the scissor's): through FXAA when
+  /// this frame filters, else copied as it is.
+  void CopySceneInto(const PixelRect& area);
+  /// The areas of the kept frame to compose again (frameAreas_): where the scene or a screen quad
+  /// changed; and whether the scene goes in filtered.
   void ComposeFrame();
   /// Adds where this frame's screen quads differ from those the kept frame was drawn with.
   void AddQuadChanges(std::vector<PixelRect>& areas) const;
@@ -160,11 +163,11 @@ class GLRenderer : public Renderer {
   int swapInterval_ = -1;
   std::string glVersion_, glRenderer_;
 
-  // Render targets: the multisampled frame or the scene before FXAA, the finished frame (read by
-  // screenshots), the shadow map.
+  // Render targets: the multisampled frame or the kept scene (before FXAA), the finished frame
+  // (read by screenshots), the shadow map.
   int targetW_ = 0, targetH_ = 0;
   uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  uint32_t sceneFbo_ = 0, sceneColor_ = 0, postFbo_ = 0, postColor_ = 0;
+  uint32_t sceneFbo_ = 0, sceneColor_ = 0;
   uint32_t frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   uint32_t shadowFbo_ = 0, shadowTex_ = 0;
   bool frameReady_ = false;
@@ -244,7 +247,7 @@ class GLRenderer : public Renderer {
   bool sceneHasSurfaces_ = false;  // the scene target holds more than the cameras' clears
   bool firstUnfiltered_ = false;   // this frame is the first, shown before FXAA's first use
   bool filterWholeNext_ = false;   // the last frame was shown unfiltered: filter it all now
-  std::vector<PixelRect> composeAreas_;
+  bool filterFrame_ = false;       // this frame's scene goes into the frame through FXAA
 
   std::chrono::steady_clock::time_point nextFrame_{};
 };
