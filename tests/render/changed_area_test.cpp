@@ -2,6 +2,8 @@
 // face cut by a column of light.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/changed_area.h"
@@ -74,6 +76,74 @@ TEST(ClipTriangleToColumn, KeepsThePartOverTheColumnAtAnyDepth) {
   // A small triangle wholly over it: itself.
   ClipTriangleToColumn({Vec3(0.2f, 1, 0.2f), Vec3(0.8f, 1, 0.2f), Vec3(0.2f, 1, 0.8f)}, light, lo, hi, out);
   EXPECT_EQ(out.size(), 3u);
+}
+
+// Whether pixel (x, y)'s centre lies in the convex polygon (either winding).
+bool InConvex(const std::vector<Vec2>& poly, int x, int y) {
+  const Vec2 c(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+  bool pos = false, neg = false;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    const float side = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    pos = pos || side > 0;
+    neg = neg || side < 0;
+  }
+  return !(pos && neg);
+}
+
+TEST(CoverPolygons, RowsCoverEveryPixelOfTheShapesAndLittleElse) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Vec2>> polygons;
+    int rows;
+    double mostOfBox;  // the rows' pixels at most this share of the shapes' box (rows overlap by their growth)
+  };
+  const std::vector<Case> cases{
+      {"a slanted band (a shadow across the table)", {{{100, 20}, {160, 20}, {460, 300}, {400, 300}}}, 4, 0.45},
+      {"two faces of one surface side by side", {{{0, 0}, {200, 0}, {0, 100}}, {{200, 0}, {200, 100}, {0, 100}}}, 4, 1.2},
+      {"a shape reaching off the screen", {{{-300, -50}, {100, -50}, {700, 700}, {300, 700}}}, 4, 0.75},
+      {"one row is the box", {{{10, 10}, {90, 10}, {50, 80}}}, 1, 1.0},
+      {"flat as a line", {{{10, 50}, {200, 50}}}, 4, 1.0},
+  };
+  const int width = 640, height = 480;
+  for (const Case& c : cases) {
+    std::vector<Vec2> points;
+    std::vector<size_t> ends;
+    for (const auto& poly : c.polygons) {
+      points.insert(points.end(), poly.begin(), poly.end());
+      ends.push_back(points.size());
+    }
+    std::vector<PixelRect> areas;
+    CoverPolygons(points, ends, c.rows, 2, width, height, areas);
+    ASSERT_FALSE(areas.empty()) << c.what;
+    EXPECT_LE(areas.size(), static_cast<size_t>(c.rows)) << c.what;
+    PixelRect box;
+    for (const Vec2& p : points)
+      box.Add(PixelRect{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                        static_cast<int>(std::ceil(p.x)) + 1, static_cast<int>(std::ceil(p.y)) + 1});
+    box = box.Grown(2, width, height);
+    for (const PixelRect& r : areas) {
+      EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height) << c.what << ": cut to the screen";
+      EXPECT_TRUE(r.x0 >= box.x0 && r.y0 >= box.y0 && r.x1 <= box.x1 && r.y1 <= box.y1) << c.what << ": inside the box";
+    }
+    for (const auto& poly : c.polygons) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          if (poly.size() >= 3 && InConvex(poly, x, y)) {
+            EXPECT_TRUE(Covers(areas, PixelRect{x, y, x + 1, y + 1})) << c.what << " misses " << x << "," << y;
+          }
+        }
+    }
+    // A line has no inside: its pixels along it must still be covered.
+    if (c.polygons[0].size() == 2) {
+      for (int x = 10; x < 200; ++x) EXPECT_TRUE(Covers(areas, PixelRect{x, 50, x + 1, 51})) << c.what;
+    }
+    EXPECT_LE(static_cast<double>(TotalArea(areas)), c.mostOfBox * static_cast<double>(box.area()) + 1) << c.what;
+  }
+  // No shape, no area.
+  std::vector<PixelRect> none;
+  CoverPolygons({}, {}, 4, 2, width, height, none);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/changed_area.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tv {
@@ -116,6 +117,46 @@ void ClipTriangleToColumn(const std::array<Vec3, 3>& triangle, const Mat4& toCol
   cut([&](Vec2 p) { return p.y <= hi.y; }, [&](Vec2 p) { return hi.y - p.y; });
   out.clear();
   for (size_t i = 0; i < n; ++i) out.push_back(a[i].world);
+}
+
+void CoverPolygons(const std::vector<Vec2>& points, const std::vector<size_t>& ends, int rows, int grow, int width,
+                   int height, std::vector<PixelRect>& areas) {
+  if (points.empty()) return;
+  float top = points[0].y, bottom = points[0].y;
+  for (const Vec2& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  rows = bottom > top ? std::max(1, rows) : 1;
+  const float step = (bottom - top) / static_cast<float>(rows);
+  for (int row = 0; row < rows; ++row) {
+    const float y0 = top + step * static_cast<float>(row);
+    const float y1 = row + 1 == rows ? bottom : top + step * static_cast<float>(row + 1);
+    // A polygon's part within y0..y1 reaches furthest left and right at one of its corners in
+    // the row or where one of its edges crosses the row's top or bottom.
+    float left = 0, right = 0;
+    bool any = false;
+    auto take = [&](float x) {
+      left = any ? std::min(left, x) : x;
+      right = any ? std::max(right, x) : x;
+      any = true;
+    };
+    size_t begin = 0;
+    for (size_t end : ends) {
+      end = std::min(end, points.size());
+      for (size_t i = begin; i < end; ++i) {
+        const Vec2& p = points[i];
+        const Vec2& q = points[i + 1 < end ? i + 1 : begin];
+        if (p.y >= y0 && p.y <= y1) take(p.x);
+        for (float y : {y0, y1})
+          if ((p.y - y) * (q.y - y) < 0) take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
+      }
+      begin = end;
+    }
+    if (!any) continue;
+    // Every pixel the row's part touches, even one of no width or height (a face seen edge on).
+    const PixelRect r = PixelRect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(y0)),
+                                  static_cast<int>(std::floor(right)) + 1, static_cast<int>(std::floor(y1)) + 1}
+                            .Grown(grow, width, height);
+    if (!r.empty()) areas.push_back(r);
+  }
 }
 
 long TotalArea(const std::vector<PixelRect>& areas) {

@@ -72,6 +72,14 @@ void MergeAreas(std::vector<PixelRect>& areas, size_t most, long apart = 0);
 void ClipTriangleToColumn(const std::array<Vec3, 3>& triangle, const Mat4& toColumn, Vec2 lo, Vec2 hi,
                           std::vector<Vec3>& out);
 
+/// Adds to `areas` rectangles that together cover the polygons given on the screen (points in
+/// pixels, polygon i ending before ends[i]), each grown by `grow` and cut to width x height: the
+/// polygons' bounding box cut into `rows` rows of equal height, each row as wide as the polygons'
+/// part in it. A slanted shape (a shadow's column falling across the table) then costs far fewer
+/// pixels than its box. Rows overlap only by their growth.
+void CoverPolygons(const std::vector<Vec2>& points, const std::vector<size_t>& ends, int rows, int grow, int width,
+                   int height, std::vector<PixelRect>& areas);
+
 /// Pixels in all the rectangles (a pixel in two counted twice).
 long TotalArea(const std::vector<PixelRect>& areas);
 

@@ -1325,8 +1325,8 @@ void GLRenderer::AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const {
   for (const PixelRect& t : shadowChanged_) AddShadowChangeOnScreen(t.Grown(3, shadowSize_, shadowSize_), areas);
 }
 
-template <typename AddPoint>
-bool GLRenderer::FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddPoint&& add) const {
+template <typename AddFace>
+bool GLRenderer::FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddFace&& add) const {
   // Meshes of many faces (the bowl, the plate) would cost more here than they save: their box.
   constexpr size_t kMostFaces = 256;
   const Mesh& mesh = *it.source;
@@ -1353,7 +1353,7 @@ bool GLRenderer::FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBa
         if (!seen) continue;
       }
       ClipTriangleToColumn(w, lightViewProj_, lo, hi, clipped_);
-      for (const Vec3& p : clipped_) add(p);
+      if (!clipped_.empty()) add(clipped_);
     }
   }
   return true;
@@ -1375,10 +1375,34 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
   const Vec2 hi(static_cast<float>(t.x1) / n * 2 - 1, static_cast<float>(t.y1) / n * 2 - 1);
   bool perspective = !ourCameras_.empty();
   for (const Camera* cam : ourCameras_) perspective = perspective && !cam->orthographic;
+  const Vec2 screen(static_cast<float>(targetW_), static_cast<float>(targetH_));
   for (const DrawItem& it : items_) {
     if (!it.renderer->receiveShadows) continue;
     const PixelRect r = TexelRect(it.bounds);
     if (r.x1 <= t.x0 || r.x0 >= t.x1 || r.y1 <= t.y0 || r.y0 >= t.y1) continue;
+    // A surface of few faces (a table top, a box): only its faces turned to a camera, each cut
+    // by the column, can show the change. On the screen they make a slanted shape (the light
+    // comes from the side), covered by a few rows rather than by its box.
+    std::vector<Vec2>& points = facePoints_;
+    std::vector<size_t>& ends = faceEnds_;
+    points.clear();
+    ends.clear();
+    bool behindEye = false;
+    auto addFace = [&](const std::vector<Vec3>& face) {
+      for (const Mat4& vp : viewProjs_) {
+        for (const Vec3& p : face) {
+          const Vec4 q = vp * Vec4(p, 1);
+          behindEye = behindEye || q.w <= 1e-5f;
+          points.push_back((Vec2(q) / std::max(q.w, 1e-5f) * 0.5f + 0.5f) * screen);
+        }
+        ends.push_back(points.size());
+      }
+    };
+    if (FacesInColumn(it, lo, hi, perspective, addFace)) {
+      if (behindEye) areas.push_back({0, 0, targetW_, targetH_});
+      else CoverPolygons(points, ends, kShadowRows, 2, targetW_, targetH_, areas);
+      continue;
+    }
     Bounds hit;
     bool first = true;
     auto add = [&](const Vec3& p) {
@@ -1386,22 +1410,16 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
       hit.Encapsulate(p);
       first = false;
     };
-    if (FacesInColumn(it, lo, hi, perspective, add)) {
-      // A surface of few faces (a table top, a box): only its faces turned to a camera, each cut
-      // by the column, can show the change.
-    } else {
-      for (size_t k = 0; k < 4; ++k) {
-        const Vec3& a = from[k];
-        const Vec3& d = along[k];
-        if (std::abs(d.y) < 1e-4f * glm::length(d)) {  // light along the ground: the whole column
-          add(a);
-          add(a + d);
-          continue;
-        }
-        for (float h : {it.bounds.min.y, it.bounds.max.y}) add(a + d * std::clamp((h - a.y) / d.y, 0.0f, 1.0f));
+    for (size_t k = 0; k < 4; ++k) {
+      const Vec3& a = from[k];
+      const Vec3& d = along[k];
+      if (std::abs(d.y) < 1e-4f * glm::length(d)) {  // light along the ground: the whole column
+        add(a);
+        add(a + d);
+        continue;
       }
+      for (float h : {it.bounds.min.y, it.bounds.max.y}) add(a + d * std::clamp((h - a.y) / d.y, 0.0f, 1.0f));
     }
-    if (first) continue;  // no face of it lies in the column
     hit.min = glm::max(hit.min, it.bounds.min);
     hit.max = glm::min(hit.max, it.bounds.max);
     if (hit.min.x > hit.max.x || hit.min.y > hit.max.y || hit.min.z > hit.max.z) continue;

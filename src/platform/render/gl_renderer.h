@@ -128,10 +128,11 @@ class GLRenderer : public Renderer {
   /// Where the shadow-map texels drawn again this frame fall on the screen.
   void AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const;
   void AddShadowChangeOnScreen(const PixelRect& texels, std::vector<PixelRect>& areas) const;
-  /// For a receiver of few faces: calls add(point) with the corners of each face (turned to a
-  /// camera, when `cullBackFaces`) cut by the light's column lo..hi; false for many faces.
-  template <typename AddPoint>
-  bool FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddPoint&& add) const;
+  /// For a receiver of few faces: calls add(corners) for each face (turned to a camera, when
+  /// `cullBackFaces`) cut by the light's column lo..hi, where any of it lies in the column;
+  /// false for many faces.
+  template <typename AddFace>
+  bool FacesInColumn(const DrawItem& it, Vec2 lo, Vec2 hi, bool cullBackFaces, AddFace&& add) const;
   /// The shadow-map texels a box covers, a little grown.
   PixelRect TexelRect(const Bounds& b) const;
   PixelRect TexelRect(const Mesh& mesh, const Mat4& model) const;
@@ -215,6 +216,10 @@ class GLRenderer : public Renderer {
   bool frameKept_ = false;
   std::vector<PixelRect> frameAreas_;
   mutable std::vector<Vec3> clipped_;  // scratch for a face cut by the light's column
+  mutable std::vector<Vec2> facePoints_;  // ... and for those faces on the screen
+  mutable std::vector<size_t> faceEnds_;
+  /// Rows that cover a flat receiver's share of a shadow change on the screen.
+  static constexpr int kShadowRows = 4;
 
   // The camera being drawn, with its light: what every surface variant takes once a camera.
   struct CameraUniforms {
