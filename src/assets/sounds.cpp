@@ -96,9 +96,7 @@ std::shared_ptr<AudioClip> Finish(const char* name, Buffer b, float peak, bool f
     const size_t f = std::min<size_t>(b.size() / 2, 220);
     for (size_t i = 0; i < f; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / f;
   }
-  // Clipped as AudioClip::FromFloat clips, in place: the clip takes the buffer over uncopied
-  // (the music alone is 2 MB).
-  for (float& s : b) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  // The clip turns the buffer into 16-bit samples (clipped, NaN silent) and lets it go.
   return std::make_shared<AudioClip>(name, std::move(b), 1, kSynthRate);
 }
 

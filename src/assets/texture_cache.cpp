@@ -166,7 +166,7 @@ std::shared_ptr<AudioClip> ReadClip(const std::filesystem::path& path) {
   if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))
     return nullptr;
   if (in.peek() != std::char_traits<char>::eof()) return nullptr;  // longer than it says: not ours
-  for (float& v : samples) v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;  // as the mixer expects
+  // Values that are no sound (NaN, too loud) are mended as the clip reads them.
   return std::make_shared<AudioClip>(std::move(name), std::move(samples), h.channels, h.frequency);
 }
 
@@ -176,9 +176,10 @@ void WriteClip(const std::filesystem::path& path, const AudioClip& c) {
   h.stamp = Stamp();
   h.channels = c.channels();
   h.frequency = c.frequency();
-  h.values = c.data().size();
+  const std::vector<float> samples = c.ToFloat();
+  h.values = samples.size();
   h.nameLength = static_cast<uint32_t>(std::min<size_t>(c.name().size(), kLongestName));
-  WriteWhole(path, {{&h, sizeof h}, {c.name().data(), h.nameLength}, {c.data().data(), c.data().size() * sizeof(float)}});
+  WriteWhole(path, {{&h, sizeof h}, {c.name().data(), h.nameLength}, {samples.data(), samples.size() * sizeof(float)}});
 }
 
 }  // namespace
@@ -237,7 +238,7 @@ std::shared_ptr<AudioClip> CachedClip(const std::string& key, const std::functio
   const std::filesystem::path path = std::filesystem::path(folder) / (key + ".tvsnd");
   if (std::shared_ptr<AudioClip> kept = ReadClip(path)) return kept;
   std::shared_ptr<AudioClip> made = make();
-  if (!made || made->data().empty() || made->data().size() > kLongestClip) return made;
+  if (!made || made->pcm().empty() || made->pcm().size() > kLongestClip) return made;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!ec) WriteClip(path, *made);

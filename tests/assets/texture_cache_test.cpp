@@ -169,11 +169,11 @@ TEST_F(TextureCacheTest, SoundsAreKeptAndReadBackExactlyAndDamagedOnesMadeAnew) 
   EXPECT_EQ(second->name(), "Chirp");
   EXPECT_EQ(second->channels(), 2);
   EXPECT_EQ(second->frequency(), 22050);
-  EXPECT_EQ(second->data(), first->data());
+  EXPECT_EQ(second->pcm(), first->pcm());
   EXPECT_NE(second->id(), first->id()) << "a clip of its own for the mixer";
   // A picture under the same key is another file.
   CachedTexture("chirp", Maker());
-  EXPECT_EQ(CachedClip("chirp", maker)->data(), first->data());
+  EXPECT_EQ(CachedClip("chirp", maker)->pcm(), first->pcm());
 
   std::string good;
   {
@@ -188,8 +188,8 @@ TEST_F(TextureCacheTest, SoundsAreKeptAndReadBackExactlyAndDamagedOnesMadeAnew) 
   made = 0;
   const auto mended = CachedClip("chirp", maker);
   EXPECT_EQ(made, 0);
-  EXPECT_EQ(mended->data()[mended->data().size() - 2], 0.0f);
-  EXPECT_EQ(mended->data().back(), 1.0f);
+  EXPECT_EQ(mended->pcm()[mended->pcm().size() - 2], 0);
+  EXPECT_EQ(mended->pcm().back(), 32767);
 
   const struct {
     const char* what;
@@ -209,7 +209,7 @@ TEST_F(TextureCacheTest, SoundsAreKeptAndReadBackExactlyAndDamagedOnesMadeAnew) 
     const auto c = CachedClip("chirp", maker);
     EXPECT_EQ(made, 1) << d.what;
     ASSERT_NE(c, nullptr) << d.what;
-    EXPECT_EQ(c->data(), first->data()) << d.what;
+    EXPECT_EQ(c->pcm(), first->pcm()) << d.what;
     std::ifstream in(dir / "chirp.tvsnd", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << d.what << ": file replaced";
   }

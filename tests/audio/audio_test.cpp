@@ -61,10 +61,14 @@ TEST(AudioClip, MendsBadShapesAndConvertsSamples) {
     EXPECT_EQ(c.clip->channels(), c.channels);
     EXPECT_EQ(c.clip->frequency(), c.rate);
     EXPECT_EQ(c.clip->samples(), c.frames);
-    EXPECT_FLOAT_EQ(c.clip->data()[0], c.first);
+    // Held as 16-bit samples: within half a step of 1/32767.
+    EXPECT_NEAR(c.clip->ToFloat()[0], c.first, 0.5f / 32767) << c.clip->pcm()[0];
   }
-  EXPECT_FLOAT_EQ(AudioClip::FromFloat("d", {0, 3.0f}, 1, 8000)->data()[1], 1.0f);
-  EXPECT_FLOAT_EQ(AudioClip::FromInt16("c", {-32768}, 1, 8000)->data()[0], -1.0f);
+  EXPECT_FLOAT_EQ(AudioClip::FromFloat("d", {0, 3.0f}, 1, 8000)->ToFloat()[1], 1.0f);
+  EXPECT_FLOAT_EQ(AudioClip::FromInt16("c", {-32768}, 1, 8000)->ToFloat()[0], -1.0f);
+  EXPECT_EQ(AudioClip::FromFloat("e", {1.0f, -1.0f, 0.5f, -0.25f}, 1, 8000)->pcm(),
+            (std::vector<int16_t>{32767, -32767, 16384, -8192}));
+  EXPECT_EQ(AudioClip::FromInt16("f", {7, -32768, 32767}, 1, 8000)->pcm(), (std::vector<int16_t>{7, -32767, 32767}));
   EXPECT_NEAR(Tone("t", 0.5f)->length(), 0.5f, 1e-4f);
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +61,45 @@ TEST(AudioSdlMixer, OpensOnTheDummyDriverAndPlaysOverlappingAndLoopingSounds) {
   audio->backend().StopAll();
   for (VoiceId v : voices) EXPECT_FALSE(audio->backend().IsPlaying(v));
   EXPECT_EQ(audio->recording()->plays().size(), 41u);
+}
+
+// What reaches the device is the clip's own samples: a mono clip at the device's rate plays on
+// both channels, sample for sample (captured with SDL's disk driver; SDL's channel conversion
+// works in floats and may round a value down by one step).
+TEST(AudioSdlMixer, AMonoClipReachesTheDeviceUnchangedOnBothChannels) {
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("tarvona-mix-" + std::to_string(getpid()) + ".raw")).string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::vector<int16_t> pcm(2205);  // 50 ms of distinct, never silent values across the whole range
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i * 7919) % 30000 + 1000) * (i % 2 ? -1 : 1);
+  pcm.back() = 32767;
+  pcm[pcm.size() - 2] = -32767;
+  {
+    std::string error;
+    auto mixer = SdlMixerAudioBackend::Open(error);
+    ASSERT_TRUE(mixer) << error;
+    PlayRequest r;
+    r.clip = AudioClip::FromInt16("pattern", pcm, 1, 44100);
+    const VoiceId v = mixer->Play(r);
+    ASSERT_NE(v, kNoVoice);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (mixer->IsPlaying(v) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> out;
+  for (int16_t lr[2]; in.read(reinterpret_cast<char*>(lr), sizeof lr);) out.insert(out.end(), lr, lr + 2);
+  std::filesystem::remove(file);
+  size_t start = 0;
+  while (start < out.size() && out[start] == 0) start += 2;
+  ASSERT_GE(out.size(), start + pcm.size() * 2) << "the whole clip was mixed";
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    ASSERT_NEAR(out[start + 2 * i], pcm[i], 1) << "left, sample " << i;
+    ASSERT_NEAR(out[start + 2 * i + 1], pcm[i], 1) << "right, sample " << i;
+  }
 }
 
 TEST(AudioSdlMixer, MissingDeviceFallsBackToSilenceWithOneLogLine) {

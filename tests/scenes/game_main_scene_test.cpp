@@ -332,20 +332,20 @@ TEST(GameMainAssets, SoundsAreAudibleMonoAt44100AndTheMusicLoopsSmoothly) {
     EXPECT_EQ(c->frequency(), 44100) << c->name();
     EXPECT_EQ(c->channels(), 1) << c->name();
     float peak = 0;
-    for (float s : c->data()) {
+    for (float s : c->ToFloat()) {
       ASSERT_TRUE(std::isfinite(s)) << c->name();
       peak = std::max(peak, std::abs(s));
     }
     EXPECT_GT(peak, 0.2f) << c->name();
     EXPECT_LE(peak, 1.0f) << c->name();
   }
-  EXPECT_NE(a.win[0]->data(), a.win[1]->data());
-  EXPECT_NE(a.lose[0]->data(), a.lose[1]->data());
-  EXPECT_NE(a.bowlOnFelt[0]->data(), a.bowlOnFelt[1]->data());
+  EXPECT_NE(a.win[0]->pcm(), a.win[1]->pcm());
+  EXPECT_NE(a.lose[0]->pcm(), a.lose[1]->pcm());
+  EXPECT_NE(a.bowlOnFelt[0]->pcm(), a.bowlOnFelt[1]->pcm());
   EXPECT_GE(a.music->length(), 8.0f);
   EXPECT_LE(a.music->length(), 16.0f);
   // The jump from the last sample back to the first is no bigger than the loudest step inside.
-  const auto& d = a.music->data();
+  const std::vector<float> d = a.music->ToFloat();
   float step = 0;
   for (size_t i = 1; i < d.size(); ++i) step = std::max(step, std::abs(d[i] - d[i - 1]));
   EXPECT_LE(std::abs(d.front() - d.back()), step);

@@ -11,10 +11,19 @@ namespace tv {
 namespace {
 std::atomic<uint64_t> g_nextClipId{1};
 
+constexpr float kFullScale = 32767.0f;
+
+// NaN is silence, loud is clipped.
+int16_t ToPcm(float v) {
+  return std::isfinite(v) ? static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * kFullScale)) : 0;
+}
+
+}  // namespace
+
 // Mends the channel count and rate, reports what was wrong, and reshapes the samples to match.
 template <class T, class Convert>
-std::shared_ptr<AudioClip> Make(std::string name, const std::vector<T>& in, int channels, int frequency,
-                                Convert convert) {
+std::shared_ptr<AudioClip> AudioClip::Make(std::string name, const std::vector<T>& in, int channels, int frequency,
+                                           Convert convert) {
   int outChannels = channels;
   if (channels < 1 || channels > 2) {
     outChannels = channels < 1 ? 1 : 2;
@@ -27,33 +36,48 @@ std::shared_ptr<AudioClip> Make(std::string name, const std::vector<T>& in, int 
   }
   const size_t stride = static_cast<size_t>(std::max(1, channels));
   const size_t frames = in.size() / stride;
-  std::vector<float> out;
+  std::vector<int16_t> out;
   out.reserve(frames * static_cast<size_t>(outChannels));
   for (size_t f = 0; f < frames; ++f)
     for (int c = 0; c < outChannels; ++c) out.push_back(convert(in[f * stride + static_cast<size_t>(c)]));
-  return std::make_shared<AudioClip>(std::move(name), std::move(out), outChannels, frequency);
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(out), outChannels, frequency));
 }
-}  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency)
+AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency)
     : name_(std::move(name)),
-      data_(std::move(data)),
+      pcm_(std::move(pcm)),
       channels_(std::clamp(channels, 1, 2)),
       frequency_(std::clamp(frequency, 1000, 192000)),
       id_(g_nextClipId++) {
-  data_.resize(data_.size() - data_.size() % static_cast<size_t>(channels_));
+  pcm_.resize(pcm_.size() - pcm_.size() % static_cast<size_t>(channels_));
+  pcm_.shrink_to_fit();
+}
+
+AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency)
+    : AudioClip(std::move(name), std::vector<int16_t>(), channels, frequency) {
+  const size_t keep = data.size() - data.size() % static_cast<size_t>(channels_);
+  pcm_.resize(keep);
+  for (size_t i = 0; i < keep; ++i) pcm_[i] = ToPcm(data[i]);
+  std::vector<float>().swap(data);
+}
+
+std::vector<float> AudioClip::ToFloat() const {
+  std::vector<float> out(pcm_.size());
+  for (size_t i = 0; i < pcm_.size(); ++i) out[i] = static_cast<float>(pcm_[i]) / kFullScale;
+  return out;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& interleaved,
                                                 int channels, int frequency) {
   return Make(std::move(name), interleaved, channels, frequency,
-              [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; });
+              [](float v) { return ToPcm(v); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const std::vector<int16_t>& interleaved,
                                                 int channels, int frequency) {
+  // -32768 has no positive twin: it plays as full scale, as -1.0 does.
   return Make(std::move(name), interleaved, channels, frequency,
-              [](int16_t v) { return std::max(-1.0f, static_cast<float>(v) / 32767.0f); });
+              [](int16_t v) { return std::max<int16_t>(v, -32767); });
 }
 
 }  // namespace tv

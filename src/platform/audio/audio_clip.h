@@ -1,6 +1,7 @@
 #pragma once
-// A sound held in memory as PCM. The game synthesizes its sounds at start-up, so clips are made
-// from sample buffers, never loaded from files.
+// A sound held in memory as signed 16-bit PCM (what the sound device plays: a float copy would
+// take twice the memory for nothing the ear can tell). The game synthesizes its sounds at
+// start-up, so clips are made from sample buffers, never loaded from files.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,22 +26,32 @@ class AudioClip {
   /// Sample frames per second.
   int frequency() const { return frequency_; }
   /// Sample frames (one value per channel each).
-  int samples() const { return static_cast<int>(data_.size() / static_cast<size_t>(channels_)); }
+  int samples() const { return static_cast<int>(pcm_.size() / static_cast<size_t>(channels_)); }
   /// Seconds.
   float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
-  /// Interleaved float samples.
-  const std::vector<float>& data() const { return data_; }
+  /// Interleaved samples, full scale +-32767.
+  const std::vector<int16_t>& pcm() const { return pcm_; }
+  /// The samples as floats in -1..1 (a copy: for tools and tests, not for every frame).
+  std::vector<float> ToFloat() const;
   /// Unique for the life of the process; backends key their converted copies by it.
   uint64_t id() const { return id_; }
 
+  /// From interleaved float samples in -1..1 (outside clipped, NaN silence), with no checks of
+  /// shape beyond dropping a trailing partial frame; the buffer is let go once converted.
   AudioClip(std::string name, std::vector<float> data, int channels, int frequency);
 
  private:
+  AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency);
+
   std::string name_;
-  std::vector<float> data_;
+  std::vector<int16_t> pcm_;
   int channels_ = 1;
   int frequency_ = 44100;
   uint64_t id_ = 0;
+
+  template <class T, class Convert>
+  static std::shared_ptr<AudioClip> Make(std::string name, const std::vector<T>& in, int channels, int frequency,
+                                         Convert convert);
 };
 
 }  // namespace tv

@@ -58,16 +58,16 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
   if (auto it = chunks_.find(clip->id()); it != chunks_.end()) return it->second.chunk;
-  const std::vector<float>& data = clip->data();
+  const std::vector<int16_t>& data = clip->pcm();
   if (data.empty()) return nullptr;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), format_,
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), format_,
                         static_cast<Uint8>(deviceChannels_), frequency_) < 0) {
     Log::Warning("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
     return nullptr;
   }
   Converted conv;
-  const size_t bytes = data.size() * sizeof(float);
+  const size_t bytes = data.size() * sizeof(int16_t);
   conv.pcm.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
   std::memcpy(conv.pcm.data(), data.data(), bytes);
   size_t outBytes = bytes;
