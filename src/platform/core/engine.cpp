@@ -65,6 +65,7 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent) {
   copy->transform().localPosition_ = original->transform().localPosition_;
   copy->transform().localRotation_ = original->transform().localRotation_;
   copy->transform().localScale_ = original->transform().localScale_;
+  Transform::Changed();
   if (parent) copy->transform().SetParent(parent, false);
   for (auto& c : original->components_) {
     if (c->destroyed_) continue;

@@ -19,6 +19,7 @@ GameObject::~GameObject() {
     c->parent_ = nullptr;
     c->gameObject()->RefreshHierarchy();
   }
+  Transform::Changed();
 }
 
 void GameObject::RefreshHierarchy() {

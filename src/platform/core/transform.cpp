@@ -8,9 +8,20 @@
 namespace tv {
 
 Mat4 Transform::localToWorld() const {
+  if (worldAt_ == changes_) return world_;
   Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
            glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+  world_ = parent_ ? parent_->localToWorld() * m : m;
+  worldAt_ = changes_;
+  return world_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  if (inverseAt_ != changes_) {
+    inverse_ = glm::inverse(localToWorld());
+    inverseAt_ = changes_;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -27,16 +38,18 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Changed();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
+  return Vec3(worldToLocal() * Vec4(world, 1));
 }
 
 void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
@@ -45,6 +58,7 @@ void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
     SetRotation(r * rotation());
   else
     localRotation_ = glm::normalize(localRotation_ * r);
+  Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -58,6 +72,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Changed();
   owner_->RefreshHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
