@@ -443,11 +443,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
 // --- contacts ---
 
 void PhysicsWorld::DeliverContacts() {
-  struct Pair {
-    Collider* a;
-    Collider* b;
-  };
-  std::map<std::pair<uint64_t, uint64_t>, Pair> now;
+  std::vector<TouchingPair>& now = touchingNow_;
+  now.clear();
   btCollisionDispatcher& d = bt_->dispatcher;
   const int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -462,12 +459,17 @@ void PhysicsWorld::DeliverContacts() {
       Collider* b = r1->ColliderAt(pt.m_index1);
       if (!a || !b || a == b) continue;
       if (a->id_ > b->id_) std::swap(a, b);
-      now.emplace(std::make_pair(a->id_, b->id_), Pair{a, b});
+      now.push_back({{a->id_, b->id_}, a, b});
     }
   }
+  // One entry a pair, in the order of the pairs' serial numbers (a pair names the same two
+  // colliders wherever it was found).
+  auto byKey = [](const TouchingPair& x, const TouchingPair& y) { return x.key < y.key; };
+  std::sort(now.begin(), now.end(), byKey);
+  now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.key == y.key; }), now.end());
 
-  std::set<std::pair<uint64_t, uint64_t>> previous;
-  previous.swap(touching_);
+  touchingBefore_.swap(touching_);
+  touching_.clear();
   auto send = [](Collider* self, Collider* other, bool stay) {
     Collision col;
     col.collider = other;
@@ -484,19 +486,19 @@ void PhysicsWorld::DeliverContacts() {
         target->SendCollisionEnter(col);
     }
   };
-  for (auto& [key, p] : now) {
+  for (const TouchingPair& p : now) {
     // A notification may have removed either party.
     if (p.a->world_ != this || p.b->world_ != this) continue;
-    const bool stay = previous.count(key) > 0;
-    touching_.insert(key);
+    const bool stay = std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), p.key);
+    touching_.push_back(p.key);  // in order: the list stays sorted
     send(p.a, p.b, stay);
     if (p.a->world_ != this || p.b->world_ != this) continue;
     send(p.b, p.a, stay);
   }
   // Pairs whose colliders left during the notifications are forgotten.
-  std::erase_if(touching_, [&](auto& k) {
-    auto it = now.find(k);
-    return it == now.end() || it->second.a->world_ != this || it->second.b->world_ != this;
+  std::erase_if(touching_, [&](const PairKey& k) {
+    auto it = std::lower_bound(now.begin(), now.end(), TouchingPair{k, nullptr, nullptr}, byKey);
+    return it == now.end() || it->key != k || it->a->world_ != this || it->b->world_ != this;
   });
 }
 

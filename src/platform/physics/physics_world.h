@@ -16,7 +16,6 @@
 // physics and its rigid bodies and colliders stay inert.
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -99,8 +98,17 @@ class PhysicsWorld : public Subsystem {
   std::vector<Rigidbody*> bodies_;     // registration order
   std::vector<Collider*> colliders_;   // registration order
   std::vector<std::unique_ptr<BodyRecord>> records_;
-  // Touching pairs of the last step, by collider serial numbers (smaller first).
-  std::set<std::pair<uint64_t, uint64_t>> touching_;
+  // Touching pairs of the last step, by collider serial numbers (smaller first), sorted; and the
+  // step's pairs as they are worked out (kept between steps so a step allocates nothing).
+  using PairKey = std::pair<uint64_t, uint64_t>;
+  struct TouchingPair {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<PairKey> touching_;
+  std::vector<PairKey> touchingBefore_;
+  std::vector<TouchingPair> touchingNow_;
 };
 
 /// Adds a physics world to the engine and offers it to components; returns it.
