@@ -73,7 +73,7 @@ void HistoryBoard::Update() {
   if (!game) return;
   const std::string& r = game->resultShown() ? game->result() : std::string();
   const FairTurn& f = game->fairTurn();
-  if (r == seenResult_ && f.revealed == seenRevealed_ && f.fingerprint() == seenFingerprint_) return;
+  if (r == seenResult_ && f.revealed == seenRevealed_ && f.commitment == seenCommitment_) return;
   if (!r.empty() && seenResult_.empty()) {
     // A result has just been shown: it is on the board from now on.
     results_.push_back(r);
@@ -88,7 +88,7 @@ void HistoryBoard::Refresh() {
   const bool vi = Modules::GetLanguage() == 1;
   const FairTurn& f = game->fairTurn();
   seenRevealed_ = f.revealed;
-  seenFingerprint_ = f.fingerprint();
+  seenCommitment_ = f.commitment;
 
   // The bead road: the newest kBeads results, oldest in the top-left slot.
   const size_t shown = std::min(results_.size(), static_cast<size_t>(kBeads));

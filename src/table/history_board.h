@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/services/crypto.h"
 
 namespace tv {
 
@@ -64,7 +65,7 @@ class HistoryBoard : public Component {
   /// What the board last showed: the result seen and whether the seal was revealed.
   std::string seenResult_;
   bool seenRevealed_ = false;
-  std::string seenFingerprint_;
+  Bytes32 seenCommitment_{};  // compared every frame: the bytes, not their hex
 };
 
 }  // namespace tv
