@@ -3,12 +3,18 @@
 // writes it with --trace once its first frame is on the screen). Prints the medians and the
 // game's start as a multiple of the bare window's.
 //
-//   tarvona_bench_startup [--runs N] [--scene NAME]...
+//   tarvona_bench_startup [--runs N] [--scene NAME]... [--other-game PATH] [--cold-shaders]
 //
 // Each --scene adds a row: the game opened at that scene ("GameMain" is the table). Without one,
 // the rows are the table and the game's own first scene. Every launch but the very first reads a
 // data folder an earlier launch wrote (what a player's second start finds); the first launch, into
 // an empty folder, is reported on its own.
+// --other-game adds the same rows for another build of the game (another branch's, say), timed in
+// the same interleaved loop, so two builds are compared under the same load.
+// Mesa keeps the machine code it makes for shaders in an on-disk cache (~/.cache/mesa_shader_cache)
+// that every launch after the machine's first reads: the rows measure that, a player's normal
+// launch. --cold-shaders turns the cache off for every program launched (MESA_SHADER_CACHE_DISABLE),
+// as on a machine's very first launch of the game.
 // With DISPLAY set the programs open real windows there; without it they draw offscreen.
 #include <fcntl.h>
 #include <signal.h>
@@ -91,15 +97,26 @@ struct Row {
 int main(int argc, char** argv) {
   int runs = 7;
   std::vector<std::string> scenes;
+  std::string otherGame;
+  bool coldShaders = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     else if (a == "--scene" && i + 1 < argc) scenes.push_back(argv[++i]);
+    else if (a == "--other-game" && i + 1 < argc) otherGame = argv[++i];
+    else if (a == "--cold-shaders") coldShaders = true;
     else {
-      std::fprintf(stderr, "usage: %s [--runs N] [--scene NAME]...\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--runs N] [--scene NAME]... [--other-game PATH] [--cold-shaders]\n", argv[0]);
       return 2;
     }
   }
+  if (!otherGame.empty() && access(otherGame.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "--other-game %s: not a program that can be run\n", otherGame.c_str());
+    return 2;
+  }
+  if (coldShaders) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  const char* cacheOff = std::getenv("MESA_SHADER_CACHE_DISABLE");
+  const bool shaderCache = !(cacheOff && (std::strcmp(cacheOff, "true") == 0 || std::strcmp(cacheOff, "1") == 0));
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const char* marker = "first frame shown";
@@ -109,15 +126,25 @@ int main(int argc, char** argv) {
 
   std::vector<Row> rows;
   rows.push_back({"bare SDL + GL window", {TARVONA_BARE_WINDOW}, {}});
-  const std::vector<std::string> game{TARVONA_GAME, "--trace", "--seed", "1", "--data-dir", dataDir};
-  if (scenes.empty()) {
-    rows.push_back({"game, first table frame", game, {}});
-    rows.back().args.insert(rows.back().args.end(), {"--scene", "GameMain"});
-    rows.push_back({"game, its first scene's first frame", game, {}});
-  }
-  for (const std::string& s : scenes) {
-    rows.push_back({"game at " + s, game, {}});
-    rows.back().args.insert(rows.back().args.end(), {"--scene", s});
+  // Each build reads and writes a data folder of its own: a cache one build wrote is not the
+  // other's (its pictures are stamped with the code that drew them).
+  auto addRows = [&](const std::string& label, const std::string& program, const std::string& dir) {
+    const std::vector<std::string> game{program, "--trace", "--seed", "1", "--data-dir", dir};
+    if (scenes.empty()) {
+      rows.push_back({label + ", first table frame", game, {}});
+      rows.back().args.insert(rows.back().args.end(), {"--scene", "GameMain"});
+      rows.push_back({label + ", its first scene's first frame", game, {}});
+    }
+    for (const std::string& s : scenes) {
+      rows.push_back({label + " at " + s, game, {}});
+      rows.back().args.insert(rows.back().args.end(), {"--scene", s});
+    }
+  };
+  addRows("game", TARVONA_GAME, dataDir);
+  const std::string otherDir = dataDir + "-other";
+  if (!otherGame.empty()) {
+    std::filesystem::remove_all(otherDir);
+    addRows("other build", otherGame, otherDir);
   }
 
   // The very first launch finds an empty data folder.
@@ -134,10 +161,11 @@ int main(int argc, char** argv) {
       r.times.push_back(ms);
     }
   std::filesystem::remove_all(dataDir);
+  std::filesystem::remove_all(otherDir);
 
   const double bare = Median(rows[0].times);
-  std::printf("launch to first frame shown, %d runs each, interleaved (%s)\n", runs,
-              std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "window");
+  std::printf("launch to first frame shown, %d runs each, interleaved (%s, Mesa's shader cache %s)\n", runs,
+              std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "window", shaderCache ? "on" : "off");
   std::printf("%-40s %9s %9s %9s %8s\n", "program", "median", "min", "max", "× bare");
   for (const Row& r : rows) {
     const auto [lo, hi] = std::minmax_element(r.times.begin(), r.times.end());
