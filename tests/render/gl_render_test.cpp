@@ -2,6 +2,8 @@
 // blocked, the background where nothing stands, and the GUI pass on top.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -355,6 +357,63 @@ TEST_F(GLBlendTest, TexturedTransparentTextMeshBlendsOverWhatIsBehind) {
   EXPECT_NEAR(empty.b, 255, 2);
   EXPECT_NEAR(covered.r, 128, 3);
   EXPECT_NEAR(covered.b, 127, 3);
+}
+
+// A one-byte-a-texel (alpha only) picture draws as white with that alpha, exactly as the same
+// coverage in RGBA does, with and without mipmap levels (which GL makes for it).
+TEST_F(GLBlendTest, AnAlphaOnlyPictureDrawsAsItsWhiteRgbaTwin) {
+  Quad(Vec3(0, 0, 10), Flat(Color(0, 0, 1, 1)))->transform().SetLocalScale(Vec3(10));  // blue wall behind
+  const struct {
+    PixelFormat format;
+    FilterMode filter;
+    float y;
+  } rows[] = {{PixelFormat::Rgba8, FilterMode::Point, -2.2f},
+              {PixelFormat::Alpha8, FilterMode::Point, 0},
+              {PixelFormat::Alpha8, FilterMode::Trilinear, 2.2f}};
+  for (const auto& r : rows) {
+    // Left texel empty, right texel half covered; a trilinear one is 64 x 32 of the same halves.
+    // The alpha-only ones are given a colour: it is dropped.
+    const int w = r.filter == FilterMode::Point ? 2 : 64, h = r.filter == FilterMode::Point ? 1 : 32;
+    auto atlas = std::make_shared<Texture2D>(w, h, "coverage", r.format);
+    const Color ink = r.format == PixelFormat::Rgba8 ? Color(1, 1, 1, 1) : Color(0.2f, 0.3f, 0.4f, 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) atlas->SetPixel(x, y, Color(ink.r, ink.g, ink.b, x < w / 2 ? 0 : 128 / 255.0f));
+    atlas->filterMode = r.filter;
+    atlas->Apply();
+    auto text = Flat(Color(1, 0, 0, 1), ShaderKind::UnlitTransparent);
+    text->mainTexture = atlas;
+    Quad(Vec3(0, r.y, 5), text);
+  }
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.y);
+    const Vec3 empty = Pixel(Vec3(-0.5f, r.y, 5));
+    const Vec3 covered = Pixel(Vec3(0.5f, r.y, 5));
+    EXPECT_NEAR(empty.r, 0, 2);
+    EXPECT_NEAR(empty.b, 255, 2);
+    EXPECT_NEAR(covered.r, 128, 3) << "white under the red tint, half covered";
+    EXPECT_NEAR(covered.g, 0, 2);
+    EXPECT_NEAR(covered.b, 127, 3);
+  }
+}
+
+// An alpha-only picture holds one byte a pixel and reads back as white with that alpha.
+TEST(TextureFormat, AlphaOnlyKeepsOneByteAPixelAndReadsAsWhite) {
+  Texture2D rgba(4, 3), alpha(4, 3, "a", PixelFormat::Alpha8);
+  EXPECT_EQ(rgba.bytesPerPixel(), 4);
+  EXPECT_EQ(alpha.bytesPerPixel(), 1);
+  EXPECT_EQ(std::as_const(rgba).pixels().size(), 48u);
+  EXPECT_EQ(std::as_const(alpha).pixels().size(), 12u);
+  alpha.SetPixel(3, 2, Color(0.1f, 0.2f, 0.3f, 0.6f));
+  alpha.SetPixel(9, 9, Color(0, 0, 0, 0));  // outside: ignored
+  EXPECT_EQ(std::as_const(alpha).pixels()[11], 153);
+  const Color c = alpha.GetPixel(3, 2);
+  EXPECT_EQ(c.r, 1.0f);
+  EXPECT_EQ(c.g, 1.0f);
+  EXPECT_EQ(c.b, 1.0f);
+  EXPECT_NEAR(c.a, 0.6f, 0.5f / 255);
+  EXPECT_EQ(alpha.GetPixel(0, 0).a, 1.0f) << "made opaque white, as an RGBA picture is";
+  alpha.PrepareMipLevels();
+  EXPECT_TRUE(alpha.TakeMipLevels().empty()) << "GL makes an alpha picture's levels";
 }
 
 TEST_F(GLBlendTest, TransparentSurfacesBlendFarthestFirst) {

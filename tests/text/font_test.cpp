@@ -124,7 +124,7 @@ std::vector<uint8_t> GlyphAlpha(const Font& font, const GlyphInfo& g) {
   const Texture2D& t = *font.page(g.page);
   for (int y = g.y; y < g.y + g.height; ++y)
     for (int x = g.x; x < g.x + g.width; ++x)
-      out.push_back(t.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4 + 3]);
+      out.push_back(static_cast<uint8_t>(std::lround(t.GetPixel(x, y).a * 255)));
   return out;
 }
 

@@ -682,7 +682,9 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
   GpuTexture& g = *slot;
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   bool setParams = g.filter != t->filterMode || g.wrap != t->wrapMode;
-  const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+  const bool alpha = t->format() == PixelFormat::Alpha8;
+  const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) *
+                       static_cast<size_t>(t->bytesPerPixel());
   const Texture2D& source = *t;  // read only: a painted picture stays as painted
   if (g.version != t->version() && source.pixels().size() < bytes) {
     Log::Warning("texture '" + t->name() + "' holds fewer pixels than its size; not uploaded");
@@ -690,8 +692,18 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
   } else if (g.version != t->version()) {
     g.version = t->version();
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   source.pixels().data());
+    if (alpha) {
+      // One byte a texel, read by the shaders as white with that alpha.
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     source.pixels().data());
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     source.pixels().data());
+    }
     if (t->filterMode == FilterMode::Trilinear) UploadMipLevels(source);
     t->gpuHandle = g.name;
     t->gpuVersion = g.version;
@@ -717,6 +729,10 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
 }
 
 void GLRenderer::UploadMipLevels(const Texture2D& t) {
+  if (t.format() != PixelFormat::Rgba8) {
+    gl::GenerateMipmap(GL_TEXTURE_2D);  // coverage alone: linear, as GL averages it
+    return;
+  }
   // Levels made ahead (on the thread that loaded the picture) are used as they are.
   if (std::vector<Texture2D::MipLevel> made = t.TakeMipLevels(); !made.empty()) {
     for (size_t i = 0; i < made.size(); ++i)

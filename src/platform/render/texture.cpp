@@ -15,15 +15,20 @@ thread_local bool t_deferPainting = false;
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, std::string name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
+Texture2D::Texture2D(int width, int height, std::string name, PixelFormat format)
+    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), name_(std::move(name)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 255) {}
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   PaintIfWaiting();
   changed_ = true;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (format_ == PixelFormat::Alpha8) {
+    pixels_[at] = ToByte(c.a);
+    return;
+  }
+  uint8_t* p = &pixels_[at * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
   p[2] = ToByte(c.b);
@@ -34,12 +39,14 @@ Color Texture2D::GetPixel(int x, int y) const {
   PaintIfWaiting();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (format_ == PixelFormat::Alpha8) return Color(1, 1, 1, pixels_[at] / 255.0f);
+  const uint8_t* p = &pixels_[at * 4];
   return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
 }
 
 void Texture2D::PrepareMipLevels() {
-  if (painter_) return;
+  if (painter_ || format_ != PixelFormat::Rgba8) return;
   mips_.clear();
   int w = width_, h = height_;
   const uint8_t* src = pixels_.data();
@@ -94,7 +101,9 @@ bool Texture2D::ReleasePixels() {
 }
 
 bool Texture2D::SetPaintedPixels(std::vector<uint8_t>&& rgba) {
-  if (!painter_ || rgba.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return false;
+  if (!painter_ ||
+      rgba.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()))
+    return false;
   painter_ = nullptr;
   pixels_ = std::move(rgba);
   changed_ = false;
@@ -118,7 +127,7 @@ void Texture2D::PaintNow() const {
   // Taken out first: the painter's own SetPixel calls must not paint again.
   std::function<void(Texture2D&)> paint = std::move(painter_);
   painter_ = nullptr;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 255);
   paint(const_cast<Texture2D&>(*this));
   changed_ = false;  // as painted
 }

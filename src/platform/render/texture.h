@@ -1,6 +1,7 @@
 #pragma once
-// A 2D picture held on the CPU as 8-bit RGBA (sRGB-encoded colours, linear alpha). The renderer
-// uploads it when it is first drawn and again after every Apply().
+// A 2D picture held on the CPU as 8-bit RGBA (sRGB-encoded colours, linear alpha), or as alpha
+// alone over white (a quarter of the memory, for glyph coverage). The renderer uploads it when it
+// is first drawn and again after every Apply().
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,20 +14,27 @@ namespace tv {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
+/// How a picture's pixels are stored: four bytes (red, green, blue, alpha) or one (alpha, the
+/// colour being white: it reads and draws as (1, 1, 1, alpha)).
+enum class PixelFormat { Rgba8, Alpha8 };
 
 class Texture2D {
  public:
-  Texture2D(int width, int height, std::string name = "");
+  Texture2D(int width, int height, std::string name = "", PixelFormat format = PixelFormat::Rgba8);
 
   int width() const { return width_; }
   int height() const { return height_; }
+  PixelFormat format() const { return format_; }
+  /// 4 for Rgba8, 1 for Alpha8.
+  int bytesPerPixel() const { return format_ == PixelFormat::Alpha8 ? 1 : 4; }
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
 
-  /// Pixel (x, y) with (0, 0) the bottom-left pixel. Colours are 0..1 per channel.
+  /// Pixel (x, y) with (0, 0) the bottom-left pixel. Colours are 0..1 per channel; an Alpha8
+  /// picture keeps only the alpha of what is set.
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
-  /// Raw RGBA bytes, row 0 at the bottom.
+  /// Raw bytes, bytesPerPixel() a pixel (RGBA, or alpha alone), row 0 at the bottom.
   std::vector<uint8_t>& pixels() {
     PaintIfWaiting();
     changed_ = true;  // the caller may write them
@@ -47,7 +55,7 @@ class Texture2D {
   };
   /// Makes the mipmap levels of the pixels as they are now, ahead of the upload (on the thread
   /// that made or read the picture, so the first frame does not wait for them). Does nothing for
-  /// a picture still waiting to be painted.
+  /// a picture still waiting to be painted, or an Alpha8 one.
   void PrepareMipLevels();
   /// The levels PrepareMipLevels made, handed over once (to the renderer at upload); empty when
   /// none were made or the pixels were applied again since.
@@ -111,6 +119,7 @@ class Texture2D {
   void PaintNow() const;
 
   int width_, height_;
+  PixelFormat format_;
   std::string name_;
   mutable std::vector<uint8_t> pixels_;
   mutable std::function<void(Texture2D&)> painter_;

@@ -26,10 +26,7 @@ uint64_t GlyphKey(char32_t cp, int size, FontStyle style) {
          (static_cast<uint64_t>(style) << 40);
 }
 
-void ClearAlpha(Texture2D& t) {
-  auto& px = t.pixels();
-  for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
-}
+void ClearAlpha(Texture2D& t) { std::fill(t.pixels().begin(), t.pixels().end(), uint8_t{0}); }
 
 std::shared_ptr<Font> g_default;
 bool g_defaultTried = false;
@@ -220,9 +217,7 @@ const GlyphInfo& Font::GetGlyph(char32_t cp, int pixelSize, FontStyle style) {
     const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
     const int ty = g.y + (g.height - 1 - r);
     for (int c = 0; c < g.width; ++c) {
-      const size_t i = (static_cast<size_t>(ty) * static_cast<size_t>(tex.width()) +
-                        static_cast<size_t>(g.x + c)) * 4;
-      pixels[i + 3] = src[c];
+      pixels[static_cast<size_t>(ty) * static_cast<size_t>(tex.width()) + static_cast<size_t>(g.x + c)] = src[c];
     }
   }
   page.dirty = true;
@@ -234,7 +229,8 @@ void Font::NewPage(int minWidth, int minHeight) {
   int w = pageSize_, h = pageSize_;
   while (w < minWidth && w < kMaxPageSize) w *= 2;
   while (h < minHeight && h < kMaxPageSize) h *= 2;
-  page.texture = std::make_shared<Texture2D>(w, h, family_ + " atlas " + std::to_string(pages_.size()));
+  page.texture = std::make_shared<Texture2D>(w, h, family_ + " atlas " + std::to_string(pages_.size()),
+                                             PixelFormat::Alpha8);
   page.texture->filterMode = FilterMode::Bilinear;
   page.texture->wrapMode = TextureWrapMode::Clamp;
   ClearAlpha(*page.texture);
@@ -248,11 +244,11 @@ bool Font::Grow(Page& page) {
   if (w >= kMaxPageSize && h >= kMaxPageSize) return false;
   if ((w <= h && w < kMaxPageSize) || h >= kMaxPageSize) w *= 2;
   else h *= 2;
-  auto grown = std::make_shared<Texture2D>(w, h, old.name());
+  auto grown = std::make_shared<Texture2D>(w, h, old.name(), PixelFormat::Alpha8);
   grown->filterMode = old.filterMode;
   grown->wrapMode = old.wrapMode;
   ClearAlpha(*grown);
-  const size_t oldRow = static_cast<size_t>(old.width()) * 4, newRow = static_cast<size_t>(w) * 4;
+  const size_t oldRow = static_cast<size_t>(old.width()), newRow = static_cast<size_t>(w);
   for (int y = 0; y < old.height(); ++y)
     std::memcpy(&grown->pixels()[static_cast<size_t>(y) * newRow],
                 &old.pixels()[static_cast<size_t>(y) * oldRow], oldRow);

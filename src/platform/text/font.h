@@ -1,7 +1,7 @@
 #pragma once
 // A TrueType font read with FreeType, its glyphs rasterised on demand into shared atlas pages.
 //
-// Atlas: each page is a Texture2D, white in RGB with the glyph coverage in alpha, packed in shelves
+// Atlas: each page is an Alpha8 Texture2D (white, the glyph coverage in alpha), packed in shelves
 // from the bottom row up. A full page first grows (doubling its smaller side, up to kMaxPageSize,
 // keeping every glyph at its pixel place); a page at the largest size is left as it is and a new page
 // opens. Growing replaces the page's Texture2D, so whoever keeps texture coordinates compares
