@@ -24,6 +24,9 @@ void* Touched(size_t bytes) {
 }
 
 TEST(HeapSettings, LargeBlocksStayInTheirOwnMappingsAfterABiggerOneIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap";
+#endif
   TuneHeap();
   // Freeing a mapped block this large is what makes the library move its bound up to its size.
   std::free(Touched(16u << 20));
