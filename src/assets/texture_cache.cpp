@@ -170,7 +170,7 @@ std::shared_ptr<AudioClip> ReadClip(const std::filesystem::path& path) {
   return std::make_shared<AudioClip>(std::move(name), std::move(samples), h.channels, h.frequency);
 }
 
-void WriteClip(const std::filesystem::path& path, const AudioClip& c) {
+bool WriteClip(const std::filesystem::path& path, const AudioClip& c) {
   ClipHeader h{};
   std::memcpy(h.magic, kClipMagic, sizeof kClipMagic);
   h.stamp = Stamp();
@@ -179,7 +179,20 @@ void WriteClip(const std::filesystem::path& path, const AudioClip& c) {
   const std::vector<float> samples = c.ToFloat();
   h.values = samples.size();
   h.nameLength = static_cast<uint32_t>(std::min<size_t>(c.name().size(), kLongestName));
-  WriteWhole(path, {{&h, sizeof h}, {c.name().data(), h.nameLength}, {samples.data(), samples.size() * sizeof(float)}});
+  return WriteWhole(path,
+                    {{&h, sizeof h}, {c.name().data(), h.nameLength}, {samples.data(), samples.size() * sizeof(float)}});
+}
+
+// A kept sound may let its samples go once the sound device holds its own copy: it reads them
+// back from the kept file, or makes them anew if the file has gone.
+std::shared_ptr<AudioClip> ReadsTheCopy(std::shared_ptr<AudioClip> clip, const std::filesystem::path& path,
+                                        std::function<std::shared_ptr<AudioClip>()> make) {
+  clip->SetReadAgain([path, make = std::move(make)]() -> std::vector<int16_t> {
+    if (std::shared_ptr<AudioClip> kept = ReadClip(path)) return kept->pcm();
+    if (std::shared_ptr<AudioClip> made = make ? make() : nullptr) return made->pcm();
+    return {};
+  });
+  return clip;
 }
 
 }  // namespace
@@ -236,12 +249,12 @@ std::shared_ptr<AudioClip> CachedClip(const std::string& key, const std::functio
   const std::string folder = Folder();
   if (folder.empty() || !UsableKey(key)) return make();
   const std::filesystem::path path = std::filesystem::path(folder) / (key + ".tvsnd");
-  if (std::shared_ptr<AudioClip> kept = ReadClip(path)) return kept;
+  if (std::shared_ptr<AudioClip> kept = ReadClip(path)) return ReadsTheCopy(std::move(kept), path, make);
   std::shared_ptr<AudioClip> made = make();
   if (!made || made->pcm().empty() || made->pcm().size() > kLongestClip) return made;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (!ec) WriteClip(path, *made);
+  if (!ec && WriteClip(path, *made)) return ReadsTheCopy(std::move(made), path, make);
   return made;
 }
 

@@ -29,7 +29,9 @@ TexturePtr CachedTexture(const std::string& key, const std::function<TexturePtr(
                          KeptRead when = KeptRead::Now);
 
 /// The sound named `key`, kept the same way as the pictures (its own file kind, so a picture and
-/// a sound may share a key).
+/// a sound may share a key). A kept sound can let its samples go (AudioClip::ReleaseSamples, once
+/// the sound device holds its own copy): it reads them back from the kept file, or from `make`
+/// if the file has gone.
 std::shared_ptr<AudioClip> CachedClip(const std::string& key, const std::function<std::shared_ptr<AudioClip>()>& make);
 
 }  // namespace tv

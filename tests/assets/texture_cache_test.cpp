@@ -159,6 +159,27 @@ std::shared_ptr<AudioClip> Chirp(int& made) {
   return AudioClip::FromFloat("Chirp", v, 2, 22050);
 }
 
+// A kept sound, made or read back, can let its samples go: it reads them from the kept file, or
+// makes them anew when the file has gone.
+TEST_F(TextureCacheTest, AKeptSoundLetsItsSamplesGoAndReadsThemAgain) {
+  auto maker = [this] { return Chirp(made); };
+  const auto fresh = CachedClip("chirp", maker);
+  const auto kept = CachedClip("chirp", maker);
+  ASSERT_EQ(made, 1);
+  const std::vector<int16_t> want = fresh->pcm();
+  for (const auto& c : {fresh, kept}) {
+    EXPECT_TRUE(c->ReleaseSamples());
+    EXPECT_EQ(c->pcm(), want) << "from the kept file";
+  }
+  EXPECT_EQ(made, 1);
+  fs::remove(dir / "chirp.tvsnd");
+  EXPECT_TRUE(kept->ReleaseSamples());
+  EXPECT_EQ(kept->pcm(), want) << "made anew";
+  EXPECT_EQ(made, 2);
+  SetTextureCacheFolder("");
+  EXPECT_FALSE(CachedClip("chirp", maker)->ReleaseSamples()) << "nothing kept: the samples stay";
+}
+
 TEST_F(TextureCacheTest, SoundsAreKeptAndReadBackExactlyAndDamagedOnesMadeAnew) {
   auto maker = [this] { return Chirp(made); };
   const auto first = CachedClip("chirp", maker);

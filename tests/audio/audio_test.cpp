@@ -40,6 +40,45 @@ struct Rig {
   }
 };
 
+// A clip that can read its samples again lets them go and reads them back the same when asked;
+// one that cannot keeps them. Its shape never changes meanwhile.
+TEST(AudioClip, LetsItsSamplesGoOnlyWhenItCanReadThemAgain) {
+  const std::vector<int16_t> pcm{5, -7, 300, 32767, -32767, 0};
+  const auto plain = AudioClip::FromInt16("plain", pcm, 2, 22050);
+  EXPECT_FALSE(plain->ReleaseSamples());
+  EXPECT_TRUE(plain->holdsSamples());
+  EXPECT_EQ(plain->pcm(), pcm);
+
+  int reads = 0;
+  const struct {
+    const char* what;
+    std::vector<int16_t> given;
+    std::vector<int16_t> want;
+  } cases[] = {
+      {"read back the same", pcm, pcm},
+      {"read back short: silence of the same length", {1, 2}, std::vector<int16_t>(6, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto clip = AudioClip::FromInt16("kept", pcm, 2, 22050);
+    clip->SetReadAgain([&reads, given = c.given] {
+      ++reads;
+      return given;
+    });
+    reads = 0;
+    EXPECT_TRUE(clip->ReleaseSamples());
+    EXPECT_FALSE(clip->holdsSamples());
+    EXPECT_FALSE(clip->ReleaseSamples()) << "already let go";
+    EXPECT_EQ(clip->samples(), 3);
+    EXPECT_FLOAT_EQ(clip->length(), 3.0f / 22050);
+    EXPECT_EQ(reads, 0) << "read only when asked for";
+    EXPECT_EQ(clip->pcm(), c.want);
+    EXPECT_EQ(clip->pcm(), c.want);
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(clip->holdsSamples());
+  }
+}
+
 TEST(AudioClip, MendsBadShapesAndConvertsSamples) {
   struct Case {
     const char* what;

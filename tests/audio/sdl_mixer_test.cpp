@@ -80,13 +80,22 @@ TEST(AudioSdlMixer, AMonoClipReachesTheDeviceUnchangedOnBothChannels) {
     auto mixer = SdlMixerAudioBackend::Open(error);
     ASSERT_TRUE(mixer) << error;
     PlayRequest r;
-    r.clip = AudioClip::FromInt16("pattern", pcm, 1, 44100);
+    const auto clip = AudioClip::FromInt16("pattern", pcm, 1, 44100);
+    int reads = 0;
+    clip->SetReadAgain([&] {
+      ++reads;
+      return pcm;
+    });
+    r.clip = clip;
     const VoiceId v = mixer->Play(r);
     ASSERT_NE(v, kNoVoice);
+    EXPECT_FALSE(clip->holdsSamples()) << "the mixer plays its own copy";
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (mixer->IsPlaying(v) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(mixer->Play(r), kNoVoice);  // again, after the captured one: from the mixer's copy
+    EXPECT_EQ(reads, 0) << "the samples were not needed again";
   }
   unsetenv("SDL_DISKAUDIOFILE");
   std::ifstream in(file, std::ios::binary);

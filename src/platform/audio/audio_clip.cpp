@@ -51,6 +51,7 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, i
       id_(g_nextClipId++) {
   pcm_.resize(pcm_.size() - pcm_.size() % static_cast<size_t>(channels_));
   pcm_.shrink_to_fit();
+  frames_ = static_cast<int>(pcm_.size() / static_cast<size_t>(channels_));
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency)
@@ -58,12 +59,30 @@ AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, in
   const size_t keep = data.size() - data.size() % static_cast<size_t>(channels_);
   pcm_.resize(keep);
   for (size_t i = 0; i < keep; ++i) pcm_[i] = ToPcm(data[i]);
+  frames_ = static_cast<int>(keep / static_cast<size_t>(channels_));
   std::vector<float>().swap(data);
 }
 
+bool AudioClip::ReleaseSamples() const {
+  if (!readAgain_ || released_) return false;
+  std::vector<int16_t>().swap(pcm_);
+  released_ = true;
+  return true;
+}
+
+void AudioClip::ReadAgain() const {
+  released_ = false;
+  pcm_ = readAgain_();
+  if (pcm_.size() != static_cast<size_t>(frames_) * static_cast<size_t>(channels_)) {
+    Log::Warning("audio clip \"" + name_ + "\" could not be read again; it plays as silence");
+    pcm_.assign(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0);
+  }
+}
+
 std::vector<float> AudioClip::ToFloat() const {
-  std::vector<float> out(pcm_.size());
-  for (size_t i = 0; i < pcm_.size(); ++i) out[i] = static_cast<float>(pcm_[i]) / kFullScale;
+  const std::vector<int16_t>& pcm = this->pcm();
+  std::vector<float> out(pcm.size());
+  for (size_t i = 0; i < pcm.size(); ++i) out[i] = static_cast<float>(pcm[i]) / kFullScale;
   return out;
 }
 

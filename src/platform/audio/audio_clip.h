@@ -3,6 +3,7 @@
 // take twice the memory for nothing the ear can tell). The game synthesizes its sounds at
 // start-up, so clips are made from sample buffers, never loaded from files.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +27,24 @@ class AudioClip {
   /// Sample frames per second.
   int frequency() const { return frequency_; }
   /// Sample frames (one value per channel each).
-  int samples() const { return static_cast<int>(pcm_.size() / static_cast<size_t>(channels_)); }
+  int samples() const { return frames_; }
   /// Seconds.
   float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
-  /// Interleaved samples, full scale +-32767.
-  const std::vector<int16_t>& pcm() const { return pcm_; }
+  /// Interleaved samples, full scale +-32767 (read again first if they were let go).
+  const std::vector<int16_t>& pcm() const {
+    if (released_) ReadAgain();
+    return pcm_;
+  }
+
+  /// Gives the clip a way to read its samples again (a kept copy, or making them anew): it must
+  /// give the same samples. From then on ReleaseSamples may let them go.
+  void SetReadAgain(std::function<std::vector<int16_t>()> readAgain) { readAgain_ = std::move(readAgain); }
+  /// For a clip that can read its samples again: lets them go (a sound device that keeps its own
+  /// converted copy calls this); pcm() reads them back when next asked. False, keeping them, for
+  /// any other clip. Call from one thread at a time, as for pcm().
+  bool ReleaseSamples() const;
+  /// False while the samples are let go.
+  bool holdsSamples() const { return !released_; }
   /// The samples as floats in -1..1 (a copy: for tools and tests, not for every frame).
   std::vector<float> ToFloat() const;
   /// Unique for the life of the process; backends key their converted copies by it.
@@ -43,8 +57,13 @@ class AudioClip {
  private:
   AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency);
 
+  void ReadAgain() const;
+
   std::string name_;
-  std::vector<int16_t> pcm_;
+  mutable std::vector<int16_t> pcm_;
+  mutable bool released_ = false;
+  std::function<std::vector<int16_t>()> readAgain_;
+  int frames_ = 0;
   int channels_ = 1;
   int frequency_ = 44100;
   uint64_t id_ = 0;

@@ -90,6 +90,7 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>
     return nullptr;
   }
   conv.clip = clip;
+  clip->ReleaseSamples();  // the mixer plays its own copy from now on (a clip that can read them back)
   Mix_Chunk* chunk = conv.chunk;
   chunks_.emplace(clip->id(), std::move(conv));
   return chunk;
