@@ -31,7 +31,8 @@ namespace tv::gl {
   X(PolygonOffset, POLYGONOFFSET) X(ReadBuffer, READBUFFER) X(ReadPixels, READPIXELS)              \
   X(RenderbufferStorage, RENDERBUFFERSTORAGE)                                                      \
   X(RenderbufferStorageMultisample, RENDERBUFFERSTORAGEMULTISAMPLE) X(Scissor, SCISSOR)           \
-  X(ShaderSource, SHADERSOURCE)                                                                    \
+  X(ShaderSource, SHADERSOURCE) X(ClearStencil, CLEARSTENCIL) X(StencilFunc, STENCILFUNC)         \
+  X(StencilMask, STENCILMASK) X(StencilOp, STENCILOP)                                              \
   X(TexImage2D, TEXIMAGE2D) X(TexParameteri, TEXPARAMETERI) X(Uniform1f, UNIFORM1F)                \
   X(Uniform1i, UNIFORM1I) X(Uniform2f, UNIFORM2F) X(Uniform3f, UNIFORM3F) X(Uniform4f, UNIFORM4F)  \
   X(UniformMatrix3fv, UNIFORMMATRIX3FV) X(UniformMatrix4fv, UNIFORMMATRIX4FV) X(UseProgram, USEPROGRAM) \

@@ -1056,10 +1056,7 @@ void GLRenderer::DrawItemLit(const DrawItem& item, const Material& mat, int subM
   ++drawCalls_;
 }
 
-void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
-                              const PixelRect& clip) {
-  gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
-  gl::Viewport(0, 0, targetW_, targetH_);
+void GLRenderer::ClearCamera(const Camera& cam) {
   gl::DepthMask(GL_TRUE);
   if (cam.clearFlags == CameraClearFlags::SolidColor) {
     const Color bg = cam.backgroundColor;
@@ -1068,6 +1065,13 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   } else if (cam.clearFlags == CameraClearFlags::Depth) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
   }
+}
+
+void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
+                              const std::vector<PixelRect>& clip) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
+  gl::Viewport(0, 0, targetW_, targetH_);
+  gl::DepthMask(GL_TRUE);
 
   const Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
   const Vec3 eye = cam.transform().position();
@@ -1109,9 +1113,12 @@ void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::v
   // would put it before the mat, the dish and the hand lying on it, shading their pixels twice.
   std::vector<const DrawItem*>& order = order_;
   order.clear();
-  for (const DrawItem& it : items)  // what lies outside the area drawn again cannot touch it
-    if (it.screen.x0 < clip.x1 && clip.x0 < it.screen.x1 && it.screen.y0 < clip.y1 && clip.y0 < it.screen.y1)
-      order.push_back(&it);
+  for (const DrawItem& it : items)  // what lies outside the areas drawn again cannot touch them
+    for (const PixelRect& r : clip)
+      if (it.screen.x0 < r.x1 && r.x0 < it.screen.x1 && it.screen.y0 < r.y1 && r.y0 < it.screen.y1) {
+        order.push_back(&it);
+        break;
+      }
   auto nearest = [&](const DrawItem* it) { return glm::length(it->bounds.center() - eye); };
   std::sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
     const float da = nearest(a), db = nearest(b);
@@ -1206,17 +1213,47 @@ void GLRenderer::Render(Engine& e) {
   gl::Viewport(0, 0, targetW_, targetH_);
   const bool whole = redraw_.size() == 1 && redraw_[0].area() == static_cast<long>(targetW_) * targetH_;
   const int drawnBefore = drawCalls_;
-  for (const PixelRect& r : redraw_) {
-    if (!whole) {
-      gl::Enable(GL_SCISSOR_TEST);
-      gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  // Drawn again in several areas, the scene is drawn once over the box holding them all, its
+  // pixels outside the areas kept by the stencil (1 in the areas, 0 elsewhere in the box): the
+  // rasteriser skips their shading, and each surface's vertices are worked once, not once an area.
+  PixelRect box;
+  for (const PixelRect& r : redraw_) box.Add(r);
+  auto scissor = [](const PixelRect& r) { gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); };
+  const bool masked = !whole && redraw_.size() > 1;
+  if (!whole) {
+    gl::Enable(GL_SCISSOR_TEST);
+    scissor(box);
+  }
+  if (masked) {
+    gl::StencilMask(0xFF);
+    gl::ClearStencil(0);
+    gl::Clear(GL_STENCIL_BUFFER_BIT);
+    gl::ClearStencil(1);
+    for (const PixelRect& r : redraw_) {
+      scissor(r);
+      gl::Clear(GL_STENCIL_BUFFER_BIT);
     }
-    for (Camera* cam : ourCameras_) RenderCamera(e, *cam, light, items, r);
-    if (ourCameras_.empty()) {
+    gl::StencilMask(0);
+    gl::StencilFunc(GL_EQUAL, 1, 0xFF);
+    gl::StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  }
+  for (Camera* cam : ourCameras_) {
+    for (const PixelRect& r : redraw_) {  // a clear ignores the stencil: one an area
+      if (!whole) scissor(r);
+      ClearCamera(*cam);
+    }
+    if (!whole) scissor(box);
+    if (masked) gl::Enable(GL_STENCIL_TEST);
+    RenderCamera(e, *cam, light, items, redraw_);
+    gl::Disable(GL_STENCIL_TEST);
+  }
+  if (ourCameras_.empty())
+    for (const PixelRect& r : redraw_) {
+      if (!whole) scissor(r);
       gl::ClearColor(0, 0, 0, 1);
       gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-  }
+  gl::StencilMask(0xFF);
   gl::Disable(GL_SCISSOR_TEST);
   // Whether the scene target holds any surface (or only the cameras' clears, as a start-up
   // scene's does): a picture of clears alone has no edge for FXAA to smooth.
@@ -1332,9 +1369,9 @@ void GLRenderer::FindRedrawAreas(const Light* light) {
     return;
   }
   if (shadowsOn_) AddShadowChangeOnScreen(redraw_);
-  // A few rectangles: each costs the vertex work of the scene again, but only its own pixels;
-  // two are drawn as one where that adds no more than a hundredth of the screen.
-  MergeAreas(redraw_, 6, static_cast<long>(targetW_) * targetH_ / 100);
+  // A few rectangles (the scene is drawn once over them all, the stencil keeping the rest): each
+  // costs a clear, and two are drawn as one where that adds no more than 1/200 of the screen.
+  MergeAreas(redraw_, 12, static_cast<long>(targetW_) * targetH_ / 200);
 }
 
 void GLRenderer::AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const {

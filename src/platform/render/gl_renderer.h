@@ -120,7 +120,11 @@ class GLRenderer : public Renderer {
   void ForgetDeadResources();
   void CollectDrawItems(Engine& e, std::vector<DrawItem>& items);
   bool RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam);
-  void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items, const PixelRect& clip);
+  /// The camera's clear (colour and depth, or depth, or none) within the scissor.
+  static void ClearCamera(const Camera& cam);
+  /// The camera's surfaces, those that touch one of the `clip` areas.
+  void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
+                    const std::vector<PixelRect>& clip);
   void DrawItemLit(const DrawItem& item, const Material& mat, int subMesh);
   /// The scene's pixels to draw again this frame, into redraw_ (the whole frame when the view,
   /// the light or the size changed, nothing when nothing did).
