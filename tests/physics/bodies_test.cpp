@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -273,6 +275,54 @@ TEST(Sleep, SettingTheMassABodyAlreadyHasLeavesItAsleep) {
   rb->SetMass(5);
   EXPECT_FALSE(rb->IsSleeping()) << "a new mass wakes the body";
   EXPECT_EQ(rb->mass(), 5);
+}
+
+TEST(Sleep, ABodyLaidDownAtRestSleepsAfterOneStepUnlessSomethingMovesItFirst) {
+  // A seed dealt onto the floor by code: put where it lies at rest, it sleeps after one step there
+  // instead of settling first; anything that says it is not at rest keeps it awake.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&, Rigidbody&)> after;  // between Sleep() and the next step
+    bool asleep;
+  };
+  const Case cases[] = {
+      {"left alone", [](GameObject&, Rigidbody&) {}, true},
+      {"made heavier", [](GameObject&, Rigidbody& rb) { rb.SetMass(100); }, true},
+      {"moved by code", [](GameObject& o, Rigidbody&) { o.transform().SetPosition(Vec3(1, 2, 0)); }, false},
+      {"turned by code", [](GameObject& o, Rigidbody&) { o.transform().SetEulerAngles(Vec3(0, 0, 40)); }, false},
+      {"pushed", [](GameObject&, Rigidbody& rb) { rb.AddForce(Vec3(0, 300, 0)); }, false},
+      {"given a speed", [](GameObject&, Rigidbody& rb) { rb.SetVelocity(Vec3(2, 0, 0)); }, false},
+      {"given a spin", [](GameObject&, Rigidbody& rb) { rb.SetAngularVelocity(Vec3(0, 3, 0)); }, false},
+      {"sent by MovePosition", [](GameObject&, Rigidbody& rb) { rb.MovePosition(Vec3(0, 3, 0)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    w.Floor();
+    GameObject* ball = w.Ball("b", Vec3(-3, 4, 0));
+    auto* rb = ball->GetComponent<Rigidbody>();
+    w.physics->SetGravity(Vec3(0, -60, 0));
+    w.engine.Awaken();
+    w.Step(3);  // falling, awake
+    ASSERT_FALSE(rb->IsSleeping());
+    ball->transform().SetPosition(Vec3(2, 0.5f, 1));  // laid on the floor
+    rb->SetVelocity(Vec3(0));
+    rb->SetAngularVelocity(Vec3(0));
+    rb->Sleep();
+    c.after(*ball, *rb);
+    w.Step();
+    EXPECT_EQ(rb->IsSleeping(), c.asleep);
+    if (!c.asleep) continue;
+    EXPECT_EQ(rb->velocity(), Vec3(0));
+    EXPECT_EQ(rb->angularVelocity(), Vec3(0));
+    EXPECT_NEAR(glm::length(ball->transform().position() - Vec3(2, 0.5f, 1)), 0, 1e-5f) << "where it was laid";
+    w.Step(20);
+    EXPECT_TRUE(rb->IsSleeping()) << "and it stays asleep";
+    rb->AddForce(Vec3(0, 10, 0), ForceMode::VelocityChange);
+    w.Step(2);
+    EXPECT_FALSE(rb->IsSleeping()) << "a push wakes it as any sleeping body";
+    EXPECT_GT(ball->transform().position().y, 0.6f);
+  }
 }
 
 // --- ray casts ---

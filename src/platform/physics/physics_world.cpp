@@ -362,6 +362,8 @@ void PhysicsWorld::SyncPoses() {
     const Transform& t = rb ? rb->gameObject()->transform() : rec.colliders[0]->gameObject()->transform();
     Vec3 P = t.position();
     Quat R = t.rotation();
+    // A body asked to sleep where it lay, and moved by code since, is not at rest there.
+    if (rb && rb->sleepPending_ && (P != rb->sleepPos_ || R != rb->sleepRot_)) rb->sleepPending_ = false;
     bool changed = P != rec.lastPos || R != rec.lastRot;
     if (rb && rb->hasMovePos_) P = rb->movePos_, changed = true;
     if (rb && rb->hasMoveRot_) R = rb->moveRot_, changed = true;
@@ -437,6 +439,29 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
 
   bt_->world.stepSimulation(dt, 0);  // exactly one step of dt
   WriteBack();
+  // Bodies laid down at rest by code have had their step there (its contacts are those of that
+  // place): asleep now, still, where they were laid.
+  for (Rigidbody* rb : bodies_) {
+    if (!rb->sleepPending_ || !rb->record_) continue;
+    rb->sleepPending_ = false;
+    if (rb->isKinematic_) continue;
+    BodyRecord& rec = *rb->record_;
+    btRigidBody& b = *rec.body;
+    Transform& t = rb->gameObject()->transform();
+    t.SetPosition(rb->sleepPos_);
+    t.SetRotation(rb->sleepRot_);
+    rec.lastPos = t.position();
+    rec.lastRot = t.rotation();
+    const btTransform laid = rec.BodyTransform(rec.lastPos, rec.lastRot);
+    b.setWorldTransform(laid);
+    b.setInterpolationWorldTransform(laid);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b.clearForces();
+    b.setActivationState(ISLAND_SLEEPING);
+  }
   DeliverContacts();
 }
 

@@ -80,6 +80,7 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetVelocity(Vec3 v) {
   if (Refuse(v, "velocity")) return;
+  if (v != Vec3(0)) sleepPending_ = false;
   velocity_ = v;
   pendingDv_ = Vec3(0);
   if (record_ && !isKinematic_) {
@@ -90,6 +91,7 @@ void Rigidbody::SetVelocity(Vec3 v) {
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   if (Refuse(w, "angular velocity")) return;
+  if (w != Vec3(0)) sleepPending_ = false;
   angularVelocity_ = w;
   if (record_ && !isKinematic_) {
     record_->body->setAngularVelocity(ToBt(w));
@@ -118,6 +120,7 @@ void Rigidbody::SetUseGravity(bool g) {
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   if (Refuse(f, "force") || isKinematic_) return;
+  sleepPending_ = false;
   const float dt = physics_tuning::kStep;
   if (!record_) {
     switch (mode) {
@@ -140,6 +143,7 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
   if (Refuse(t, "torque") || isKinematic_) return;
+  sleepPending_ = false;
   const float dt = physics_tuning::kStep;
   if (!record_) {
     // Before entering, only the impulse is known; the world turns it into spin on entry.
@@ -162,6 +166,7 @@ Quat Rigidbody::rotation() const { return gameObject() ? gameObject()->transform
 
 void Rigidbody::MovePosition(Vec3 p) {
   if (Refuse(p, "position")) return;
+  sleepPending_ = false;
   movePos_ = p;
   hasMovePos_ = true;
 }
@@ -172,6 +177,7 @@ void Rigidbody::MoveRotation(Quat q) {
     Log::Warning("Rigidbody: ignored a rotation that is not a finite, non-zero quaternion");
     return;
   }
+  sleepPending_ = false;
   moveRot_ = glm::normalize(q);
   hasMoveRot_ = true;
 }
@@ -182,6 +188,13 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
   if (record_) record_->body->activate(true);
+}
+
+void Rigidbody::Sleep() {
+  if (isKinematic_) return;
+  sleepPending_ = true;
+  sleepPos_ = transform().position();
+  sleepRot_ = transform().rotation();
 }
 
 void Rigidbody::SaveState() {

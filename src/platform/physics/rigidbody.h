@@ -73,6 +73,11 @@ class Rigidbody : public Component {
 
   bool IsSleeping() const;
   void WakeUp();
+  /// For a body code has just laid down at rest (on a floor, touching nothing that moves): it
+  /// takes one step where it lies, so its contacts are those of that place, and then sleeps with
+  /// no velocity instead of settling for the sleep time first. A change of pose by code before
+  /// that step, a force, a torque or a velocity cancels it; a new mass does not.
+  void Sleep();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -99,6 +104,10 @@ class Rigidbody : public Component {
   bool hasMovePos_ = false, hasMoveRot_ = false;
   Vec3 movePos_{0, 0, 0};
   Quat moveRot_{1, 0, 0, 0};
+  // Sleep() asked for, and the object's pose it was asked at.
+  bool sleepPending_ = false;
+  Vec3 sleepPos_{0, 0, 0};
+  Quat sleepRot_{1, 0, 0, 0};
 
   PhysicsWorld* world_ = nullptr;
   uint64_t id_ = 0;
