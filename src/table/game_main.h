@@ -234,6 +234,9 @@ class GameMain : public Component {
   void PlayEffect(GameObject* templ);
   void SetSeedsMass(float mass);
   void SetSeedsVisible(bool visible);
+  /// Seeds just laid flat on free spots of the floor sleep after one step there instead of
+  /// settling first.
+  void LaySeedsToRest();
   // Result helpers (game_main_result.cpp).
   void ShowResult();
   void PlayResultSound(float winningStake);

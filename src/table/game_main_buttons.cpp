@@ -40,6 +40,7 @@ void GameMain::CommandResetPosition() {
   if (turn.isWatingResuilt) return;
   _ButtonResetAni->SetTrigger(table::kButtonClick);
   ResetPos(2);
+  LaySeedsToRest();  // a fresh deal, each seed flat on a free spot
   isAvailibleShock = true;
 }
 

@@ -101,7 +101,14 @@ void GameMain::LiftBowl(Vec3 p) {
 
 void GameMain::PrepareSeeds() {
   ResetPos(isPlayWithCom ? 4 : 3);
+  // The computer's deal lays each seed flat on a free spot of the floor: at rest already. Laid
+  // where they landed (with friends) two may overlap, and they are left to push apart.
+  if (isPlayWithCom) LaySeedsToRest();
   turn.isResetPos = false;
+}
+
+void GameMain::LaySeedsToRest() {
+  for (int i = 1; i <= 4; ++i) SeedBody(i)->Sleep();
 }
 
 void GameMain::DragBowl(Vec3 p) {
@@ -254,7 +261,13 @@ void GameMain::PlayEffect(GameObject* templ) {
 }
 
 void GameMain::SetSeedsMass(float mass) {
-  for (int i = 1; i <= 4; ++i) SeedBody(i)->SetMass(mass);
+  // A seed at rest stays at rest, heavy or light: one asleep goes back to sleep after a step.
+  for (int i = 1; i <= 4; ++i) {
+    Rigidbody* rb = SeedBody(i);
+    const bool resting = rb->IsSleeping();
+    rb->SetMass(mass);
+    if (resting) rb->Sleep();
+  }
 }
 
 void GameMain::SetSeedsVisible(bool visible) {
