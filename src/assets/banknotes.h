@@ -10,8 +10,10 @@ namespace tv {
 
 /// The main colour of a note value (a value outside kNoteValues gets a neutral grey).
 Color BanknoteColor(int value);
-/// A note picture, 2:1, `width` pixels wide. `back` selects the "After" side.
-TexturePtr MakeBanknoteTexture(int value, bool back, int width = 512);
+/// A note picture, 2:1, `width` pixels wide. `back` selects the "After" side. The default is as
+/// wide as a note is ever seen: even the one held close in the hand is under 160 pixels wide on a
+/// 1920 x 1080 screen (a wider picture only fills memory with mipmap levels never drawn).
+TexturePtr MakeBanknoteTexture(int value, bool back, int width = 256);
 /// Draws `text` in the game font, centred on `center` (pixels, origin bottom-left), `pixelSize`
 /// high, blended over `texture` in `color`. False when no font could be opened. Pictures made on
 /// several workers at once may call it together (they take turns with the font), but nothing
