@@ -1201,6 +1201,8 @@ void GLRenderer::Render(Engine& e) {
   if (shadowCam && &shadowCam->engine() != &e) shadowCam = nullptr;
   MarkPass(&PassTimes::cpu);
   shadowsOn_ = RenderShadowMap(light, items, shadowCam);
+  // The rasteriser starts on the shadow map now, while the areas to draw again are worked out.
+  if (shadowTexelsDrawn_ > 0) gl::Flush();
   MarkPass(&PassTimes::shadow);
 
   ourCameras_.clear();
@@ -1259,6 +1261,8 @@ void GLRenderer::Render(Engine& e) {
   // scene's does): a picture of clears alone has no edge for FXAA to smooth.
   const bool drewSurfaces = drawCalls_ > drawnBefore;
   sceneHasSurfaces_ = whole ? drewSurfaces : (sceneHasSurfaces_ || drewSurfaces);
+  // ... and on the scene while the GUI pass runs, before the frame is composed from it.
+  gl::Flush();
   MarkPass(&PassTimes::scene);
 }
 
