@@ -1520,7 +1520,8 @@ void GLRenderer::ComposeFrame() {
   if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
   // The kept scene goes into the frame through FXAA (or copied as it is) where it was drawn
   // again, and where a screen quad changed; the quads are drawn over it there. FXAA reads up to
-  // 9 pixels away, so its output changes a little beyond the redrawn area. A scene of the
+  // 5 pixels away (its blend along an edge reaches 4, filtered), so its output changes a little
+  // beyond the redrawn area: the areas are grown by 6. A scene of the
   // cameras' clears alone has no edge to smooth, and the very first frame is shown before FXAA's
   // first use (its shaders cost about 10 ms to build on a software rasteriser): those are copied
   // as they are, and the frame after the first one filters the whole picture.
@@ -1531,7 +1532,7 @@ void GLRenderer::ComposeFrame() {
   if (filterWhole || !frameKept_) {
     frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
   } else {
-    for (const PixelRect& r : redraw_) frameAreas_.push_back(r.Grown(fxaa ? 10 : 0, targetW_, targetH_));
+    for (const PixelRect& r : redraw_) frameAreas_.push_back(r.Grown(fxaa ? 6 : 0, targetW_, targetH_));
     AddQuadChanges(frameAreas_);
   }
   MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
