@@ -357,14 +357,15 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
 }
 
 // The shadow map is made for the first frame that has a light casting shadows (the start-up
-// scenes have none: 4 MB less to clear before their first picture).
+// scenes have none: 2 MB less to clear before their first picture).
 bool GLRenderer::EnsureShadowMap() {
   if (shadowTex_) return shadowSize_ > 0;
-  // Shadow map: depth texture compared in the sampler (hardware-filtered PCF).
+  // Shadow map: depth texture compared in the sampler (hardware-filtered PCF). 16 bits of depth
+  // over the light's short range draw the same shadows as 24 (in half the memory).
   gl::GenTextures(1, &shadowTex_);
   gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
   const int ss = std::max(1, shadowSize_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ss, ss, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ss, ss, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
