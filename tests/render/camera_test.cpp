@@ -2,6 +2,8 @@
 // plane under a pixel, the picture's handedness and which camera is the main one.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -142,6 +144,36 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   engine.Destroy(first);
   engine.RunFrame(1.0f / 60);
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(CameraView, FollowsEveryMoveOfTheCameraOrWhatItHangsFrom) {
+  // The view is kept between asks while the camera stands still; any move must show at once.
+  Engine engine;
+  InstallNullRenderer(engine);
+  GameObject* rig = engine.CreateObject("Rig");
+  GameObject* o = engine.CreateObject("Main Camera", &rig->transform());
+  o->SetTag("MainCamera");
+  auto* cam = o->AddComponent<Camera>();
+  engine.Awaken();
+  auto fresh = [&] {
+    const Transform& t = o->transform();
+    const Mat4 pose = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+  };
+  const std::function<void()> moves[] = {
+      [&] { o->transform().SetPosition(Vec3(0, 5, -10)); },
+      [&] { o->transform().SetEulerAngles(Vec3(30, 10, 0)); },
+      [&] { rig->transform().SetPosition(Vec3(2, 0, 1)); },
+      [&] { rig->transform().SetEulerAngles(Vec3(0, 90, 0)); },
+  };
+  for (const auto& move : moves) {
+    const Mat4 before = cam->worldToCameraMatrix();
+    EXPECT_EQ(cam->worldToCameraMatrix(), before) << "asked again, unmoved";
+    move();
+    const Mat4 now = cam->worldToCameraMatrix();
+    EXPECT_NE(now, before);
+    EXPECT_EQ(now, fresh());
+  }
 }
 
 }  // namespace

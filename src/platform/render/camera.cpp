@@ -56,8 +56,15 @@ float Camera::aspect() const {
 Mat4 Camera::worldToCameraMatrix() const {
   // The camera looks along its +Z; GL looks along -Z, hence the flip after the inverse pose.
   const Transform& t = transform();
-  const Mat4 pose = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  if (viewKept_ && p == viewPos_ && q == viewRot_) return view_;
+  const Mat4 pose = glm::translate(Mat4(1), p) * glm::mat4_cast(q);
+  view_ = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+  viewPos_ = p;
+  viewRot_ = q;
+  viewKept_ = true;
+  return view_;
 }
 
 Mat4 Camera::projectionMatrix() const {

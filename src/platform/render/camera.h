@@ -70,6 +70,12 @@ class Camera : public Component {
 
  private:
   float aspectOverride_ = 0;
+  // The view matrix as last worked out and the pose it was worked out for: the UI, the texts and
+  // the renderer ask for it many times a frame while the camera stands still.
+  mutable bool viewKept_ = false;
+  mutable Vec3 viewPos_{0, 0, 0};
+  mutable Quat viewRot_{1, 0, 0, 0};
+  mutable Mat4 view_{1};
 };
 
 }  // namespace tv
