@@ -10,8 +10,9 @@ namespace tv {
 
 void TuneHeap() {
 #if defined(__GLIBC__)
-  // A fixed threshold also turns off the library's raising of it.
+  // A fixed threshold also turns off the library's raising of it (and of the trim threshold).
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+  mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
 #endif
 }
 

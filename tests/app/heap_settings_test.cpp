@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -37,7 +38,7 @@ TEST(HeapSettings, LargeBlocksStayInTheirOwnMappingsAfterABiggerOneIsFreed) {
       {1024, false},
       {kOwnMappingBytes / 2, false},
       {kOwnMappingBytes + 4096, true},
-      {1u << 20, true},
+      {2u * kOwnMappingBytes, true},
       {6u << 20, true},
   };
   for (const auto& c : cases) {
@@ -49,6 +50,19 @@ TEST(HeapSettings, LargeBlocksStayInTheirOwnMappingsAfterABiggerOneIsFreed) {
     std::free(p);
     EXPECT_EQ(OwnMappings(), before);  // a mapped block goes back when freed
   }
+}
+
+// What a frame takes from the heap and gives back stays at the heap's top, ready for the next
+// frame, rather than going back to the system and being faulted in again.
+TEST(HeapSettings, MemoryFreedAtTheTopOfTheHeapStaysForTheNextFrame) {
+  TuneHeap();
+  std::vector<void*> frame;
+  const size_t before = mallinfo2().arena;
+  for (size_t i = 0; i < (2u << 20) / (64u << 10); ++i) frame.push_back(Touched(64u << 10));  // 2 MB
+  const size_t grown = mallinfo2().arena;
+  ASSERT_GT(grown, before) << "the blocks came from the heap's top";
+  for (auto it = frame.rbegin(); it != frame.rend(); ++it) std::free(*it);
+  EXPECT_EQ(mallinfo2().arena, grown) << "kept, not trimmed";
 }
 
 }  // namespace
