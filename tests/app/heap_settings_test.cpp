@@ -14,6 +14,13 @@
 namespace tv {
 namespace {
 
+// AddressSanitizer's allocator stands in for the C library's heap, whose settings these tests read.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ANOTHER_ALLOCATOR() GTEST_SKIP() << "AddressSanitizer's allocator stands in for the heap"
+#else
+#define SKIP_UNDER_ANOTHER_ALLOCATOR() (void)0
+#endif
+
 size_t OwnMappings() { return mallinfo2().hblks; }
 
 // Written to, and seen by the compiler as used, so the allocation is not optimised away.
@@ -25,9 +32,7 @@ void* Touched(size_t bytes) {
 }
 
 TEST(HeapSettings, LargeBlocksStayInTheirOwnMappingsAfterABiggerOneIsFreed) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap";
-#endif
+  SKIP_UNDER_ANOTHER_ALLOCATOR();
   TuneHeap();
   // Freeing a mapped block this large is what makes the library move its bound up to its size.
   std::free(Touched(16u << 20));
@@ -55,6 +60,7 @@ TEST(HeapSettings, LargeBlocksStayInTheirOwnMappingsAfterABiggerOneIsFreed) {
 // What a frame takes from the heap and gives back stays at the heap's top, ready for the next
 // frame, rather than going back to the system and being faulted in again.
 TEST(HeapSettings, MemoryFreedAtTheTopOfTheHeapStaysForTheNextFrame) {
+  SKIP_UNDER_ANOTHER_ALLOCATOR();
   TuneHeap();
   std::vector<void*> frame;
   const size_t before = mallinfo2().arena;
