@@ -684,8 +684,7 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
   gl::BindTexture(GL_TEXTURE_2D, g.name);
   bool setParams = g.filter != t->filterMode || g.wrap != t->wrapMode;
   const bool alpha = t->format() == PixelFormat::Alpha8;
-  const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) *
-                       static_cast<size_t>(t->bytesPerPixel());
+  const size_t bytes = t->byteCount();
   const Texture2D& source = *t;  // read only: a painted picture stays as painted
   if (g.version != t->version() && source.pixels().size() < bytes) {
     Log::Warning("texture '" + t->name() + "' holds fewer pixels than its size; not uploaded");

@@ -17,7 +17,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 Texture2D::Texture2D(int width, int height, std::string name, PixelFormat format)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), name_(std::move(name)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 255) {}
+      pixels_(byteCount(), 255) {}
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   PaintIfWaiting();
@@ -101,9 +101,7 @@ bool Texture2D::ReleasePixels() {
 }
 
 bool Texture2D::SetPaintedPixels(std::vector<uint8_t>&& rgba) {
-  if (!painter_ ||
-      rgba.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()))
-    return false;
+  if (!painter_ || rgba.size() != byteCount()) return false;
   painter_ = nullptr;
   pixels_ = std::move(rgba);
   changed_ = false;
@@ -127,7 +125,7 @@ void Texture2D::PaintNow() const {
   // Taken out first: the painter's own SetPixel calls must not paint again.
   std::function<void(Texture2D&)> paint = std::move(painter_);
   painter_ = nullptr;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 255);
+  pixels_.assign(byteCount(), 255);
   paint(const_cast<Texture2D&>(*this));
   changed_ = false;  // as painted
 }

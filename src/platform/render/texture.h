@@ -27,6 +27,10 @@ class Texture2D {
   PixelFormat format() const { return format_; }
   /// 4 for Rgba8, 1 for Alpha8.
   int bytesPerPixel() const { return format_ == PixelFormat::Alpha8 ? 1 : 4; }
+  /// Bytes the whole picture takes: width x height x bytesPerPixel().
+  size_t byteCount() const {
+    return static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel());
+  }
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
 
