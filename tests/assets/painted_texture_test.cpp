@@ -105,7 +105,9 @@ TEST_F(PaintedTextureTest, OnlyAnUntouchedPaintedPictureLetsItsPixelsGoAndPaints
     EXPECT_EQ(t->painted(), !c.lets) << c.what;
     EXPECT_EQ(std::as_const(*t).pixels(), before) << c.what << ": read back as it was";
     EXPECT_EQ(paints, c.lets ? 1 : 0) << c.what;
-    if (!c.lets) EXPECT_FALSE(t->ReleasePixels()) << c.what << ": still";
+    if (!c.lets) {
+      EXPECT_FALSE(t->ReleasePixels()) << c.what << ": still";
+    }
   }
   // Waiting to be painted, there is nothing to let go; painted again, it may let go again.
   Texture2D::SetPaintOnDemand(true);
