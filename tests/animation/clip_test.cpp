@@ -137,8 +137,9 @@ TEST(AnimationClip, ABindingKeptFrameToFrameFollowsTheTreeAndTheRegisteredProper
     if (lid == before) AnimationProperties::Register("Test.glow", [&](GameObject* o, float) { got.push_back("second:" + o->name()); });
     clip.SampleAnimation(s.root, 0.75f, &binding);
     EXPECT_NEAR(lid->transform().localPosition().y, 3, 1e-5f) << c.what;
-    if (lid != before && std::string(c.what).find("destroyed") == std::string::npos)
+    if (lid != before && std::string(c.what).find("destroyed") == std::string::npos) {
       EXPECT_NEAR(before->transform().localPosition().y, 1, 1e-5f) << c.what << ": the old lid moved";
+    }
     ASSERT_EQ(got.size(), 2u) << c.what;
     EXPECT_EQ(got[1], (lid == before ? "second:" : "first:") + lid->name()) << c.what;
     AnimationProperties::Unregister("Test.glow");

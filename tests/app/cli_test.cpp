@@ -63,7 +63,9 @@ TEST(Cli, TheTableOpenedDirectlySpeaksTheStoredLanguage) {
     SCOPED_TRACE(c.stored ? c.stored : "none");
     const fs::path data = TempDir("language");
     const std::string d = "--data-dir " + data.string() + " ";
-    if (c.stored) ASSERT_EQ(Tarvona(d + "prefs set strLang " + c.stored + " --type int").code, 0);
+    if (c.stored) {
+      ASSERT_EQ(Tarvona(d + "prefs set strLang " + c.stored + " --type int").code, 0);
+    }
     const Outcome r = Tarvona("--headless --scene GameMain --frames 3 --dump-state " + d);
     ASSERT_EQ(r.code, 0);
     const auto j = nlohmann::json::parse(r.out);
