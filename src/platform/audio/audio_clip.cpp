@@ -18,6 +18,12 @@ int16_t ToPcm(float v) {
   return std::isfinite(v) ? static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * kFullScale)) : 0;
 }
 
+std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
+  std::vector<int16_t> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) out[i] = ToPcm(samples[i]);
+  return out;
+}
+
 }  // namespace
 
 // Mends the channel count and rate, reports what was wrong, and reshapes the samples to match.
@@ -55,13 +61,7 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, i
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency)
-    : AudioClip(std::move(name), std::vector<int16_t>(), channels, frequency) {
-  const size_t keep = data.size() - data.size() % static_cast<size_t>(channels_);
-  pcm_.resize(keep);
-  for (size_t i = 0; i < keep; ++i) pcm_[i] = ToPcm(data[i]);
-  frames_ = static_cast<int>(keep / static_cast<size_t>(channels_));
-  std::vector<float>().swap(data);
-}
+    : AudioClip(std::move(name), ToPcm(data), channels, frequency) {}
 
 bool AudioClip::ReleaseSamples() const {
   if (!readAgain_ || released_) return false;

@@ -1521,10 +1521,10 @@ void GLRenderer::ComposeFrame() {
   // The kept scene goes into the frame through FXAA (or copied as it is) where it was drawn
   // again, and where a screen quad changed; the quads are drawn over it there. FXAA reads up to
   // 5 pixels away (its blend along an edge reaches 4, filtered), so its output changes a little
-  // beyond the redrawn area: the areas are grown by 6. A scene of the
-  // cameras' clears alone has no edge to smooth, and the very first frame is shown before FXAA's
-  // first use (its shaders cost about 10 ms to build on a software rasteriser): those are copied
-  // as they are, and the frame after the first one filters the whole picture.
+  // beyond the redrawn area: the areas are grown by 6. A scene of the cameras' clears alone has
+  // no edge to smooth, and the very first frame is shown before FXAA's first use (its shaders
+  // cost about 10 ms to build on a software rasteriser): those are copied as they are, and the
+  // frame after the first one filters the whole picture.
   const bool fxaa = aa_ == AntiAliasing::Fxaa;
   const bool filterWhole = fxaa && filterWholeNext_ && !firstUnfiltered_;
   filterFrame_ = fxaa && (sceneHasSurfaces_ || filterWhole) && !firstUnfiltered_;
