@@ -12,7 +12,7 @@ bash "$top/scripts/install-deps.sh"
 # themselves; the tests get the same from the environment.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER=offscreen; fi
 [ -e /dev/snd ] || export SDL_AUDIODRIVER=dummy
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 echo "== build and test =="
 bash "$top/scripts/build.sh" "$top/build-test"
