@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,11 @@ TexturePtr Shown(std::map<std::string, std::weak_ptr<Texture2D>>& cache, const s
   if (!t) slot = t = make();
   return t;
 }
+std::string EmblemKind(const HousePromotion& p) {
+  return p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
+}
+constexpr int kCardEmblemSize = 256;
+
 TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
   const std::string key = p.id + "/" + std::to_string(w) + "x" + std::to_string(h);
@@ -67,7 +73,7 @@ TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
 }
 TexturePtr EmblemFor(const HousePromotion& p, int size) {
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
-  const std::string kind = p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
+  const std::string kind = EmblemKind(p);
   const std::string key = kind + "/" + std::to_string(size) + "/" + std::to_string(p.accent.r) +
                           std::to_string(p.accent.g) + std::to_string(p.accent.b);
   return Shown(cache, key, [&] { return MakeAdEmblemTexture(kind, size, p.accent); });
@@ -80,6 +86,20 @@ Color InkOn(Color fill) {
 }
 
 }  // namespace
+
+std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& p) {
+  // The worker sees copies only; nobody else sees its pictures until the future gives them.
+  auto paint = [kind = EmblemKind(p), from = p.background, to = p.backgroundEnd, accent = p.accent] {
+    return HouseCardPictures{MakeAdFaceTexture(static_cast<int>(kCardSize.x), static_cast<int>(kCardSize.y),
+                                               kCardRadius, from, to, accent),
+                             MakeAdEmblemTexture(kind, kCardEmblemSize, accent)};
+  };
+  try {
+    return std::async(std::launch::async, paint).share();
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, paint).share();
+  }
+}
 
 GameObject* HouseAdScreen::Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject* o = engine().CreateObject(name, &parent->transform());
@@ -274,8 +294,14 @@ void HouseAdScreen::LayOutCard() {
   const HousePromotion& p = card_->promotion;
   const int lang = Modules::GetLanguage();
   const ChromeTexts& chrome = Chrome();
-  cardFace_->sprite = FaceFor(p, static_cast<int>(kCardSize.x), static_cast<int>(kCardSize.y), kCardRadius);
-  cardEmblem_->sprite = EmblemFor(p, 256);
+  if (card_->pictures.valid()) {
+    const HouseCardPictures& pictures = card_->pictures.get();  // waits if the worker is still at it
+    cardFace_->sprite = pictures.face;
+    cardEmblem_->sprite = pictures.emblem;
+  } else {
+    cardFace_->sprite = FaceFor(p, static_cast<int>(kCardSize.x), static_cast<int>(kCardSize.y), kCardRadius);
+    cardEmblem_->sprite = EmblemFor(p, kCardEmblemSize);
+  }
   badge_->color = p.accent;
   badgeText_->color = InkOn(p.accent);
   badgeText_->text = chrome.badge;

@@ -8,6 +8,7 @@
 //   rewarded      open, close button showing -> countdown (duration, 5 s) -> reward reported,
 //                 "reward earned" -> closed by the player; closed before the end: no reward
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ads/house_ad_catalogue.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/render/texture.h"
 
 namespace tv {
 
@@ -37,8 +39,20 @@ struct HouseBannerState {
 };
 
 /// One card to show.
+/// A full-screen card's pictures: its face and its emblem.
+struct HouseCardPictures {
+  TexturePtr face, emblem;
+};
+
+/// Starts painting the card pictures of `promotion` on a worker thread (at once, in the caller,
+/// where no thread can be started). A loaded ad holds the result until it is shown and closed,
+/// so showing its card paints nothing on the frame that shows it.
+std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& promotion);
+
 struct HouseCard {
   HousePromotion promotion;
+  /// Painted while the ad was held (PaintCardPictures); none: painted when the card is shown.
+  std::shared_future<HouseCardPictures> pictures;
   AdFormat format = AdFormat::Interstitial;
   bool personalised = true;
   std::function<void()> onReward;  ///< rewarded only: the countdown ran out

@@ -14,6 +14,17 @@ struct Screen {
   int sleepTimeout = 0;
   /// The window can be seen: false while it is hidden or minimised (a phone app in the background).
   bool shown = true;
+
+  // What the renderer reports each frame to the driver that runs the frames (the desktop loop
+  // waits and paces by them; a browser's per-frame callback needs none of it).
+  /// This frame put a new picture on the display; false when nothing on it changed.
+  bool presented = false;
+  /// Presenting waits for the display's refresh (vertical sync is on and works).
+  bool presentWaits = false;
+  /// The display's refresh in frames a second.
+  int refreshRate = 60;
+  /// The window lost its pixels (uncovered, shown again): the next frame is presented whatever changed.
+  bool exposed = false;
 };
 
 }  // namespace tv
