@@ -9,7 +9,7 @@
 #include "assets/table_assets.h"
 #include "assets/textures.h"
 #include "flow/box_protocol.h"
-#include "menu/drop_down.h"
+#include "flow/drop_down.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_presets.h"
 #include "platform/audio/audio_source.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/ui_rect.h"
 #include "scenes/game_main_parts_internal.h"
 #include "scenes/scene_effects.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/table_protocol.h"
 
