@@ -18,6 +18,7 @@
 #include "ads/scripted_consent_service.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
+#include "table/daily_gift.h"
 #include "app/state_dump.h"
 #include "assets/table_assets.h"
 #include "assets/texture_cache.h"
@@ -187,6 +188,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
     TurnSeeds::FromSystem();
   }
 
+  DailyGift::readClock = !o.headless;  // a headless run reads no clock
   rt->store = extras.store ? std::move(extras.store) : OpenPrefStore(DataDir(o));
   rt->engine = std::make_unique<Engine>();
   Engine& engine = *rt->engine;
