@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ads/ad_settings.h"
-#include "ads/house_ad_network.h"
-#include "ads/house_ad_screen.h"
-#include "ads/house_card_layout.h"
+#include "ads/house/house_ad_network.h"
+#include "ads/house/house_ad_screen.h"
+#include "ads/house/house_card_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "support/table_rig.h"
 
 namespace tv::testing {

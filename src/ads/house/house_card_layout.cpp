@@ -1,4 +1,4 @@
-#include "ads/house_card_layout.h"
+#include "ads/house/house_card_layout.h"
 
 #include <algorithm>
 #include <cmath>
