@@ -155,7 +155,7 @@ TEST(HouseAds, ALoadedAdsCardPicturesArePaintedAheadAndShownAsThoughPaintedThen)
   p.format = AdFormat::Rewarded;
   p.background = Color(0.1f, 0.5f, 0.2f, 1);
   p.accent = Color(0.9f, 0.2f, 0.4f, 1);
-  const HouseCardPictures ahead = PaintCardPictures(p).get();
+  const HouseCardPictures ahead = h.screen().PaintCardPicturesNow(p).get();
   ASSERT_TRUE(ahead.face && ahead.emblem);
   EXPECT_EQ(ahead.face->width(), face->width());
   EXPECT_EQ(ahead.face->height(), face->height());

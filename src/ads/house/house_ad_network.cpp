@@ -32,7 +32,7 @@ class HouseFullScreen {
         promotion_(std::move(promotion)),
         info_{std::move(response)},
         personalised_(personalised),
-        pictures_(PaintCardPictures(promotion_)) {}
+        pictures_(network_.screen().PaintCardPicturesNow(promotion_)) {}
 
   bool CanShow() const { return !shown_ && !destroyed_; }
   void Destroy() { destroyed_ = true; }

@@ -44,10 +44,11 @@ struct HouseCardPictures {
   TexturePtr face, emblem;
 };
 
-/// Starts painting the card pictures of `promotion` on a worker thread (at once, in the caller,
-/// where no thread can be started). A loaded ad holds the result until it is shown and closed,
-/// so showing its card paints nothing on the frame that shows it.
-std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& promotion);
+/// Starts painting the card pictures of `promotion` (its face `faceWidth` x `faceHeight` pixels) on
+/// a worker thread (at once, in the caller, where no thread can be started). A loaded ad holds the
+/// result until it is shown and closed, so showing its card paints nothing on the frame that shows it.
+std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& promotion, int faceWidth,
+                                                        int faceHeight);
 
 struct HouseCard {
   HousePromotion promotion;
@@ -58,6 +59,8 @@ struct HouseCard {
   std::function<void()> onReward;  ///< rewarded only: the countdown ran out
   std::function<void()> onClosed;  ///< the player closed the card
 };
+
+struct HouseCardLayout;
 
 class HouseAdScreen : public Component {
   TV_COMPONENT_NOCOPY(HouseAdScreen)
@@ -87,9 +90,15 @@ class HouseAdScreen : public Component {
   bool IsCloseControl(const Button* b) const { return b && (b == closeButton_ || b == actionButton_); }
   /// Seconds left on the rewarded countdown (0 once it ran out or for an interstitial).
   float countdown() const;
+  /// Starts painting a card of `promotion` for the screen as it is now (PaintCardPictures).
+  std::shared_future<HouseCardPictures> PaintCardPicturesNow(const HousePromotion& promotion) const;
 
  private:
   void LayOutCard();
+  /// Sizes and places the card's parts for the screen of the moment (house_card_layout.h).
+  void ApplyCardLayout();
+  /// Where the card's parts go on the screen of the moment.
+  HouseCardLayout CardLayoutNow(bool rewarded) const;
   /// Shows the card's time: the wait or the close button, the countdown line and bar.
   void RefreshCard();
   void ShowBannerPromotion();
@@ -117,6 +126,12 @@ class HouseAdScreen : public Component {
   float cardTime_ = 0;
   bool rewarded_ = false;
   GameObject* cardRoot_ = nullptr;
+  UIRect* cardRect_ = nullptr;
+  UIRect* shadowRect_ = nullptr;
+  Image* closeFace_ = nullptr;
+  Image* timerFace_ = nullptr;
+  /// The screen size the card was last laid out for.
+  Vec2 laidOutFor_{0, 0};
   Image* cardFace_ = nullptr;
   Image* cardEmblem_ = nullptr;
   Image* cardAction_ = nullptr;
