@@ -39,7 +39,7 @@ void PageMenu::OpenSettings() {
 }
 
 void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int languageInput, int typeDisInput) {
-  const MenuSettingTexts& t = MenuSettingTexts::For(languageInput);
+  const MenuSettingTexts& t = MenuSettingTexts::For(LanguageOf(languageInput));
   Set(textTitleSet, t.title);
   Set(textTitleASound, t.aSound);
   Set(textTitleBSound, t.bSound);
@@ -55,10 +55,10 @@ void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int langu
 
 void PageMenu::UpdateAllLangMenu() {
   language = svc.prefs->GetInt(kKeyLang, 0);
-  const bool vi = language == 1;
+  const bool vi = LanguageOf(language) == Language::Vietnamese;
   titleLogoEN->SetActive(!vi);
   titleLogoVN->SetActive(vi);
-  const MenuTexts& t = MenuTexts::For(language);
+  const MenuTexts& t = MenuTexts::For(LanguageOf(language));
   Set(textBPlayFriend, t.playFriend);
   Set(textBPlayComputer, t.playComputer);
   Set(textBSetting, t.setting);
