@@ -92,7 +92,8 @@ const MenuSettingTexts& MenuSettingTexts::For(Language language) {
                                    .on = "ON",
                                    .off = "OFF",
                                    .language = "ENGLISH",
-                                   .type = "TYPE"};
+                                   .type = "TYPE",
+                                   .fullScreen = "Full screen:"};
   static const MenuSettingTexts vi{.title = "CÀI ĐẶT",
                                    .aSound = "Âm thao tác:",
                                    .bSound = "Âm nhạc nền:",
@@ -103,7 +104,8 @@ const MenuSettingTexts& MenuSettingTexts::For(Language language) {
                                    .on = "BẬT",
                                    .off = "TẮT",
                                    .language = "VIỆT NAM",
-                                   .type = "LOẠI"};
+                                   .type = "LOẠI",
+                                   .fullScreen = "Toàn màn hình:"};
   return InLanguage(language, en, vi);
 }
 

@@ -20,6 +20,7 @@ struct MenuTexts {
 
 struct MenuSettingTexts {
   Phrase title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
+  Phrase fullScreen;  ///< the desktop window's full-screen switch
 
   static const MenuSettingTexts& For(Language language);
   /// "ON"/"BẬT" for a volume of exactly 1, else "OFF"/"TẮT".
