@@ -22,7 +22,7 @@ struct AppOptions {
   double screenshotAt = -1;     ///< game seconds; -1: at the last frame
   bool dumpState = false;
   bool trace = false;
-  /// `history`, `verify` or `audit` with their options, when one of them was asked for.
+  /// `history`, `verify`, `audit` or `fair client-seed` with their options, when one was asked for.
   struct FairCommand {
     std::string name;
     bool json = false;
@@ -30,6 +30,8 @@ struct AppOptions {
     long deals = 0;           ///< audit: deals through the table's dealing code
     long shakes = 0;          ///< audit: consecutive physical shakes with friends
     int64_t turn = 0;         ///< verify: one turn (0: every kept turn)
+    float strength = 0;       ///< audit --shakes: every swing this strong (0: the mix a player makes)
+    std::optional<std::string> clientSeed;  ///< fair client-seed: the new seed (none: a fresh one)
   };
   std::optional<FairCommand> fairCommand;
   /// `prefs ...` words when the prefs tool was asked for.

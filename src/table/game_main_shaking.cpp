@@ -54,7 +54,6 @@ void GameMain::ShockUP(float _hs) {
   shownResult.clear();
   HideResult();
   ++shakeCount;
-  fair.Draw();  // the new turn's deal is fixed now, before any stake or lift
   for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
   Invoke(table::kCallShockAdd, kShakeSecondPushDelay);
   // The plate rings while the hand shakes it: for the first moments the seeds spring off the
@@ -214,12 +213,14 @@ void GameMain::Twist() {
 
 void GameMain::ResetPos(int _typeReset) {
   if (_typeReset < 1 || _typeReset > 4) return;
-  // The computer's deal: each seed on a free grid point. Type 4 deals the current turn, from the
-  // turn's own stream only; the reset button's type 2 is a fresh look at the plate, from the
-  // table's general random numbers.
+  // The computer's deal: each seed on a free grid point. Type 4 deals the sealed turn, from the
+  // turn's own stream only; the reset button's type 2 is a fresh look at the plate, and the
+  // start-up lay with friends a first one, from the table's general random numbers.
   Deal deal;
-  if (_typeReset == 4) deal = DealFromTurnSeed(fair.seed);
-  if (_typeReset == 2) deal = DealSeeds([](int a, int b) { return Random::Range(a, b); });
+  if (_typeReset == 4 && fair.sealed())
+    deal = fair.deal();
+  else if (_typeReset == 2 || _typeReset == 4)
+    deal = DealSeeds([](int a, int b) { return Random::Range(a, b); });
   for (int i = 1; i <= 4; ++i) {
     Transform& t = SeedObject(i)->transform();
     SeedBody(i)->SetVelocity(Vec3(0));
