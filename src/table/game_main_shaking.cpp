@@ -18,6 +18,7 @@
 #include "storage/modules.h"
 #include "table/game_main.h"
 #include "table/seed_deal.h"
+#include "platform/services/turn_seeds.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
@@ -214,12 +215,16 @@ void GameMain::Twist() {
 void GameMain::ResetPos(int _typeReset) {
   if (_typeReset < 1 || _typeReset > 4) return;
   // The computer's deal: each seed on a free grid point. Type 4 deals the sealed turn, from the
-  // turn's own stream only; the reset button's type 2 is a fresh look at the plate, and the
-  // start-up lay with friends a first one, from the table's general random numbers.
+  // turn's own stream only; the reset button's type 2 is a fresh look at the plate, from the
+  // table's general random numbers.
+  // With friends the first lay, when the table opens, comes from a fresh turn seed, as it always
+  // has: a table opened with --seed N starts from the same plate as before.
   Deal deal;
   if (_typeReset == 4 && fair.sealed())
     deal = fair.deal();
-  else if (_typeReset == 2 || _typeReset == 4)
+  else if (_typeReset == 4)
+    deal = FirstSchemeDeal(TurnSeeds::Next());
+  else if (_typeReset == 2)
     deal = DealSeeds([](int a, int b) { return Random::Range(a, b); });
   for (int i = 1; i <= 4; ++i) {
     Transform& t = SeedObject(i)->transform();
