@@ -2,7 +2,7 @@
 // stakes notes (they glide onto the mat), shakes the seeds and lifts the bowl: the whole frame,
 // logic, physics and drawing, timed until the GPU (llvmpipe here) has finished it.
 //
-//   tarvona_bench_table_render [--frames N] [--frame-log FILE] [--whole]
+//   tarvona_bench_table_render [--frames N] [--frame-log FILE] [--whole] [--size WxH]
 //
 // Runs itself twice, at the software rasteriser's default thread count and with LP_NUM_THREADS=2,
 // and prints both. With LP_NUM_THREADS already set it runs once, at that count. --frame-log writes
@@ -10,6 +10,8 @@
 // then with TARVONA_BENCH_PASSES=1 the pass split: render cpu, shadow map, scene, filter+copy, quads)
 // to FILE, with the thread count appended to its name. --whole draws every frame whole (the kept
 // scene, shadow map and frame forgotten each time): the cost of a frame where everything changed.
+// --size draws the frames at another screen size (800x480 by default); the 3D scene is drawn at
+// the renderer's scale for it (TARVONA_RENDER_SCALE sets one).
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -45,7 +47,7 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-int Measure(int frames, const std::string& frameLog, bool whole) {
+int Measure(int frames, const std::string& frameLog, bool whole, int width, int height) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -70,6 +72,8 @@ int Measure(int frames, const std::string& frameLog, bool whole) {
     return 1;
   }
   tv::Engine& e = *rt->engine;
+  e.screen().width = width;
+  e.screen().height = height;
   // TARVONA_BENCH_PASSES=1: each pass waits for the rasteriser and is timed on its own (the frame
   // then loses the overlap of drawing and logic, so its total is a little longer).
   const bool passes = std::getenv("TARVONA_BENCH_PASSES") != nullptr;
@@ -113,6 +117,7 @@ int Measure(int frames, const std::string& frameLog, bool whole) {
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
+  std::printf("%dx%d (scene %dx%d) ", width, height, gl->sceneWidth(), gl->sceneHeight());
   std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, %d draw calls "
               "(%s, %s), %.0f%% of the scene redrawn on average%s\n",
               threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
@@ -146,14 +151,20 @@ int main(int argc, char** argv) {
   int frames = 600;
   std::string frameLog;
   bool whole = false;
+  int width = 800, height = 480;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--whole") whole = true;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
     if (std::string(argv[i]) == "--frame-log") frameLog = argv[i + 1];
+    if (std::string(argv[i]) == "--size" &&
+        (std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2 || width < 16 || height < 16)) {
+      std::fprintf(stderr, "--size WxH, for example 1920x1080\n");
+      return 2;
+    }
   }
-  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames, frameLog, whole);
-  std::printf("rendered table frames, 800x480, %u hardware threads\n", std::thread::hardware_concurrency());
+  if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames, frameLog, whole, width, height);
+  std::printf("rendered table frames, %dx%d, %u hardware threads\n", width, height, std::thread::hardware_concurrency());
   std::fflush(stdout);
   const int a = RunChild(argv, nullptr);  // unset: llvmpipe's own choice
   const int b = RunChild(argv, "2");

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -47,6 +48,19 @@ AntiAliasing ChooseAntiAliasing(AntiAliasing asked, bool software) {
   }
   if (asked != AntiAliasing::Auto) return asked;
   return software ? AntiAliasing::Fxaa : AntiAliasing::Msaa;
+}
+
+/// The options' render scale, or the TARVONA_RENDER_SCALE variable's when it gives one (0: pick).
+float ChooseRenderScale(float asked) {
+  if (const char* env = std::getenv("TARVONA_RENDER_SCALE"); env && *env) {
+    const std::string v = env;
+    char* end = nullptr;
+    const float f = std::strtof(env, &end);
+    if (v == "auto") return 0;
+    if (end && *end == 0 && f >= 0.25f && f <= 1) return f;
+    Log::Warning("TARVONA_RENDER_SCALE=" + v + " is not auto or a number from 0.25 to 1; ignored");
+  }
+  return std::isfinite(asked) && asked > 0 ? std::clamp(asked, 0.25f, 1.0f) : 0;
 }
 
 }  // namespace
@@ -172,7 +186,9 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
 
   GLint maxSamples = 1;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  aa_ = ChooseAntiAliasing(options.antiAliasing, IsSoftwareRenderer(glRenderer_));
+  softwareRaster_ = IsSoftwareRenderer(glRenderer_);
+  aa_ = ChooseAntiAliasing(options.antiAliasing, softwareRaster_);
+  renderScale_ = ChooseRenderScale(options.renderScale);
   samples_ = aa_ == AntiAliasing::Msaa ? std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples))) : 1;
   if (aa_ == AntiAliasing::Msaa && samples_ <= 1) aa_ = AntiAliasing::Off;
   shadowSize_ = std::clamp(options.shadowMapSize, 0, 4096);

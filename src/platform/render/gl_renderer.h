@@ -73,6 +73,9 @@ class GLRenderer : public Renderer {
   static bool IsSoftwareRenderer(const std::string& rendererName);
   /// Shadow-map texels cleared and drawn again in the last frame (0 when no caster moved).
   long shadowTexelsDrawn() const { return shadowTexelsDrawn_; }
+  /// The 3D scene's size in pixels (the frame's unless it is drawn smaller: RenderOptions::renderScale).
+  int sceneWidth() const { return sceneW_; }
+  int sceneHeight() const { return sceneH_; }
   /// Scene pixels drawn again in the last frame (all of them with multisampling).
   long pixelsRedrawn() const { return TotalArea(redraw_); }
   /// Pixels of the last frame copied from the scene afresh, with the screen quads drawn over them.
@@ -175,6 +178,8 @@ class GLRenderer : public Renderer {
   void ComposeFrame();
   /// Adds where this frame's screen quads differ from those the kept frame was drawn with.
   void AddQuadChanges(std::vector<PixelRect>& areas) const;
+  /// A rectangle of scene pixels as the frame pixels it reaches.
+  PixelRect SceneToFrame(const PixelRect& r) const;
   /// Keeps this frame's screen quads as the ones the frame shown was drawn with.
   void KeepQuads();
   bool keepsScene() const { return sceneFbo_ != 0; }
@@ -210,6 +215,13 @@ class GLRenderer : public Renderer {
   // Render targets: the multisampled frame or the kept scene (before FXAA), the finished frame
   // (read by screenshots), the shadow map.
   int targetW_ = 0, targetH_ = 0;
+  /// The 3D scene's own size: the frame's, or smaller to keep the frame's cost (renderScale).
+  int sceneW_ = 0, sceneH_ = 0;
+  uint32_t sceneDepth_ = 0;  // the scene's depth when it is smaller than the frame (else the frame's)
+  float renderScale_ = 0;    // as asked: 0 picks by the rasteriser
+  bool softwareRaster_ = false;
+  /// The scene's scale for a frame of width x height (1 with multisampling).
+  float SceneScaleFor(int width, int height) const;
   uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   uint32_t sceneFbo_ = 0, sceneColor_ = 0;
   uint32_t frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;

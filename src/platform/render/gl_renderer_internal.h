@@ -73,7 +73,7 @@ struct GLRenderer::Programs {
   std::string header;  // the version line and precisions
   SurfaceProgram surfaces[kSurfaceVariants];
   Program depth, quad, fxaa;
-  GLint depthMvp, quadScreen, quadTex, fxaaFrame, fxaaTexel;
+  GLint depthMvp, quadScreen, quadTex, fxaaFrame, fxaaTexel, fxaaScale, fxaaSmooth;
 };
 
 struct GLRenderer::DrawItem {

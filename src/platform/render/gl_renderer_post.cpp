@@ -1,6 +1,7 @@
 // The post filter: the kept scene into the frame, through FXAA or copied as it is, over the areas
 // that changed; the multisampled frame resolved into the frame.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/gl_renderer_internal.h"
 
@@ -10,11 +11,16 @@ namespace tv {
 // [SECTION] Post filter
 
 void GLRenderer::CopySceneInto(const PixelRect& area) {
-  // The frame target is bound, the scissor on the area.
-  if (filterFrame_ && UseFxaaProgram()) {
+  // The frame target is bound, the scissor on the area. A scene drawn smaller than the frame is
+  // always taken through the filter's program, which scales it up (filtering its edges or not).
+  const bool scaled = sceneW_ != targetW_ || sceneH_ != targetH_;
+  if ((filterFrame_ || scaled) && UseFxaaProgram()) {
     gl::Disable(GL_BLEND);
     gl::Uniform1i(programs_->fxaaFrame, 0);
-    gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(targetW_), 1.0f / static_cast<float>(targetH_));
+    gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
+    gl::Uniform2f(programs_->fxaaScale, static_cast<float>(sceneW_) / static_cast<float>(targetW_),
+                  static_cast<float>(sceneH_) / static_cast<float>(targetH_));
+    gl::Uniform1i(programs_->fxaaSmooth, filterFrame_ ? 1 : 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
     gl::BindVertexArray(emptyVao_);
@@ -23,8 +29,11 @@ void GLRenderer::CopySceneInto(const PixelRect& area) {
     return;
   }
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+  if (scaled)  // no program: the whole scene stretched over the frame (the scissor keeps the area)
+    gl::BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  else
+    gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
   gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
@@ -54,7 +63,7 @@ void GLRenderer::ComposeFrame() {
   if (filterWhole || !frameKept_) {
     frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
   } else {
-    for (const PixelRect& r : redraw_) frameAreas_.push_back(r.Grown(fxaa ? 6 : 0, targetW_, targetH_));
+    for (const PixelRect& r : redraw_) frameAreas_.push_back(SceneToFrame(r).Grown(fxaa ? 6 : 0, targetW_, targetH_));
     AddQuadChanges(frameAreas_);
   }
   MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
@@ -70,6 +79,16 @@ void GLRenderer::KeepQuads() {
     keptQuads_[i] = {q.rect, q.uv, q.color, q.texture, q.texture ? q.texture->version() : 0u,
                      q.texture ? static_cast<int>(q.texture->filterMode) : -1};
   }
+}
+
+PixelRect GLRenderer::SceneToFrame(const PixelRect& r) const {
+  if (sceneW_ == targetW_ && sceneH_ == targetH_) return r;
+  // Scaled up, a scene pixel reaches the frame pixels its bilinear reads touch: one more around.
+  const float sx = static_cast<float>(targetW_) / static_cast<float>(sceneW_);
+  const float sy = static_cast<float>(targetH_) / static_cast<float>(sceneH_);
+  const PixelRect f{static_cast<int>(std::floor(r.x0 * sx)), static_cast<int>(std::floor(r.y0 * sy)),
+                    static_cast<int>(std::ceil(r.x1 * sx)), static_cast<int>(std::ceil(r.y1 * sy))};
+  return f.Grown(static_cast<int>(std::ceil(std::max(sx, sy))) + 1, targetW_, targetH_);
 }
 
 void GLRenderer::ResolveSamples() {

@@ -40,12 +40,12 @@ PixelRect ScreenRect(const Bounds& b, const Mat4& viewProj, int width, int heigh
 }  // namespace
 
 void GLRenderer::FindRedrawAreas(const Light* light) {
-  const PixelRect whole{0, 0, targetW_, targetH_};
+  const PixelRect whole{0, 0, sceneW_, sceneH_};
   redraw_.clear();
   // Everything else that decides the pixels: when any of it changes, the whole scene is drawn.
   Fingerprint frame;
-  frame.Add(targetW_);
-  frame.Add(targetH_);
+  frame.Add(sceneW_);
+  frame.Add(sceneH_);
   frame.Add(shadowsOn_);
   frame.Add(lightViewProj_);
   frame.Add(shadowTexelWorld_);
@@ -98,7 +98,7 @@ void GLRenderer::FindRedrawAreas(const Light* light) {
       f.Add(m->renderQueue);
     }
     it.screen = {};
-    for (const Mat4& vp : viewProjs_) it.screen.Add(ScreenRect(it.bounds, vp, targetW_, targetH_));
+    for (const Mat4& vp : viewProjs_) it.screen.Add(ScreenRect(it.bounds, vp, sceneW_, sceneH_));
     tracked_.push_back({it.renderer, f.value(), it.screen});
   }
   AddChangedAreas(tracked_, drawnTracked_, redraw_);
@@ -116,7 +116,7 @@ void GLRenderer::FindRedrawAreas(const Light* light) {
   if (shadowsOn_) AddShadowChangeOnScreen(redraw_);
   // A few rectangles (the scene is drawn once over them all, the stencil keeping the rest): each
   // costs a clear, and two are drawn as one where that adds no more than 1/200 of the screen.
-  MergeAreas(redraw_, 12, static_cast<long>(targetW_) * targetH_ / 200);
+  MergeAreas(redraw_, 12, static_cast<long>(sceneW_) * sceneH_ / 200);
 }
 
 void GLRenderer::AddShadowChangeOnScreen(std::vector<PixelRect>& areas) const {
@@ -173,7 +173,7 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
   const Vec2 hi(static_cast<float>(t.x1) / n * 2 - 1, static_cast<float>(t.y1) / n * 2 - 1);
   bool perspective = !ourCameras_.empty();
   for (const Camera* cam : ourCameras_) perspective = perspective && !cam->orthographic;
-  const Vec2 screen(static_cast<float>(targetW_), static_cast<float>(targetH_));
+  const Vec2 screen(static_cast<float>(sceneW_), static_cast<float>(sceneH_));
   for (const DrawItem& it : items_) {
     if (!it.renderer->receiveShadows) continue;
     const PixelRect r = TexelRect(it.bounds);
@@ -197,8 +197,8 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
       }
     };
     if (FacesInColumn(it, lo, hi, perspective, addFace)) {
-      if (behindEye) areas.push_back({0, 0, targetW_, targetH_});
-      else CoverPolygons(points, ends, kShadowRows, 2, targetW_, targetH_, areas);
+      if (behindEye) areas.push_back({0, 0, sceneW_, sceneH_});
+      else CoverPolygons(points, ends, kShadowRows, 2, sceneW_, sceneH_, areas);
       continue;
     }
     Bounds hit;
@@ -222,7 +222,7 @@ void GLRenderer::AddShadowChangeOnScreen(const PixelRect& t, std::vector<PixelRe
     hit.max = glm::min(hit.max, it.bounds.max);
     if (hit.min.x > hit.max.x || hit.min.y > hit.max.y || hit.min.z > hit.max.z) continue;
     PixelRect area;
-    for (const Mat4& vp : viewProjs_) area.Add(ScreenRect(hit, vp, targetW_, targetH_));
+    for (const Mat4& vp : viewProjs_) area.Add(ScreenRect(hit, vp, sceneW_, sceneH_));
     areas.push_back(area);
   }
 }

@@ -115,6 +115,8 @@ bool GLRenderer::UseFxaaProgram() {
   if (first) {
     p.fxaaFrame = p.fxaa.Loc("uFrame");
     p.fxaaTexel = p.fxaa.Loc("uTexel");
+    p.fxaaScale = p.fxaa.Loc("uScale");
+    p.fxaaSmooth = p.fxaa.Loc("uSmooth");
   }
   gl::UseProgram(p.fxaa.id);
   return true;
@@ -181,11 +183,20 @@ void GLRenderer::DestroyTargets() {
   if (frameDepth_) gl::DeleteRenderbuffers(1, &frameDepth_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) gl::DeleteTextures(1, &sceneColor_);
-  msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = 0;
+  if (sceneDepth_) gl::DeleteRenderbuffers(1, &sceneDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
   sceneValid_ = false;
   frameKept_ = false;
-  targetW_ = targetH_ = 0;
+  targetW_ = targetH_ = sceneW_ = sceneH_ = 0;
   frameReady_ = false;
+}
+
+float GLRenderer::SceneScaleFor(int width, int height) const {
+  if (samples_ > 1) return 1;  // samples resolve only into a target of their own size
+  if (renderScale_ > 0) return renderScale_;
+  if (!softwareRaster_) return 1;
+  const double pixels = static_cast<double>(width) * height;
+  return static_cast<float>(std::min(1.0, std::sqrt(RenderOptions::kSoftwareScenePixels / pixels)));
 }
 
 void GLRenderer::EnsureTargets(int width, int height) {
@@ -195,6 +206,13 @@ void GLRenderer::EnsureTargets(int width, int height) {
   DestroyTargets();
   targetW_ = width;
   targetH_ = height;
+  const float scale = SceneScaleFor(width, height);
+  sceneW_ = std::clamp(static_cast<int>(std::lround(width * scale)), 1, width);
+  sceneH_ = std::clamp(static_cast<int>(std::lround(height * scale)), 1, height);
+  const bool scaled = sceneW_ != width || sceneH_ != height;
+  if (scaled)
+    Log::Info("renderer: the scene is drawn at " + std::to_string(sceneW_) + "x" + std::to_string(sceneH_) +
+              " and scaled up into the " + std::to_string(width) + "x" + std::to_string(height) + " frame");
   // The resolved frame: what the player sees, and what screenshots read.
   gl::GenTextures(1, &frameColor_);
   gl::BindTexture(GL_TEXTURE_2D, frameColor_);
@@ -216,7 +234,7 @@ void GLRenderer::EnsureTargets(int width, int height) {
     auto colorTarget = [&](uint32_t& fbo, uint32_t& tex, bool depth) {
       gl::GenTextures(1, &tex);
       gl::BindTexture(GL_TEXTURE_2D, tex);
-      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -224,7 +242,14 @@ void GLRenderer::EnsureTargets(int width, int height) {
       gl::GenFramebuffers(1, &fbo);
       gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
       gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-      if (depth) gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+      if (depth && scaled) {  // a smaller scene has a depth of its own
+        gl::GenRenderbuffers(1, &sceneDepth_);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sceneW_, sceneH_);
+      }
+      if (depth)
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                    scaled ? sceneDepth_ : frameDepth_);
       if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
       gl::DeleteFramebuffers(1, &fbo);
       fbo = 0;
@@ -233,6 +258,8 @@ void GLRenderer::EnsureTargets(int width, int height) {
     if (!colorTarget(sceneFbo_, sceneColor_, true)) {
       Log::Warning("scene target incomplete; drawing every frame whole, without anti-aliasing");
       aa_ = AntiAliasing::Off;
+      sceneW_ = width;  // drawn straight into the frame
+      sceneH_ = height;
     }
   }
   if (samples_ > 1) {

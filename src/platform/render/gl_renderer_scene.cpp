@@ -72,8 +72,8 @@ void GLRenderer::CollectDrawItems(Engine& e, std::vector<DrawItem>& items) {
 void GLRenderer::DrawScene(Engine& e, const Light* light) {
   std::vector<DrawItem>& items = items_;
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
-  gl::Viewport(0, 0, targetW_, targetH_);
-  const bool whole = redraw_.size() == 1 && redraw_[0].area() == static_cast<long>(targetW_) * targetH_;
+  gl::Viewport(0, 0, sceneW_, sceneH_);
+  const bool whole = redraw_.size() == 1 && redraw_[0].area() == static_cast<long>(sceneW_) * sceneH_;
   const int drawnBefore = drawCalls_;
   // Drawn again in several areas, the scene is drawn once over the box holding them all, its
   // pixels outside the areas kept by the stencil (1 in the areas, 0 elsewhere in the box): the
@@ -177,7 +177,7 @@ void GLRenderer::ClearCamera(const Camera& cam) {
 void GLRenderer::RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
                               const std::vector<PixelRect>& clip) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
-  gl::Viewport(0, 0, targetW_, targetH_);
+  gl::Viewport(0, 0, sceneW_, sceneH_);
   gl::DepthMask(GL_TRUE);
   SetCameraUniforms(cam, light);
   gl::ActiveTexture(GL_TEXTURE1);

@@ -187,13 +187,20 @@ inline constexpr const char* kFxaaFragment = R"(
 in vec2 vUV;
 out vec4 fragColor;
 uniform sampler2D uFrame;   // the finished frame, sRGB-encoded, bilinear
-uniform vec2 uTexel;        // one pixel in texture units
+uniform vec2 uTexel;        // one pixel of it in texture units
+uniform vec2 uScale;        // its pixels a pixel of the target (below 1: it is scaled up)
+uniform int uSmooth;        // 0: only scaled up, edges left as they are
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  // The pixel and its four diagonal neighbours, read unfiltered (the cheapest reads there are).
-  ivec2 at = ivec2(gl_FragCoord.xy);
+  // The pixel (read filtered: scaled up, between the frame's pixels) and the four diagonal
+  // neighbours of the frame's pixel under it, read unfiltered (the cheapest reads there are).
+  vec3 m = uScale == vec2(1.0) ? texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb : textureLod(uFrame, vUV, 0.0).rgb;
+  if (uSmooth == 0) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  ivec2 at = ivec2(gl_FragCoord.xy * uScale);
   ivec2 last = textureSize(uFrame, 0) - 1;
-  vec3 m = texelFetch(uFrame, at, 0).rgb;
   float lm = luma(m);
   float nw = luma(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
   float ne = luma(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);

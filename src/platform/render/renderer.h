@@ -42,6 +42,15 @@ struct RenderOptions {
   /// Shadow map edge in texels (0 = no shadows). 1024 keeps the table's shadows as crisp as 2048
   /// did with a quarter of the memory (4 MB instead of 16) and of the texels to draw.
   int shadowMapSize = 1024;
+  /// The 3D scene's size as a share of the frame's edge (the screen quads, the UI and the text are
+  /// always drawn at the frame's own size, sharp). 0 picks: the whole size on a GPU; on a software
+  /// rasteriser a scene of at most kSoftwareScenePixels, scaled up into the frame. The
+  /// TARVONA_RENDER_SCALE variable (a number from 0.25 to 1, or "auto") overrides it. Multisampling
+  /// draws the scene at the frame's size.
+  float renderScale = 0;
+  /// Pixels a software rasteriser draws the scene at, at most (about 0.4 Mpx keeps a frame of
+  /// busy play within 1/60 s on two threads).
+  static constexpr long kSoftwareScenePixels = 420000;
   /// Offscreen only: false draws just the frames a screenshot needs (a long headless run with one
   /// screenshot at its end then costs one drawn frame). Windowed, every frame is drawn.
   bool drawUnseenFrames = true;
