@@ -369,6 +369,7 @@ void BuildSetDownDecorations(Engine& e, GameMain& game, const TableAssets& a) {
   auto* knock = game.bowlObject->AddComponent<PlayAudioCollider>();
   knock->listAudio = {a.bowlOnFelt[0], a.bowlOnFelt[1]};
   knock->listTag = {table::kTagMat};
+  knock->quietSeconds = 0.6f;  // a bowl rocking as it settles on the felt knocks once
   BurstLook dust;
   dust.name = "effectSetDown";
   dust.texture = a.glow;
@@ -449,7 +450,7 @@ namespace tv {
 std::function<void(Font&)> TableLabelGlyphWarmer() {
   // What the mat labels can say in either language: a side's name, then ": $" and the stake.
   std::string letters = ": $0123456789";
-  for (int language : {0, 1}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
+  for (Language language : {Language::English, Language::Vietnamese}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
   return [letters = std::move(letters)](Font& font) {
     for (char32_t cp : DecodeUtf8(letters)) font.GetGlyph(cp, kMatLabelFontSize, kMatLabelFontStyle);
     font.ApplyAtlas();

@@ -70,7 +70,7 @@ void GameMain::Start() {
     for (GameObject* o : {BetButton, EasyPanel, TotalButton, RebetButton}) o->SetActive(false);
   }
   // 7. Texts in the chosen language.
-  const TableTexts& t = TableTexts::For(Modules::GetLanguage());
+  const TableTexts& t = TableTexts::For(Modules::language());
   txtODD = t.odd;
   txtEVEN = t.even;
   txtODDVNI = t.oddVni;
@@ -88,7 +88,8 @@ void GameMain::Start() {
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
-  fair.Draw();  // the first turn may be lifted without a shake: it is committed too
+  // The first turn is sealed before any stake: it may even be lifted without a shake.
+  if (isPlayWithCom) SealNextTurn();
   ResetPos(4);
   _effectPage->OpenPage();
   isAvailibleShock = true;
