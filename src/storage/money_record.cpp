@@ -42,9 +42,10 @@ bool MoneyRecord::Save(int wallet, int stake, const std::function<void()>& more)
     if (more) more();
     SaveLoadData::SaveData(kWalletKey, std::to_string(wallet), true);
     SaveLoadData::SaveData(kStakeKey, std::to_string(stake), true);
+    // Said once it is committed: inside a caller's transaction, that is when the caller's commits.
+    store->AfterCommit([money] { Log::Trace("money saved " + money); });
     return true;
   });
-  if (stored) Log::Trace("money saved " + money);
   return stored;
 }
 

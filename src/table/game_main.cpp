@@ -98,13 +98,19 @@ void GameMain::OnApplicationPause(bool paused) {
 }
 
 void GameMain::OnDestroy() {
-  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind.
-  if (TakeStakesBack()) SaveValue();
+  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind, and
+  // what a refused save left unstored is tried once more.
+  if (TakeStakesBack()) unsavedMoney = true;
+  saveRetryIn = 0;
+  RetrySave(0);
 }
 
 void GameMain::Update() {
   const InputState* in = services.input;
   const float dt = engine().time().deltaTime;
+
+  // 0. A refused save, tried again now and then with the money in play.
+  RetrySave(dt);
 
   // 1. Accelerometer.
   ReadAccelerometer();

@@ -56,10 +56,11 @@ void GameMain::ShowResult() {
   ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
   fair.Reveal();
   if (!isPlayWithCom) {
-    services.prefs->Transaction([&] {
-      RecordTurn(0, 0);
+    RecordTurn(0, 0);
+    SaveAnswered(services.prefs->Transaction([&] {
+      WritePendingTurns();
       return true;
-    });
+    }));
   }
   UpdateValue();
   if (isPlayWithCom) {
@@ -97,9 +98,9 @@ void GameMain::HideResult() {
 }
 
 void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
-  PrefStore* prefs = services.prefs;
-  TurnHistory* history = prefs ? prefs->history() : nullptr;
-  if (!history) return;
+  // Queued even while the store has no history to hand (its file locked at launch): it is
+  // written once the history can start. The queue keeps no more than the history would.
+  if (!services.prefs) return;
   const bool odd = turn._countSeed % 2 == 1;
   TurnRecord t;
   t.time = static_cast<int64_t>(std::time(nullptr));
@@ -120,7 +121,8 @@ void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
       Log::Warning("table: the seeds read " + std::to_string(turn._countSeed) + " turned over, the turn's deal " +
                    std::to_string(DealFromTurnSeed(fair.seed).count()));
   }
-  history->Append(t);
+  if (pendingTurns.size() >= static_cast<size_t>(TurnHistory::kKeptTurns)) pendingTurns.erase(pendingTurns.begin());
+  pendingTurns.push_back(std::move(t));
 }
 
 void GameMain::PlayResultSound(float winningStake) {

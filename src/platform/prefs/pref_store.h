@@ -44,6 +44,10 @@ class PrefStore {
   /// is and every value stays as it was before. Answers whether it was all stored. A Transaction
   /// inside another joins the outer one (the outer one then fails with it).
   virtual bool Transaction(const std::function<bool()>& writes) = 0;
+  /// Runs `done` once the transaction open now has committed, or at once when none is open. When
+  /// that transaction is rolled back instead, `done` never runs. Whatever claims that something
+  /// was stored (a trace line, a pending row dropped) belongs here, not inside the transaction.
+  virtual void AfterCommit(std::function<void()> done) { done(); }
 
   /// False while writes cannot be stored: the store was opened read-only (read-only folder, full
   /// disk, a file locked by another program), it lives in memory only, or the last write was
