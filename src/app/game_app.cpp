@@ -13,10 +13,10 @@
 
 #include "ads/ad_network.h"
 #include "ads/ad_settings.h"
-#include "ads/house_ad_network.h"
-#include "ads/consent.h"
-#include "ads/desktop_consent_service.h"
-#include "ads/scripted_consent_service.h"
+#include "ads/house/house_ad_network.h"
+#include "ads/consent/consent.h"
+#include "ads/consent/desktop_consent_service.h"
+#include "ads/consent/scripted_consent_service.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/reset_command_internal.h"
@@ -48,9 +48,9 @@
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
-#include "storage/process_globals.h"
+#include "flow/process_globals.h"
 #include "table/game_main.h"
 
 namespace tv {

@@ -1,6 +1,6 @@
 #include "app/state_dump.h"
 
-#include "ads/consent.h"
+#include "ads/consent/consent.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/script_source.h"

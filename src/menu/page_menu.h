@@ -25,7 +25,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics_world.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

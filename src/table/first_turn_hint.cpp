@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "menu/drop_down.h"
+#include "flow/drop_down.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 
 namespace tv {

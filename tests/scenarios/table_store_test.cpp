@@ -14,7 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "platform/prefs/turn_history.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "table/table_texts.h"
