@@ -4,7 +4,8 @@
 // and runs the whole turn from its per-frame loop.
 //
 // The per-frame loop (game_main.cpp), in order:
-//   0. a refused save: stored again once kSaveRetryEvery has passed (the frames never wait on it)
+//   0. a refused save: stored again once kSaveRetryEvery has passed (the frames never wait on it);
+//      the store's launch notice hidden once its time is up
 //   1. accelerometer: quantise the device reading into _accX, _accY, _accZ
 //   2. open-bowl test: d2 = the bowl's squared distance from the centre; when the bowl is open
 //      (IsBowlOpen, table_tuning.h) show a counted result, or wait for the seeds and count them
@@ -382,6 +383,9 @@ class GameMain : public Component {
   /// The money in play differs from the stored pair: a save was refused. Tried again from Update.
   bool unsavedMoney = false;
   float saveRetryIn = 0;
+  /// What the store had to say at launch (its file was damaged), and for how long more it shows.
+  std::string storeNotice;
+  float storeNoticeLeft = 0;
 
   // --- Rebet ---
   std::vector<LaidNote> lastStakes_, rebetQueue_;

@@ -22,6 +22,7 @@
 #include "table/game_main.h"
 #include "table/note_spot_internal.h"
 #include "table/table_protocol.h"
+#include "table/table_texts.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -85,7 +86,10 @@ void GameMain::RetrySave(float dt) {
 void GameMain::ShowSaveState() {
   if (!textNotSaved) return;
   const PrefStore* prefs = services.prefs;
-  const bool cannot = isPlayWithCom && prefs && !prefs->canSave();
+  const bool notice = storeNoticeLeft > 0;
+  const bool cannot = notice || (isPlayWithCom && prefs && !prefs->canSave());
+  const std::string& says = notice ? storeNotice : TableTexts::For(Modules::GetLanguage()).notSaved;
+  if (textNotSaved->text != says) textNotSaved->text = says;
   // The label sits on a panel of its own: the panel shows or hides with it.
   Transform* panel = textNotSaved->gameObject()->transform().parent();
   GameObject* line = panel ? panel->gameObject() : textNotSaved->gameObject();

@@ -45,6 +45,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["commitment"] = ToHex(fair.commitment);
   out["turnSeed"] = fair.revealed ? nlohmann::json(ToHex(fair.seed)) : nlohmann::json(nullptr);
   out["notSavedShown"] = textNotSaved->gameObject()->activeInHierarchy();
+  out["notSavedText"] = textNotSaved->text;
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {

@@ -12,6 +12,8 @@ struct TableTexts {
   std::string notSaved;  ///< shown beside the wallet while the store cannot be written
   std::string turnedOver;  ///< under the result word, after the count of turned-over seeds
   std::string giftTitle, giftFirstDay, giftDaysInRow;  ///< the day's gift: "2 days in a row"
+  /// Shown on the not-saved line when the store found its file damaged at launch.
+  std::string saveRecovered, saveUnreadable;
 
   static const TableTexts& For(int language) {
     static const TableTexts vietnamese{
@@ -20,14 +22,16 @@ struct TableTexts {
         "QUÁ NHIỀU TIỀN",
         "Bạn chỉ có thể đặt tối đa 100 tờ tiền. Nếu muốn đặt nhiều hơn, cần phải nâng mức cược.", "ĐÃ HIỂU",
         "Không thể lưu tiến trình", "hạt úp",
-        "QUÀ MỖI NGÀY", "Ngày đầu tiên", "ngày liên tiếp"};
+        "QUÀ MỖI NGÀY", "Ngày đầu tiên", "ngày liên tiếp",
+        "Bản lưu bị hỏng; đã được khôi phục", "Không đọc được bản lưu; đã giữ lại một bản sao"};
     static const TableTexts english{
         "Odd", "Even", "Odd", "Even",
         "OUT OF MONEY", "The amount remaining in your wallet $0. Click OK to be offered $25. Thank you!", "OK",
         "CANCEL", "TOO MUCH MONEY",
         "You can only book up to 100 coins. If you want to put more, need to raise the bet.", "OK",
         "Progress cannot be saved", "turned over",
-        "DAILY GIFT", "First day", "days in a row"};
+        "DAILY GIFT", "First day", "days in a row",
+        "Your save was damaged; it was recovered", "Your save could not be read; a copy is kept"};
     return language == 1 ? vietnamese : english;
   }
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -228,6 +229,35 @@ TEST(TableStore, TheResultPaysOrSweepsWhenNothingCanBeSavedAndTheMoneyIsStoredOn
       EXPECT_FALSE(NotSavedShown(t));
     }
     EXPECT_TRUE(seen[0] && seen[1]);
+  }
+}
+
+TEST(TableStore, AStoreFoundDamagedAtLaunchIsRecoveredOrKeptAsideAndThePlayerIsTold) {
+  struct Case {
+    const char* what;
+    bool readable;
+  } cases[] = {{"cut short by one byte", true}, {"overwritten with text", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = StoreWith(std::string("damaged-") + (c.readable ? "cut" : "text"), 4321);
+    const std::string file = dir + "/prefs.sqlite3";
+    if (c.readable) {
+      std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+    } else {
+      std::ofstream(file, std::ios::trunc) << "moneyTotal=4321\n";
+    }
+    const TableTexts& says = TableTexts::For(Modules::GetLanguage());
+    Table t(true, 3, dir);
+    EXPECT_EQ(t.game()->moneyTotalValue(), c.readable ? 4321 : 25);
+    EXPECT_TRUE(NotSavedShown(t));
+    EXPECT_EQ(t.game()->textNotSaved->text, c.readable ? says.saveRecovered : says.saveUnreadable);
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      kept += e.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_GE(kept, 1) << "the damaged file is kept beside the fresh one";
+    // Said for a while, then the line goes (the fresh store saves).
+    t.Seconds(kStoreNoticeTime + 0.5f);
+    EXPECT_FALSE(NotSavedShown(t));
   }
 }
 

@@ -14,6 +14,13 @@ class TurnHistory;
 
 enum class PrefType { String, Int, Float };
 
+/// What the player must be told about the store at launch.
+enum class StoreNotice {
+  None,
+  Recovered,   ///< the file was damaged; a copy is kept and what could be read was recovered
+  Unreadable,  ///< the file could not be read at all; a copy is kept and the store starts afresh
+};
+
 struct PrefEntry {
   std::string key;
   PrefType type;
@@ -53,6 +60,9 @@ class PrefStore {
   /// disk, a file locked by another program), it lives in memory only, or the last write was
   /// refused. The game says so on screen; the store keeps trying at each later write.
   virtual bool canSave() const { return true; }
+  /// Said once on screen (then cleared): the store found its file damaged when it opened.
+  virtual StoreNotice notice() const { return StoreNotice::None; }
+  virtual void ClearNotice() {}
   /// The history of settled turns kept in the same store; nullptr when the store keeps none.
   virtual TurnHistory* history() { return nullptr; }
   virtual bool HasKey(const std::string& key) = 0;
@@ -61,6 +71,13 @@ class PrefStore {
   /// Makes every write so far durable.
   virtual void Save() = 0;
   virtual std::vector<PrefEntry> List() = 0;
+  /// One key's entry, whatever its type; nullopt when missing.
+  virtual std::optional<PrefEntry> Find(const std::string& key) {
+    if (!HasKey(key)) return std::nullopt;
+    for (PrefEntry& e : List())
+      if (e.key == key) return std::move(e);
+    return std::nullopt;
+  }
 };
 
 }  // namespace tv

@@ -14,6 +14,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/pref_text_internal.h"
 #include "platform/prefs/sqlite_statement_internal.h"
+#include "platform/prefs/sqlite_store_repair_internal.h"
 
 namespace tv {
 
@@ -124,21 +125,6 @@ int Pragma(sqlite3* db, const char* sql, std::string* answer) {
 // reading a file whose folder cannot even hold the write-ahead log's index (read as it stands).
 enum class OpenMode { Write, Read, ReadAsIs };
 
-// "file:" URI of a path, for the read-as-is open: the characters a URI gives a meaning escaped.
-std::string FileUri(const std::string& path) {
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
-      uri += buf;
-    } else {
-      uri += c;
-    }
-  }
-  return uri + "?immutable=1";
-}
-
 // One try at opening `path` as a store. On success `*db` and `st` are filled; on failure both
 // are left empty and the file is closed again.
 Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::unique_ptr<SqlitePrefStatements>* st,
@@ -148,7 +134,7 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
   int rc = mode == OpenMode::Write ? sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
            : mode == OpenMode::Read
                ? sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr)
-               : sqlite3_open_v2(FileUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+               : sqlite3_open_v2(sqlite::ImmutableUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Attempt a;
   auto give_up = [&](Attempt failed) {
     sqlite3_close_v2(h);
@@ -167,9 +153,13 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
   if (mode == OpenMode::Write && sqlite3_db_readonly(h, "main") == 1)
     return give_up(Attempt{Outcome::Unavailable, "the file is read-only"});
 
-  std::string answer;
-  if ((rc = Pragma(h, "PRAGMA quick_check", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
+  // The whole check, every index against its table (the quick one misses a key that reads as
+  // another through the key index), and the file's length against its pages.
+  std::string answer = sqlite::IntegrityCheck(h, &rc);
+  if (rc != SQLITE_OK) return give_up(Fail(h, rc));
   if (answer != "ok") return give_up(Attempt{Outcome::Damaged, "integrity check: " + answer});
+  if (const std::string cut = sqlite::WholeFileProblem(h, path); !cut.empty())
+    return give_up(Attempt{Outcome::Damaged, cut});
 
   // A table named prefs that lacks these columns or this key is another program's file. Found
   // before anything is written, so that such a file is set aside exactly as it was.
@@ -213,23 +203,6 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
   return a;
 }
 
-// Moves the bad file (and any log or journal beside it) to the first free "<path>.damaged-<n>".
-bool SetAside(const std::string& path, std::string* aside) {
-  std::error_code ec;
-  for (int n = 1; n < 10000; ++n) {
-    const std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec)) continue;
-    fs::rename(path, candidate, ec);
-    if (ec) return false;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, candidate + suffix, ec);
-    }
-    *aside = candidate;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error) {
@@ -241,20 +214,31 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenWaiting(const std::string&
   std::unique_ptr<SqlitePrefStatements> st;
   Attempt a = TryOpen(path, OpenMode::Write, &db, &st, busyMs);
   if (a.outcome == Outcome::Damaged) {
-    std::string aside;
-    if (!SetAside(path, &aside)) {
-      if (error) *error = "the store " + path + " is unreadable (" + a.why + ") and could not be moved aside";
+    // Kept aside whole, under the time it was found; a fresh store takes every row it still reads.
+    const std::string aside = sqlite::SetAsideWithTime(path);
+    if (aside.empty()) {
+      if (error) *error = "the store " + path + " is damaged (" + a.why + ") and could not be moved aside";
       return nullptr;
     }
     const std::string first = a.why;
     a = TryOpen(path, OpenMode::Write, &db, &st, busyMs);
     if (a.outcome != Outcome::Ok) {
-      if (error) *error = "the store " + path + " was unreadable (" + first + "), kept as " + aside +
+      if (error) *error = "the store " + path + " was damaged (" + first + "), kept as " + aside +
                           "; a fresh store could not be made: " + a.why;
       return nullptr;
     }
-    Log::Warning("prefs: the store " + path + " was unreadable (" + first + "); kept it as " + aside +
-                 " and started a fresh store");
+    auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), false, busyMs));
+    const sqlite::Recovered r = sqlite::RecoverRows(aside, store->db_);
+    store->notice_ = r.rows > 0 ? StoreNotice::Recovered : StoreNotice::Unreadable;
+    if (r.rows > 0) {
+      Log::Warning("prefs: the store " + path + " was damaged (" + first + "); kept it as " + aside + " and recovered " +
+                   std::to_string(r.rows) + " rows into a fresh store" +
+                   (r.lost ? " (some could not be read)" : ""));
+    } else {
+      Log::Warning("prefs: the store " + path + " could not be read (" + first + "); kept it as " + aside +
+                   " and started a fresh store");
+    }
+    return store;
   }
   if (a.outcome != Outcome::Ok) {
     if (error) *error = "cannot open the store " + path + ": " + a.why;

@@ -24,8 +24,10 @@
 // A refused write is logged once (one line when saving starts failing, one when it works again);
 // canSave() is false meanwhile.
 //
-// A file that cannot be opened as such a store (not a database, damaged, a foreign table) is
-// renamed aside to "<path>.damaged-<n>", never deleted, and a fresh store is started in its place.
+// Every open checks the whole file (every page, record and index, and its length). A file that
+// fails, or cannot be opened as such a store (not a database, a foreign table), is renamed aside
+// to "<path>.damaged-<UTC time>", never deleted; a fresh store takes its place with every row a
+// table scan of the old file still reads, and notice() says which of the two it was.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,6 +73,8 @@ class SqlitePrefStore : public PrefStore {
   bool Transaction(const std::function<bool()>& writes) override;
   void AfterCommit(std::function<void()> done) override;
   bool canSave() const override { return !readOnly_ && !failing_; }
+  StoreNotice notice() const override { return notice_; }
+  void ClearNotice() override { notice_ = StoreNotice::None; }
 
   const std::string& path() const { return path_; }
   /// Opened for reading only (it could not be written when it was opened, nor since).
@@ -110,6 +114,7 @@ class SqlitePrefStore : public PrefStore {
   std::vector<std::function<void()>> afterCommit_;  ///< run once the open transaction commits
   bool failing_ = false;   ///< the last transaction was refused
   int busyMs_ = 0;
+  StoreNotice notice_ = StoreNotice::None;
   bool historyWaits_ = false;  ///< the history could not start for a lock: tried again at the next write
 };
 
