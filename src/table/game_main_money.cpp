@@ -288,6 +288,9 @@ void GameMain::ChangeValue() {
     }
     RecordTurn(even, odd);
     SaveValue();
+    // Settled: the seed is shown, and the next turn sealed before anything of it happens.
+    RevealTurn();
+    SealNextTurn();
   }
   turn.wasChangeValue = true;
 }

@@ -143,8 +143,17 @@ Recovered RecoverRows(const std::string& aside, sqlite3* fresh) {
       return r;
     }
   }
+  // The fresh store's own tables (prefs, the history's): only names it made itself are used.
+  std::vector<std::string> tables;
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(fresh, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                           -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(ColumnText(st, 0));
+    sqlite3_finalize(st);
+  }
   sqlite3_exec(fresh, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (const std::string table : {"prefs", "turns"}) {
+  for (const std::string& table : tables) {
     const std::vector<std::string> want = ColumnsOf(fresh, table);
     if (want.empty()) continue;
     // A plain scan of the table's own pages: an index that lies is never asked.

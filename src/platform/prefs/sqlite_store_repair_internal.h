@@ -38,7 +38,7 @@ struct Recovered {
 };
 
 /// Copies every row a table scan of the set-aside file can still read into the fresh store on
-/// `fresh`, table by table for the tables both have (prefs, turns), column by column for the
+/// `fresh`, table by table for the tables both have (prefs and the history's), column by column for the
 /// columns both have, in one transaction. The aside is opened read-only and never changed.
 Recovered RecoverRows(const std::string& aside, sqlite3* fresh);
 
