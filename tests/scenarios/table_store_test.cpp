@@ -246,8 +246,8 @@ TEST(TableStore, AStoreFoundDamagedAtLaunchIsRecoveredOrKeptAsideAndThePlayerIsT
     } else {
       std::ofstream(file, std::ios::trunc) << "moneyTotal=4321\n";
     }
-    const TableTexts& says = TableTexts::For(Modules::GetLanguage());
     Table t(true, 3, dir);
+    const TableTexts& says = TableTexts::For(Modules::GetLanguage());
     EXPECT_EQ(t.game()->moneyTotalValue(), c.readable ? 4321 : 25);
     EXPECT_TRUE(NotSavedShown(t));
     EXPECT_EQ(t.game()->textNotSaved->text, c.readable ? says.saveRecovered : says.saveUnreadable);
