@@ -155,7 +155,7 @@ TEST(TableStore, AStoreThatCannotBeWrittenStillShowsTheRealWalletAndSaysSo) {
   Table t(true, 3, view);
   EXPECT_EQ(t.game()->moneyTotalValue(), 4321);
   EXPECT_TRUE(NotSavedShown(t));
-  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::GetLanguage()).notSaved);
+  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::language()).notSaved);
   EnableStaking(t);
   t.Tap(EvenSpot(t));
   EXPECT_EQ(t.game()->moneyTotalValue(), 4311);  // the game plays on
@@ -247,7 +247,7 @@ TEST(TableStore, AStoreFoundDamagedAtLaunchIsRecoveredOrKeptAsideAndThePlayerIsT
       std::ofstream(file, std::ios::trunc) << "moneyTotal=4321\n";
     }
     Table t(true, 3, dir);
-    const TableTexts& says = TableTexts::For(Modules::GetLanguage());
+    const TableTexts& says = TableTexts::For(Modules::language());
     EXPECT_EQ(t.game()->moneyTotalValue(), c.readable ? 4321 : 25);
     EXPECT_TRUE(NotSavedShown(t));
     EXPECT_EQ(t.game()->textNotSaved->text, c.readable ? says.saveRecovered : says.saveUnreadable);
