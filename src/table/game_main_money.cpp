@@ -88,7 +88,7 @@ void GameMain::ShowSaveState() {
   const PrefStore* prefs = services.prefs;
   const bool notice = storeNoticeLeft > 0;
   const bool cannot = notice || (isPlayWithCom && prefs && !prefs->canSave());
-  const std::string& says = notice ? storeNotice : TableTexts::For(Modules::language()).notSaved;
+  const std::string& says = notice ? storeNotice : static_cast<const std::string&>(TableTexts::For(Modules::language()).notSaved);
   if (textNotSaved->text != says) textNotSaved->text = says;
   // The label sits on a panel of its own: the panel shows or hides with it.
   Transform* panel = textNotSaved->gameObject()->transform().parent();
