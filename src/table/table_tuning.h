@@ -89,6 +89,11 @@ inline constexpr bool IsSideFull(size_t notes) { return notes >= kMaxNotesPerSid
 /// it may lay one note past it.
 inline constexpr bool IsPastNoteLimit(size_t notes) { return notes > kMaxNotesPerSide; }
 // The grant and the reward: storage/money_amounts.h.
+/// After a refused save (a full disk, a file locked by another program), seconds until the money
+/// in play is stored again; frames go on meanwhile.
+inline constexpr float kSaveRetryEvery = 1.0f;
+/// Seconds the table shows that the store was found damaged (and recovered, or kept aside).
+inline constexpr float kStoreNoticeTime = 8.0f;
 
 // --- Times, seconds ---
 
