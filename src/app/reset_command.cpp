@@ -111,7 +111,7 @@ int RunReset(const AppOptions& o, const std::string& dataDir, std::istream& in, 
   std::string error;
   auto old = SqlitePrefStore::Open(path, &error);
   if (!old) {
-    err << "tarvona reset: cannot open the store: " << error << "; nothing changed\n";
+    err << "tarvona reset: " << error << "; nothing changed\n";
     return 2;
   }
   SaveLoadData::SetStore(old.get());
