@@ -50,6 +50,15 @@ std::optional<int64_t> SeenTurn::SettleLeftOver(PrefStore& store) {
   even = std::max<int64_t>(0, j["stakeEven"].get<int64_t>());
   odd = std::max<int64_t>(0, j["stakeOdd"].get<int64_t>());
 
+  TurnHistory* history = store.history();
+  if (history && history->Get(turn.nonce)) {
+    // Settled already (its row is there): only the record was left behind.
+    store.Transaction([&] {
+      Clear(store);
+      return true;
+    });
+    return std::nullopt;
+  }
   const Deal d = turn.deal();
   const bool isOdd = d.odd();
   const int64_t win = isOdd ? odd : even, lose = isOdd ? even : odd;
@@ -73,7 +82,6 @@ std::optional<int64_t> SeenTurn::SettleLeftOver(PrefStore& store) {
   t.seed = ToHex(turn.serverSeed);
   t.clientSeed = turn.clientSeed;
   t.nonce = turn.nonce;
-  TurnHistory* history = store.history();
   if (history)
     if (auto last = history->Last("computer")) t.added = t.wallet + t.riding - t.net - (last->wallet + last->riding);
   const bool stored = MoneyRecord::Save(static_cast<int>(walletAfter), static_cast<int>(stakeAfter), [&] {
