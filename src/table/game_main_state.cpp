@@ -41,6 +41,8 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["countSeed"] = turn._countSeed;
   out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
   out["resultText"] = textResuilt->text;
+  out["resultPanel"] = resultPanelShown() ? "shown" : "hidden";
+  out["notice"] = notice().empty() ? nlohmann::json(nullptr) : nlohmann::json(notice());
   // The turn's commitment, and its seed only once the result is out.
   out["commitment"] = ToHex(fair.commitment);
   out["turnSeed"] = fair.revealed ? nlohmann::json(ToHex(fair.seed)) : nlohmann::json(nullptr);

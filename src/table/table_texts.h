@@ -12,6 +12,8 @@ struct TableTexts {
   std::string notSaved;  ///< shown beside the wallet while the store cannot be written
   std::string turnedOver;  ///< under the result word, after the count of turned-over seeds
   std::string giftTitle, giftFirstDay, giftDaysInRow;  ///< the day's gift: "2 days in a row"
+  std::string betsClosed;  ///< a stake refused between a peek under the bowl and the result
+  std::string noVideo;     ///< the "+$100" button when no rewarded video can be shown
 
   static const TableTexts& For(int language) {
     static const TableTexts vietnamese{
@@ -20,14 +22,16 @@ struct TableTexts {
         "QUÁ NHIỀU TIỀN",
         "Bạn chỉ có thể đặt tối đa 100 tờ tiền. Nếu muốn đặt nhiều hơn, cần phải nâng mức cược.", "ĐÃ HIỂU",
         "Không thể lưu tiến trình", "hạt úp",
-        "QUÀ MỖI NGÀY", "Ngày đầu tiên", "ngày liên tiếp"};
+        "QUÀ MỖI NGÀY", "Ngày đầu tiên", "ngày liên tiếp",
+        "Đã khoá cược cho đến khi nhấc bát", "Hiện chưa có video — hãy thử lại sau"};
     static const TableTexts english{
         "Odd", "Even", "Odd", "Even",
         "OUT OF MONEY", "The amount remaining in your wallet $0. Click OK to be offered $25. Thank you!", "OK",
         "CANCEL", "TOO MUCH MONEY",
         "You can only book up to 100 coins. If you want to put more, need to raise the bet.", "OK",
         "Progress cannot be saved", "turned over",
-        "DAILY GIFT", "First day", "days in a row"};
+        "DAILY GIFT", "First day", "days in a row",
+        "Bets are closed until the bowl is lifted", "No video right now — try again soon"};
     return language == 1 ? vietnamese : english;
   }
 };
