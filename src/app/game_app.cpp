@@ -17,6 +17,7 @@
 #include "ads/consent/consent.h"
 #include "ads/consent/desktop_consent_service.h"
 #include "ads/consent/scripted_consent_service.h"
+#include "app/desktop_frame_loop.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/reset_command_internal.h"
@@ -50,6 +51,7 @@
 #include "scenes/scenes.h"
 #include "flow/modules.h"
 #include "storage/money_record.h"
+#include "storage/save_load_data.h"
 #include "flow/process_globals.h"
 #include "table/game_main.h"
 
@@ -111,7 +113,29 @@ int RunPrefsTool(const AppOptions& o) {
     std::cerr << "tarvona prefs: cannot open the store in " << dir << ": " << error << "\n";
     return 2;
   }
-  return RunPrefsCommand(*store, *o.prefsArgs, std::cout, std::cerr);
+  // The money keys are stored with their check copies: a hand edit writes both (or is refused,
+  // saying why), so that the next start reads what was set instead of falling back to $25.
+  const std::vector<std::string>& args = *o.prefsArgs;
+  if (args.size() >= 3 && args[0] == "set" && MoneyRecord::IsProtected(args[1])) {
+    for (size_t i = 3; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (a != "--type" && a != "--type=string" && !(i > 3 && args[i - 1] == "--type" && a == "string")) {
+        std::cerr << "tarvona prefs: \"" << args[1] << "\" is stored as text with its check copy; \"" << a
+                  << "\" does not apply to it\n";
+        return 2;
+      }
+    }
+    SaveLoadData::SetStore(store.get());
+    std::string why;
+    const bool set = MoneyRecord::SetByHand(args[1], args[2], &why);
+    SaveLoadData::SetStore(nullptr);
+    if (!set) {
+      std::cerr << "tarvona prefs: not set: " << why << "\n";
+      return 2;
+    }
+    return 0;
+  }
+  return RunPrefsCommand(*store, args, std::cout, std::cerr);
 }
 
 /// The consent service: the scriptable one when TARVONA_CONSENT_SCRIPT is set (tests), else our
@@ -307,26 +331,7 @@ int RunApp(const AppOptions& o) {
       afterFrame();
     }
   } else {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    InputSystem* input = engine.Get<InputSystem>();
-    while (!ShouldStop(engine, o)) {
-      if (!engine.screen().shown && input && input->source()) {
-        // Hidden or minimised, the game waits as a phone app in the background does: no time
-        // passes and nothing is drawn. Whatever the window reports (its return, a quit) is read
-        // by a frame in which no time passes.
-        if (input->source()->WaitForInput(100)) engine.RunFrame(0);
-        last = Clock::now();
-        continue;
-      }
-      const auto now = Clock::now();
-      const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
-      last = now;
-      engine.RunFrame(dt);
-      afterFrame();
-      const int fps = engine.screen().targetFrameRate > 0 ? engine.screen().targetFrameRate : 60;
-      if (!engine.screen().vSync) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
-    }
+    RunDesktopFrames(engine, [&] { return ShouldStop(engine, o); }, afterFrame);
   }
 
   int code = 0;

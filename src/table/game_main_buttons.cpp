@@ -168,7 +168,7 @@ void GameMain::ClickShowRewardAd() {
   if (AdController::instance && AdController::instance->HaveRewardVideo())
     AdController::instance->showRewardVideo();
   else
-    ShowNotice(TableTexts::For(Modules::GetLanguage()).noVideo);
+    ShowNotice(TableTexts::For(Modules::language()).noVideo);
 }
 
 void GameMain::ShowNotice(const std::string& text) {

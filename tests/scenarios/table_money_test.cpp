@@ -480,7 +480,7 @@ TEST(TableMoney, EachResultShowsAnewWithTheCountAndTheTurnsWinOrLoss) {
   Table t(true, 5, StoreWith("detail", 100, 10));
   GameMain* g = t.game();
   GameObject* detail = g->textResultDetail->gameObject()->transform().parent()->gameObject();
-  const std::string turnedOver = TableTexts::For(Modules::GetLanguage()).turnedOver;
+  const std::string turnedOver = TableTexts::For(Modules::language()).turnedOver;
   EnableStaking(t);
   for (int turn = 0; turn < 3; ++turn) {
     if (g->stakeEven() == 0) Stake(t, EvenSpot(t));
@@ -531,13 +531,13 @@ TEST(TableRefusals, AStakeAfterAPeekSaysBetsAreClosedInTheGamesLanguageAndTheNot
     Peek(t);
     Stake(t, OddSpot(t));
     EXPECT_EQ(g->stakeOdd(), 0);
-    EXPECT_EQ(g->notice(), TableTexts::For(lang).betsClosed);
-    EXPECT_EQ(DumpState(t.engine())["notice"], TableTexts::For(lang).betsClosed);
+    EXPECT_EQ(g->notice(), TableTexts::For(LanguageOf(lang)).betsClosed);
+    EXPECT_EQ(DumpState(t.engine())["notice"], TableTexts::For(LanguageOf(lang)).betsClosed);
     t.Seconds(3);
     EXPECT_EQ(g->notice(), "") << "the notice stays for a moment only";
   }
   Modules::SetLanguage(0);
-  EXPECT_EQ(TableTexts::For(0).betsClosed, "Bets are closed until the bowl is lifted");
+  EXPECT_EQ(TableTexts::For(Language::English).betsClosed, "Bets are closed until the bowl is lifted");
 }
 
 TEST(TableRefusals, StakingWithAnEmptyWalletOpensTheOutOfMoneyBoxEveryTime) {
@@ -575,7 +575,7 @@ TEST(TableRefusals, AVideoAskedForWhenNoneCanBeShownIsAnsweredOnTheScreen) {
   t.Frames(2);
   t.input().Click("ClickShowRewardAd");
   t.Frames(2);
-  EXPECT_EQ(g->notice(), TableTexts::For(0).noVideo);
+  EXPECT_EQ(g->notice(), TableTexts::For(Language::English).noVideo);
   EXPECT_EQ(g->moneyTotalValue(), 100);
 }
 

@@ -27,6 +27,7 @@
 
 #include "ads/house/house_ad_pacing.h"
 #include "platform/core/math.h"
+#include "storage/language.h"
 
 namespace tv {
 
@@ -36,7 +37,9 @@ const char* AdFormatName(AdFormat format);
 /// A text in English and Vietnamese.
 struct HouseText {
   std::string en, vi;
-  const std::string& For(int language) const { return language == 1 && !vi.empty() ? vi : en; }
+  const std::string& For(Language language) const {
+    return language == Language::Vietnamese && !vi.empty() ? vi : en;
+  }
 };
 
 struct HousePromotion {

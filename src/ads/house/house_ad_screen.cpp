@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -36,19 +37,27 @@ const Color kInk(0.1f, 0.06f, 0.12f, 1);
 
 /// The cards' own words, English and Vietnamese.
 struct ChromeTexts {
-  const char* badge;
-  const char* nonPersonalised;
-  const char* rewardIn;      // followed by the seconds and rewardInEnd
-  const char* rewardInEnd;
-  const char* rewardEarned;
-  const char* action;
+  Phrase badge;
+  Phrase nonPersonalised;
+  Phrase rewardIn;  // followed by the seconds and rewardInEnd
+  Phrase rewardInEnd;
+  Phrase rewardEarned;
+  Phrase action;
 };
 const ChromeTexts& Chrome() {
-  static const ChromeTexts en{"AD", "Non-personalised ad", "Watch ", " s more to earn $100",
-                              "Reward earned: $100 is in your wallet", "PLAY NOW"};
-  static const ChromeTexts vi{"QC", "Quảng cáo không cá nhân hoá", "Xem thêm ", " giây để nhận $100",
-                              "Đã nhận thưởng: $100 đã vào ví của bạn", "CHƠI NGAY"};
-  return Modules::GetLanguage() == 1 ? vi : en;
+  static const ChromeTexts en{.badge = "AD",
+                              .nonPersonalised = "Non-personalised ad",
+                              .rewardIn = "Watch ",
+                              .rewardInEnd = " s more to earn $100",
+                              .rewardEarned = "Reward earned: $100 is in your wallet",
+                              .action = "PLAY NOW"};
+  static const ChromeTexts vi{.badge = "QC",
+                              .nonPersonalised = "Quảng cáo không cá nhân hoá",
+                              .rewardIn = "Xem thêm ",
+                              .rewardInEnd = " giây để nhận $100",
+                              .rewardEarned = "Đã nhận thưởng: $100 đã vào ví của bạn",
+                              .action = "CHƠI NGAY"};
+  return InLanguage(Modules::language(), en, vi);
 }
 
 /// Faces and emblems are drawn for a promotion and look when shown, and kept only while
@@ -62,6 +71,11 @@ TexturePtr Shown(std::map<std::string, std::weak_ptr<Texture2D>>& cache, const s
   if (!t) slot = t = make();
   return t;
 }
+std::string EmblemKind(const HousePromotion& p) {
+  return p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
+}
+constexpr int kCardEmblemSize = 256;
+
 TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
   const std::string key = p.id + "/" + std::to_string(w) + "x" + std::to_string(h);
@@ -69,7 +83,7 @@ TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
 }
 TexturePtr EmblemFor(const HousePromotion& p, int size) {
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
-  const std::string kind = p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
+  const std::string kind = EmblemKind(p);
   const std::string key = kind + "/" + std::to_string(size) + "/" + std::to_string(p.accent.r) +
                           std::to_string(p.accent.g) + std::to_string(p.accent.b);
   return Shown(cache, key, [&] { return MakeAdEmblemTexture(kind, size, p.accent); });
@@ -82,6 +96,20 @@ Color InkOn(Color fill) {
 }
 
 }  // namespace
+
+std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& p, int faceWidth, int faceHeight) {
+  // The worker sees copies only; nobody else sees its pictures until the future gives them.
+  auto paint = [kind = EmblemKind(p), from = p.background, to = p.backgroundEnd, accent = p.accent, faceWidth,
+                faceHeight] {
+    return HouseCardPictures{MakeAdFaceTexture(faceWidth, faceHeight, kCardRadius, from, to, accent),
+                             MakeAdEmblemTexture(kind, kCardEmblemSize, accent)};
+  };
+  try {
+    return std::async(std::launch::async, paint).share();
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, paint).share();
+  }
+}
 
 GameObject* HouseAdScreen::Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject* o = engine().CreateObject(name, &parent->transform());
@@ -255,8 +283,8 @@ void HouseAdScreen::RefreshBanner() {
 
 void HouseAdScreen::ShowBannerPromotion() {
   const HousePromotion& p = banner_->rotation[bannerIndex_ % banner_->rotation.size()];
-  const int lang = Modules::GetLanguage();
-  bannerLanguage_ = lang;
+  const Language lang = Modules::language();
+  bannerLanguage_ = Modules::GetLanguage();
   bannerFace_->sprite = FaceFor(p, 640, 100, 20);
   bannerEmblem_->sprite = EmblemFor(p, 128);
   bannerTitle_->text = p.title.For(lang);
@@ -283,13 +311,23 @@ bool HouseAdScreen::Open(HouseCard card) {
   return true;
 }
 
-void HouseAdScreen::ApplyCardLayout() {
+HouseCardLayout HouseAdScreen::CardLayoutNow(bool rewarded) const {
   const Screen& screen = engine().screen();
-  laidOutFor_ = Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
   const Canvas* canvas = gameObject()->GetComponent<Canvas>();
   const Rect area = canvas ? canvas->CanvasRect(screen.width, screen.height) : Rect{0, 0, 800, 480};
   const float ppu = canvas ? canvas->ScaleFactor(screen.width, screen.height) : 1;
-  const HouseCardLayout l = LayOutHouseCard(Vec2(area.width, area.height), ppu, rewarded_);
+  return LayOutHouseCard(Vec2(area.width, area.height), ppu, rewarded);
+}
+
+std::shared_future<HouseCardPictures> HouseAdScreen::PaintCardPicturesNow(const HousePromotion& p) const {
+  const Vec2 size = CardLayoutNow(p.format == AdFormat::Rewarded).cardSize;
+  return PaintCardPictures(p, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void HouseAdScreen::ApplyCardLayout() {
+  const Screen& screen = engine().screen();
+  laidOutFor_ = Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  const HouseCardLayout l = CardLayoutNow(rewarded_);
   auto place = [](GameObject* o, const HouseCardLayout::Box& b) {
     UIRect::Place(*o->GetComponent<UIRect>(), Vec2(0.5f), b.centre, b.size);
   };
@@ -310,17 +348,22 @@ void HouseAdScreen::ApplyCardLayout() {
   MakeRoundedPanel(*timerFace_, l.close.size.x / 2);
   // The face is drawn for the card's size on this screen.
   if (card_) {
-    cardFace_->sprite = FaceFor(card_->promotion, static_cast<int>(l.cardSize.x), static_cast<int>(l.cardSize.y),
-                                kCardRadius);
+    const int w = static_cast<int>(l.cardSize.x), h = static_cast<int>(l.cardSize.y);
+    // The face painted while the ad was held, if the screen still has the shape it had then.
+    const TexturePtr ahead = card_->pictures.valid() ? card_->pictures.get().face : nullptr;
+    cardFace_->sprite = ahead && ahead->width() == w && ahead->height() == h
+                            ? ahead
+                            : FaceFor(card_->promotion, w, h, kCardRadius);
   }
 }
 
 void HouseAdScreen::LayOutCard() {
   const HousePromotion& p = card_->promotion;
-  const int lang = Modules::GetLanguage();
+  const Language lang = Modules::language();
   const ChromeTexts& chrome = Chrome();
   ApplyCardLayout();
-  cardEmblem_->sprite = EmblemFor(p, 256);
+  // The emblem painted while the ad was held, else now.
+  cardEmblem_->sprite = card_->pictures.valid() ? card_->pictures.get().emblem : EmblemFor(p, kCardEmblemSize);
   badge_->color = p.accent;
   badgeText_->color = InkOn(p.accent);
   badgeText_->text = chrome.badge;
@@ -400,7 +443,7 @@ void HouseAdScreen::RefreshCard() {
     const float left = countdown();
     status_->text = left > 0 ? std::string(Chrome().rewardIn) + std::to_string(static_cast<int>(std::ceil(left))) +
                                    Chrome().rewardInEnd
-                             : Chrome().rewardEarned;
+                             : std::string(Chrome().rewardEarned);
     progressFill_->anchorMax = Vec2(std::clamp(cardTime_ / wait, 0.0f, 1.0f), 1);
     closeObject_->SetActive(true);
     timerObject_->SetActive(false);
