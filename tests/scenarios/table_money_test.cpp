@@ -528,7 +528,7 @@ void Peek(Table& t) {
 TEST(TableRefusals, AStakeAfterAPeekSaysBetsAreClosedInTheGamesLanguageAndTheNoticeGoes) {
   for (int lang : {0, 1}) {
     SCOPED_TRACE(lang ? "Vietnamese" : "English");
-    const std::string dir = StoreWith("closed" + std::to_string(lang), 100, 10);
+    const std::string dir = StoreWith("closed" + std::to_string(lang), {.wallet = 100, .noteValue = 10});
     SqlitePrefStore::Open(dir + "/prefs.sqlite3")->SetInt("strLang", lang);
     Modules::SetLanguage(lang);
     Table t(true, 5, dir);
@@ -549,7 +549,7 @@ TEST(TableRefusals, AStakeAfterAPeekSaysBetsAreClosedInTheGamesLanguageAndTheNot
 }
 
 TEST(TableRefusals, StakingWithAnEmptyWalletOpensTheOutOfMoneyBoxEveryTime) {
-  Table t(true, 5, StoreWith("empty", 100, 10));
+  Table t(true, 5, StoreWith("empty", {.wallet = 100, .noteValue = 10}));
   GameMain* g = t.game();
   g->AddValue(-100);
   g->UpdateValue();
@@ -574,7 +574,7 @@ TEST(TableRefusals, AVideoAskedForWhenNoneCanBeShownIsAnsweredOnTheScreen) {
   off.mode = HouseAdMode::None;
   Table t;
   Table::Options o;
-  o.dataDir = StoreWith("novideo", 100, 10);
+  o.dataDir = StoreWith("novideo", {.wallet = 100, .noteValue = 10});
   o.makeAds = [off](Engine& e) { return std::unique_ptr<AdNetwork>(InstallHouseAds(e, off)); };
   ASSERT_TRUE(t.Load(o)) << t.error();
   t.Seconds(1.5f);
