@@ -60,6 +60,7 @@ class Text;
 class TextMesh;
 class Outline;
 class GiftPanel;
+class HistoryViewer;
 
 class GameMain : public Component {
   TV_COMPONENT_NOCOPY(GameMain)
@@ -109,6 +110,8 @@ class GameMain : public Component {
   GameObject* RebetButton = nullptr;
   /// The card that shows the day's gift.
   GiftPanel* giftPanel = nullptr;
+  /// The history box (one of listBox), opened from the history board.
+  HistoryViewer* historyViewer = nullptr;
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
@@ -297,6 +300,8 @@ class GameMain : public Component {
   void CommandExit();
   void CommandDropButton();
   void CommandRebet();
+  void CommandHistory();
+  void CommandHistoryClose();
   // Rebet helpers (game_main_rebet.cpp).
   /// Remembers the notes on the mat as the turn is settled (a turn with none keeps the last).
   void RememberStakes();
