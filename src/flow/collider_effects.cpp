@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/random.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -29,6 +29,7 @@ inline constexpr const char* kSettingASound = "SettingASound";
 inline constexpr const char* kSettingBSound = "SettingBSound";
 inline constexpr const char* kSettingLanguage = "SettingLanguage";
 inline constexpr const char* kSettingTypeDis = "SettingTypeDis";
+inline constexpr const char* kSettingFullScreen = "SettingFullScreen";
 inline constexpr const char* kToRateApp = "ToRateApp";
 inline constexpr const char* kToRateAppCancel = "ToRateAppCancel";
 inline constexpr const char* kPlayButton = "PlayButton";
@@ -68,6 +69,8 @@ inline constexpr const char* kKeyLang = "strLang";
 inline constexpr const char* kKeyTypeDis = "intTypeDis";
 inline constexpr const char* kKeyAudioAction = "audioAction";
 inline constexpr const char* kKeyAudioBackground = "audioBackground";
+/// 1: the desktop window fills the screen (Settings' full-screen switch); 0 or none: a window.
+inline constexpr const char* kKeyFullScreen = "fullScreen";
 inline constexpr const char* kKeyCountRate = "countRate";
 inline constexpr const char* kKeyName = "strName";
 inline constexpr const char* kKeyMoneyTotal = "moneyTotal";

@@ -79,9 +79,9 @@ const MenuTexts& MenuTexts::For(int language) {
 
 const MenuSettingTexts& MenuSettingTexts::For(int language) {
   static const MenuSettingTexts en{"SETTING", "Actions sound:", "Background sound:", "Language:", "Type dishes:",
-                                   "OK", "CANCEL", "ON", "OFF", "ENGLISH", "TYPE"};
+                                   "OK", "CANCEL", "ON", "OFF", "ENGLISH", "TYPE", "Full screen:"};
   static const MenuSettingTexts vi{"CÀI ĐẶT", "Âm thao tác:", "Âm nhạc nền:", "Ngôn ngữ:", "Loại bát đĩa:",
-                                   "ĐƯỢC", "HỦY", "BẬT", "TẮT", "VIỆT NAM", "LOẠI"};
+                                   "ĐƯỢC", "HỦY", "BẬT", "TẮT", "VIỆT NAM", "LOẠI", "Toàn màn hình:"};
   return language == 1 ? vi : en;
 }
 

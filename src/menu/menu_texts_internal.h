@@ -19,6 +19,7 @@ struct MenuTexts {
 
 struct MenuSettingTexts {
   std::string title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
+  std::string fullScreen;  ///< the desktop window's full-screen switch
 
   static const MenuSettingTexts& For(int language);
   /// "ON"/"BẬT" for a volume of exactly 1, else "OFF"/"TẮT".

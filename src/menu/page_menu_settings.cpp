@@ -34,8 +34,16 @@ void PageMenu::OpenSettings() {
   aSoundC = aSound;
   bSoundC = bSound;
   languageC = language;
-  UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
+  fullScreenC = engine().screen().fullScreen ? 1 : 0;
+  ShowSettingChoices();
   OpenBox(settingBox);
+}
+
+void PageMenu::ShowSettingChoices() {
+  UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
+  const MenuSettingTexts& t = MenuSettingTexts::For(languageC);
+  Set(textTitleFullScreen, t.fullScreen);
+  Set(textFullScreen, t.OnOff(static_cast<float>(fullScreenC)));
 }
 
 void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int languageInput, int typeDisInput) {

@@ -13,7 +13,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/audio/audio_system.h"
 #include "table/melon_seed.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "flow/box_protocol.h"
 #include "flow/scene_names.h"

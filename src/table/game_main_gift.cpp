@@ -5,7 +5,7 @@
 // opening. With friends there is no money, and no gift.
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "table/daily_gift.h"
 #include "table/game_main.h"

@@ -14,7 +14,7 @@
 #include "platform/text/text_mesh.h"
 #include "platform/services/random.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "assets/note_values.h"

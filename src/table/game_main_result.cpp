@@ -11,7 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/random.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"

@@ -15,7 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/random.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"

@@ -13,7 +13,7 @@
 #include "platform/prefs/turn_history.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "table/game_main.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_controller.h"
-#include "ads/consent.h"
-#include "ads/consent_form_view.h"
-#include "ads/desktop_consent_service.h"
-#include "ads/gdpr_script.h"
-#include "ads/scripted_consent_service.h"
+#include "ads/consent/consent.h"
+#include "ads/consent/consent_form_view.h"
+#include "ads/consent/desktop_consent_service.h"
+#include "ads/consent/gdpr_script.h"
+#include "ads/consent/scripted_consent_service.h"
 #include "flow/trademark_play.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/text/text_mesh.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/text.h"
 #include "support/table_rig.h"
 #include "table/table_texts.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "support/process_globals_scope.h"
 
 namespace tv {

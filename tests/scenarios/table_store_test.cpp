@@ -11,7 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "platform/prefs/sqlite_pref_store.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "table/table_texts.h"

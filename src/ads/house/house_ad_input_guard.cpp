@@ -1,9 +1,9 @@
-#include "ads/house_ad_input_guard_internal.h"
+#include "ads/house/house_ad_input_guard_internal.h"
 
 #include <algorithm>
 
-#include "ads/house_ad_network.h"
-#include "ads/house_ad_screen.h"
+#include "ads/house/house_ad_network.h"
+#include "ads/house/house_ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"

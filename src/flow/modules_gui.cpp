@@ -4,7 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/gui.h"
 #include "platform/render/mesh_renderer.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 // The shared colour-fade entry points of Modules, beside the fade they drive.
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 #include "platform/core/game_object.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "ads/gdpr_script.h"
+#include "ads/consent/gdpr_script.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "ads/scripted_consent_service.h"
+#include "ads/consent/scripted_consent_service.h"
 
 #include <sstream>
 

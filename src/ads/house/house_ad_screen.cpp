@@ -4,7 +4,7 @@
 //           beside it) top left, close button (or the wait before it) top right, the emblem on
 //           the left, title, body and call to action on the right, and for a rewarded card the
 //           countdown line and bar along the bottom
-#include "ads/house_ad_screen.h"
+#include "ads/house/house_ad_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/house_ad_art.h"
-#include "ads/house_ad_network.h"
+#include "ads/house/house_ad_art.h"
+#include "ads/house/house_ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 #include <charconv>
 #include <cmath>

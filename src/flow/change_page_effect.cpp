@@ -1,7 +1,7 @@
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 
 #include "platform/render/gui.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/consent.h"
-#include "ads/consent_queue.h"
+#include "ads/consent/consent.h"
+#include "ads/consent/consent_queue.h"
 #include "platform/core/ref.h"
 #include "platform/core/subsystem.h"
 #include "platform/input/input.h"

@@ -1,4 +1,4 @@
-#include "menu/drop_down.h"
+#include "flow/drop_down.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ads/house_ad_catalogue.h"
+#include "ads/house/house_ad_catalogue.h"
 
 #include <algorithm>
 #include <fstream>

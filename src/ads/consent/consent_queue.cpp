@@ -1,4 +1,4 @@
-#include "ads/consent_queue.h"
+#include "ads/consent/consent_queue.h"
 
 namespace tv {
 

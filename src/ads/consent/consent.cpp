@@ -1,4 +1,4 @@
-#include "ads/consent.h"
+#include "ads/consent/consent.h"
 
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"

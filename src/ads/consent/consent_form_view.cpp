@@ -1,4 +1,4 @@
-#include "ads/consent_form_view.h"
+#include "ads/consent/consent_form_view.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads/ad_network.h"
-#include "ads/house_ad_catalogue.h"
+#include "ads/house/house_ad_catalogue.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

@@ -1,8 +1,8 @@
-#include "storage/process_globals.h"
+#include "flow/process_globals.h"
 
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 
 namespace tv {

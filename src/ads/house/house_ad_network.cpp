@@ -1,10 +1,10 @@
-#include "ads/house_ad_network.h"
+#include "ads/house/house_ad_network.h"
 
 #include <sstream>
 
 #include "ads/ad_callback_queue_internal.h"
-#include "ads/house_ad_input_guard_internal.h"
-#include "ads/house_ad_screen.h"
+#include "ads/house/house_ad_input_guard_internal.h"
+#include "ads/house/house_ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"

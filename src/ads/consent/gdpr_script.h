@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/consent.h"
+#include "ads/consent/consent.h"
 #include "platform/core/component.h"
 #include "platform/core/screen.h"
 

@@ -1,4 +1,4 @@
-#include "ads/house_ad_art.h"
+#include "ads/house/house_ad_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ads/ad_network.h"
-#include "ads/house_ad_catalogue.h"
+#include "ads/house/house_ad_catalogue.h"
 #include "platform/core/ref.h"
 
 namespace tv {

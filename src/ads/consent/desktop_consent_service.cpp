@@ -1,4 +1,4 @@
-#include "ads/desktop_consent_service.h"
+#include "ads/consent/desktop_consent_service.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/consent_form_view.h"
+#include "ads/consent/consent_form_view.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
