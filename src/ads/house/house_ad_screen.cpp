@@ -13,10 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/house/house_ad_art.h"
+#include "ads/house/house_card_layout.h"
 #include "ads/house/house_ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
@@ -27,7 +29,7 @@ namespace tv {
 
 namespace {
 
-constexpr Vec2 kCardSize{620, 380};
+constexpr Vec2 kCardSize = HouseCardLayout::kDesignSize;
 constexpr float kCardRadius = 26;
 constexpr Vec2 kBannerSize{320, 50};
 const Color kInk(0.1f, 0.06f, 0.12f, 1);
@@ -142,39 +144,45 @@ void HouseAdScreen::Build() {
   UIRect::Stretch(*cardRoot_->AddComponent<UIRect>());
   auto* veil = cardRoot_->AddComponent<Image>();  // takes every press meant for what lies below
   veil->color = Color(0.02f, 0.01f, 0.04f, 0.78f);
+  // Sizes and places are set by ApplyCardLayout for the screen of the moment.
   GameObject* card = Node("Card", cardRoot_, Vec2(0.5f), Vec2(0, 0), kCardSize);
+  cardRect_ = card->GetComponent<UIRect>();
   // A soft shadow, then the face over it (children draw over earlier siblings).
   GameObject* shadow = Node("Shadow", card, Vec2(0.5f), Vec2(6, -8), kCardSize + Vec2(10, 10));
+  shadowRect_ = shadow->GetComponent<UIRect>();
   auto* shadowImg = shadow->AddComponent<Image>();
   MakeRoundedPanel(*shadowImg, kCardRadius + 4);
   shadowImg->color = Color(0, 0, 0, 0.35f);
   shadowImg->raycastTarget = false;
   cardFace_ = Node("Face", card, Vec2(0.5f), Vec2(0, 0), kCardSize)->AddComponent<Image>();
 
-  cardEmblem_ = Node("Emblem", card, Vec2(0, 0.5f), Vec2(150, 22), Vec2(230, 230))->AddComponent<Image>();
+  cardEmblem_ = Node("Emblem", card, Vec2(0.5f), Vec2(0), Vec2(230, 230))->AddComponent<Image>();
   cardEmblem_->raycastTarget = false;
   cardEmblem_->preserveAspect = true;
 
-  GameObject* badge = Node("Badge", card, Vec2(0, 1), Vec2(48, -30), Vec2(52, 24));
+  GameObject* badge = Node("Badge", card, Vec2(0.5f), Vec2(0), Vec2(52, 24));
   badge_ = badge->AddComponent<Image>();
   MakeRoundedPanel(*badge_, 8);
   badge_->raycastTarget = false;
   badgeText_ = Label(badge, "Text", 13, kInk, true);
-  privacyText_ = Label(Node("Privacy", card, Vec2(0, 1), Vec2(176, -30), Vec2(190, 20)), "Text", 12,
+  privacyText_ = Label(Node("Privacy", card, Vec2(0.5f), Vec2(0), Vec2(190, 20)), "Text", 12,
                        Color(1, 1, 1, 0.8f), false);
   privacyText_->alignment = TextAnchor::MiddleLeft;
+  privacyText_->resizeTextForBestFit = true;
+  privacyText_->resizeTextMinSize = 11;
+  privacyText_->resizeTextMaxSize = 13;
 
-  title_ = Label(Node("Title", card, Vec2(0.5f), Vec2(118, 92), Vec2(340, 96)), "Text", 34, Color(1), true);
+  title_ = Label(Node("Title", card, Vec2(0.5f), Vec2(0), Vec2(340, 96)), "Text", 34, Color(1), true);
   title_->resizeTextForBestFit = true;
-  title_->resizeTextMinSize = 18;
+  title_->resizeTextMinSize = 16;
   title_->resizeTextMaxSize = 36;
   title_->gameObject()->AddComponent<Outline>()->effectColor = Color(0, 0, 0, 0.35f);
-  body_ = Label(Node("Body", card, Vec2(0.5f), Vec2(118, -2), Vec2(340, 92)), "Text", 18, Color(1), false);
+  body_ = Label(Node("Body", card, Vec2(0.5f), Vec2(0), Vec2(340, 92)), "Text", 18, Color(1), false);
   body_->resizeTextForBestFit = true;
-  body_->resizeTextMinSize = 12;
+  body_->resizeTextMinSize = 13;
   body_->resizeTextMaxSize = 19;
 
-  GameObject* action = Node("Action", card, Vec2(0.5f), Vec2(118, -86), Vec2(220, 54));
+  GameObject* action = Node("Action", card, Vec2(0.5f), Vec2(0), Vec2(220, 54));
   cardAction_ = action->AddComponent<Image>();
   MakeRoundedPanel(*cardAction_, 27);
   // The call to action of an interstitial takes the player back to the game, once it may close.
@@ -184,9 +192,15 @@ void HouseAdScreen::Build() {
     if (closable()) Close();
   };
   actionText_ = Label(action, "Text", 21, kInk, true);
+  actionText_->resizeTextForBestFit = true;
+  actionText_->resizeTextMinSize = 14;
+  actionText_->resizeTextMaxSize = 21;
 
-  status_ = Label(Node("Status", card, Vec2(0.5f, 0), Vec2(0, 50), Vec2(560, 26)), "Text", 17, Color(1), true);
-  progressTrack_ = Node("Progress", card, Vec2(0.5f, 0), Vec2(0, 26), Vec2(540, 10));
+  status_ = Label(Node("Status", card, Vec2(0.5f), Vec2(0), Vec2(560, 26)), "Text", 17, Color(1), true);
+  status_->resizeTextForBestFit = true;
+  status_->resizeTextMinSize = 13;
+  status_->resizeTextMaxSize = 17;
+  progressTrack_ = Node("Progress", card, Vec2(0.5f), Vec2(0), Vec2(540, 10));
   auto* track = progressTrack_->AddComponent<Image>();
   MakeRoundedPanel(*track, 5);
   track->color = Color(0, 0, 0, 0.35f);
@@ -201,10 +215,9 @@ void HouseAdScreen::Build() {
   progressFillImage_->raycastTarget = false;
 
   // The close button, and in its place until it appears, the seconds to wait.
-  closeObject_ = Node("Close", card, Vec2(1, 1), Vec2(-32, -32), Vec2(44, 44));
-  auto* closeFace = closeObject_->AddComponent<Image>();
-  MakeRoundedPanel(*closeFace, 22);
-  closeFace->color = Color(0.05f, 0.03f, 0.06f, 0.62f);
+  closeObject_ = Node("Close", card, Vec2(0.5f), Vec2(0), Vec2(48, 48));
+  closeFace_ = closeObject_->AddComponent<Image>();
+  closeFace_->color = Color(0.05f, 0.03f, 0.06f, 0.62f);
   closeButton_ = closeObject_->AddComponent<Button>();
   closeButton_->command = HouseAdNetwork::kCloseCommand;
   closeButton_->colors.pressedColor = Color(0.6f, 0.6f, 0.6f, 1);
@@ -212,11 +225,10 @@ void HouseAdScreen::Build() {
     if (closable()) Close();
   };
   Label(closeObject_, "Text", 22, Color(1), true)->text = "\u2715";
-  timerObject_ = Node("Wait", card, Vec2(1, 1), Vec2(-32, -32), Vec2(40, 40));
-  auto* timerFace = timerObject_->AddComponent<Image>();
-  MakeRoundedPanel(*timerFace, 20);
-  timerFace->color = Color(0.05f, 0.03f, 0.06f, 0.4f);
-  timerFace->raycastTarget = false;
+  timerObject_ = Node("Wait", card, Vec2(0.5f), Vec2(0), Vec2(44, 44));
+  timerFace_ = timerObject_->AddComponent<Image>();
+  timerFace_->color = Color(0.05f, 0.03f, 0.06f, 0.4f);
+  timerFace_->raycastTarget = false;
   timerText_ = Label(timerObject_, "Text", 18, Color(1, 1, 1, 0.85f), true);
   cardRoot_->SetActive(false);
 }
@@ -270,11 +282,43 @@ bool HouseAdScreen::Open(HouseCard card) {
   return true;
 }
 
+void HouseAdScreen::ApplyCardLayout() {
+  const Screen& screen = engine().screen();
+  laidOutFor_ = Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  const Canvas* canvas = gameObject()->GetComponent<Canvas>();
+  const Rect area = canvas ? canvas->CanvasRect(screen.width, screen.height) : Rect{0, 0, 800, 480};
+  const float ppu = canvas ? canvas->ScaleFactor(screen.width, screen.height) : 1;
+  const HouseCardLayout l = LayOutHouseCard(Vec2(area.width, area.height), ppu, rewarded_);
+  auto place = [](GameObject* o, const HouseCardLayout::Box& b) {
+    UIRect::Place(*o->GetComponent<UIRect>(), Vec2(0.5f), b.centre, b.size);
+  };
+  UIRect::Place(*cardRect_, Vec2(0.5f), Vec2(0), l.cardSize);
+  UIRect::Place(*shadowRect_, Vec2(0.5f), Vec2(6, -8), l.cardSize + Vec2(10, 10));
+  place(cardFace_->gameObject(), {Vec2(0), l.cardSize});
+  place(cardEmblem_->gameObject(), l.emblem);
+  place(badge_->gameObject(), l.badge);
+  place(privacyText_->transform().parent()->gameObject(), l.privacy);
+  place(title_->transform().parent()->gameObject(), l.title);
+  place(body_->transform().parent()->gameObject(), l.body);
+  place(cardAction_->gameObject(), l.action);
+  place(status_->transform().parent()->gameObject(), l.status);
+  place(progressTrack_, l.progress);
+  place(closeObject_, l.close);
+  place(timerObject_, l.close);
+  MakeRoundedPanel(*closeFace_, l.close.size.x / 2);
+  MakeRoundedPanel(*timerFace_, l.close.size.x / 2);
+  // The face is drawn for the card's size on this screen.
+  if (card_) {
+    cardFace_->sprite = FaceFor(card_->promotion, static_cast<int>(l.cardSize.x), static_cast<int>(l.cardSize.y),
+                                kCardRadius);
+  }
+}
+
 void HouseAdScreen::LayOutCard() {
   const HousePromotion& p = card_->promotion;
   const int lang = Modules::GetLanguage();
   const ChromeTexts& chrome = Chrome();
-  cardFace_->sprite = FaceFor(p, static_cast<int>(kCardSize.x), static_cast<int>(kCardSize.y), kCardRadius);
+  ApplyCardLayout();
   cardEmblem_->sprite = EmblemFor(p, 256);
   badge_->color = p.accent;
   badgeText_->color = InkOn(p.accent);
@@ -294,7 +338,6 @@ void HouseAdScreen::LayOutCard() {
   progressTrack_->SetActive(rewarded_);
   // A rewarded card shows its countdown where an interstitial has its call to action.
   cardAction_->gameObject()->SetActive(!rewarded_);
-  body_->transform().parent()->gameObject()->GetComponent<UIRect>()->anchoredPosition = Vec2(118, rewarded_ ? -20 : -2);
   RefreshCard();
 }
 
@@ -337,6 +380,9 @@ void HouseAdScreen::Update() {
   // The player changed the language in the settings: the banner on the screen follows at once.
   if (banner_ && banner_->visible() && bannerLanguage_ != Modules::GetLanguage()) ShowBannerPromotion();
   if (!card_) return;
+  // The window changed shape (or the phone turned): the card is laid out for the new screen.
+  const Screen& screen = engine().screen();
+  if (laidOutFor_ != Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height))) ApplyCardLayout();
   const float before = cardTime_;
   cardTime_ += dt;
   const float wait = card_->promotion.duration;
@@ -388,7 +434,9 @@ void HouseAdScreen::DumpState(nlohmann::json& out) const {
                         {"promotion", card_->promotion.id},
                         {"personalised", card_->personalised},
                         {"seconds", cardTime_},
+                        {"rect", rectOf(cardFace_->gameObject())},
                         {"closeButton", closable() ? rectOf(closeObject_) : nlohmann::json(nullptr)}};
+    if (!rewarded_) c["actionButton"] = rectOf(cardAction_->gameObject());
     if (rewarded_) c["countdown"] = countdown();
     s["card"] = c;
   } else {

@@ -76,6 +76,8 @@ class HouseAdScreen : public Component {
 
  private:
   void LayOutCard();
+  /// Sizes and places the card's parts for the screen of the moment (house_card_layout.h).
+  void ApplyCardLayout();
   /// Shows the card's time: the wait or the close button, the countdown line and bar.
   void RefreshCard();
   void ShowBannerPromotion();
@@ -103,6 +105,12 @@ class HouseAdScreen : public Component {
   float cardTime_ = 0;
   bool rewarded_ = false;
   GameObject* cardRoot_ = nullptr;
+  UIRect* cardRect_ = nullptr;
+  UIRect* shadowRect_ = nullptr;
+  Image* closeFace_ = nullptr;
+  Image* timerFace_ = nullptr;
+  /// The screen size the card was last laid out for.
+  Vec2 laidOutFor_{0, 0};
   Image* cardFace_ = nullptr;
   Image* cardEmblem_ = nullptr;
   Image* cardAction_ = nullptr;

@@ -144,6 +144,11 @@ void GLRenderer::SetFullScreen(bool on) {
 
 bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
   headless_ = options.headless || !HasDisplay();
+  // Asked for a window where none can be shown (a terminal over ssh, a server): say so once,
+  // or the game would run on with nothing to see.
+  if (!options.headless && headless_)
+    Log::Warning("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): the game runs "
+                 "offscreen and shows nothing; --headless with --screenshot makes pictures, Ctrl+C ends it");
   drawUnseen_ = options.drawUnseenFrames || !headless_;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // With nobody to show a window to, SDL's offscreen driver gives an EGL surface of our own.
