@@ -369,6 +369,7 @@ void BuildSetDownDecorations(Engine& e, GameMain& game, const TableAssets& a) {
   auto* knock = game.bowlObject->AddComponent<PlayAudioCollider>();
   knock->listAudio = {a.bowlOnFelt[0], a.bowlOnFelt[1]};
   knock->listTag = {table::kTagMat};
+  knock->quietSeconds = 0.6f;  // a bowl rocking as it settles on the felt knocks once
   BurstLook dust;
   dust.name = "effectSetDown";
   dust.texture = a.glow;

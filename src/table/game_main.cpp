@@ -88,7 +88,8 @@ void GameMain::Start() {
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
-  fair.Draw();  // the first turn may be lifted without a shake: it is committed too
+  // The first turn is sealed before any stake: it may even be lifted without a shake.
+  if (isPlayWithCom) SealNextTurn();
   ResetPos(4);
   _effectPage->OpenPage();
   isAvailibleShock = true;

@@ -228,8 +228,10 @@ class GameMain : public Component {
   bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
   bool turnSettled() const { return turn.wasChangeValue; }
-  /// The current turn's seed and commitment (the seed is shown only once revealed).
+  /// The sealed turn: its number and commitment (its seed stays hidden until its result).
   const FairTurn& fairTurn() const { return fair; }
+  /// The last turn whose result is out, with its seed (revealed false before the first).
+  const FairTurn& revealedTurn() const { return revealed; }
 
  private:
   // Wiring (game_main_wiring.cpp): the scene fields checked by name, the services fetched.
@@ -266,6 +268,12 @@ class GameMain : public Component {
   void LaySeedsToRest();
   // Result helpers (game_main_result.cpp).
   void ShowResult();
+  /// Seals the next turn against the computer (trace: "turn N sealed <commitment>").
+  void SealNextTurn();
+  /// The sealed turn's result is out: its seed is shown (trace: "turn N revealed <seed>").
+  void RevealTurn();
+  /// Which seeds lie turned over, "0110" (seed 1 first), as the plate shows them.
+  std::string FacesOnPlate() const;
   void PlayResultSound(float winningStake);
   /// Adds the shown turn to the store's history; inside the settlement's transaction against the
   /// computer, so the history and the wallet never disagree.
@@ -388,8 +396,10 @@ class GameMain : public Component {
   int shakeCount = 0;
   int panelShake = -1;
 
-  // --- The committed turn: its seed, drawn at start-up and at every shake, deals the next lift.
+  // --- The sealed turn: drawn when the table opens and as each turn settles, before any input of
+  // the turn it deals; and the turn revealed last.
   FairTurn fair;
+  FairTurn revealed;
 };
 
 }  // namespace tv

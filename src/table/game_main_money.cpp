@@ -250,6 +250,9 @@ void GameMain::ChangeValue() {
       return true;
     };
     services.prefs->Transaction(settle);
+    // Settled: the seed is shown, and the next turn sealed before anything of it happens.
+    RevealTurn();
+    SealNextTurn();
   }
   turn.wasChangeValue = true;
 }

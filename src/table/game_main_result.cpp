@@ -16,6 +16,9 @@
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_texts.h"
+#include "table/player_seed.h"
+#include "platform/services/crypto.h"
+#include <algorithm>
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
@@ -54,7 +57,6 @@ void GameMain::ShowResult() {
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
   ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
-  fair.Reveal();
   if (!isPlayWithCom) {
     services.prefs->Transaction([&] {
       RecordTurn(0, 0);
@@ -96,6 +98,27 @@ void GameMain::HideResult() {
   (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(false);
 }
 
+std::string GameMain::FacesOnPlate() const {
+  std::string faces;
+  for (int i = 1; i <= 4; ++i) faces += IsTurnedOver(SeedBody(i)->gameObject()->transform().eulerAngles()) ? '1' : '0';
+  return faces;
+}
+
+void GameMain::SealNextTurn() {
+  // The turn's number is the row it will have in the history; numbers are never reused.
+  TurnHistory* history = services.prefs ? services.prefs->history() : nullptr;
+  int64_t number = fair.nonce + 1;
+  if (history) number = std::max(number, history->NextId());
+  fair.Seal(number, services.prefs ? PlayerSeed::Current(*services.prefs) : PlayerSeed::Fresh());
+  Log::Trace("turn " + std::to_string(number) + " sealed " + ToHex(fair.commitment));
+}
+
+void GameMain::RevealTurn() {
+  fair.Reveal();
+  revealed = fair;
+  Log::Trace("turn " + std::to_string(fair.nonce) + " revealed " + ToHex(fair.serverSeed));
+}
+
 void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
   PrefStore* prefs = services.prefs;
   TurnHistory* history = prefs ? prefs->history() : nullptr;
@@ -106,19 +129,27 @@ void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
   t.mode = isPlayWithCom ? "computer" : "friends";
   t.result = odd ? "ODD" : "EVEN";
   t.count = turn._countSeed;
+  t.faces = FacesOnPlate();
   if (isPlayWithCom) {
     t.stakeEven = static_cast<int64_t>(stakeEven);
     t.stakeOdd = static_cast<int64_t>(stakeOdd);
     t.net = odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd;
     t.wallet = static_cast<int64_t>(_moneyTotal);
     t.riding = odd ? t.stakeOdd : t.stakeEven;
+    // What came into the wallet outside turns since the last turn against the computer (grants,
+    // rewarded ads, a wallet started afresh): the wallet and the stake riding then, plus it, plus
+    // this turn's net, are the wallet and the stake riding now.
+    if (auto last = history->Last("computer")) t.added = t.wallet + t.riding - t.net - (last->wallet + last->riding);
     t.commitment = ToHex(fair.commitment);
-    t.seed = ToHex(fair.seed);
+    t.seed = ToHex(fair.serverSeed);
+    t.clientSeed = fair.clientSeed;
+    t.nonce = fair.nonce;
     // The seeds on the plate are the turn's deal; should the plate ever disagree with it, the
     // history keeps what the plate showed and `tarvona verify` names the turn.
-    if (DealFromTurnSeed(fair.seed).count() != turn._countSeed)
+    const Deal d = fair.deal();
+    if (d.count() != turn._countSeed)
       Log::Warning("table: the seeds read " + std::to_string(turn._countSeed) + " turned over, the turn's deal " +
-                   std::to_string(DealFromTurnSeed(fair.seed).count()));
+                   std::to_string(d.count()));
   }
   history->Append(t);
 }

@@ -117,15 +117,12 @@ void HistoryBoard::Refresh() {
     recordText->text = GameMain::isPlayWithCom ? (vi ? "Kỷ lục $" : "Record $") + high : "";
   }
   if (sealText) {
-    // The turn in play (the one just shown keeps its number while its seed is out).
-    const int64_t turn = f.revealed ? nextTurn_ - 1 : nextTurn_;
-    const std::string number = (vi ? "Ván " : "Turn ") + std::to_string(turn);
-    if (!GameMain::isPlayWithCom)
+    // The sealed turn: its number and 32 digits (128 bits) of its commitment.
+    const std::string number = (vi ? "Ván " : "Turn ") + std::to_string(f.nonce);
+    if (!GameMain::isPlayWithCom || !f.sealed())
       sealText->text = "";
-    else if (f.revealed)
-      sealText->text = number + (vi ? " · hạt giống " : " · seed ") + ToHex(f.seed).substr(0, 12) + "…";
     else
-      sealText->text = number + (vi ? " · niêm phong " : " · sealed ") + f.fingerprint();
+      sealText->text = number + (vi ? " · niêm phong " : " · sealed ") + ToHex(f.commitment).substr(0, FairTurn::kSealDigits);
   }
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The turn history as a table of its own in the store's SQLite file, beside prefs:
 //   turns(id INTEGER PRIMARY KEY AUTOINCREMENT, time, mode, result, count, stake_even, stake_odd,
-//         net, wallet, riding, commitment, seed)
+//         net, wallet, riding, commitment, seed, faces, added, client_seed, nonce, scheme,
+//         prev_chain, chain)
+//   turns_dropped(one = 1, chain): the chain of the newest row dropped from the window
+// A turns table of the first shape (up to seed) gains the later columns when the store opens, its
+// rows keeping every value, and the chain is laid over them.
 // It shares the store's connection, so a row appended inside the store's Transaction commits (or
 // rolls back) with the wallet written there.
 #include <functional>
@@ -26,6 +30,8 @@ class SqliteTurnHistory : public TurnHistory {
   ~SqliteTurnHistory() override;
 
   bool Append(TurnRecord& turn) override;
+  int64_t NextId() override;
+  std::optional<TurnRecord> Last(const std::string& mode = "") override;
   std::vector<TurnRecord> Recent(int limit) override;
   std::optional<TurnRecord> Get(int64_t id) override;
 
