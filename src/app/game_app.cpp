@@ -21,7 +21,6 @@
 #include "app/headless_env.h"
 #include "app/reset_command_internal.h"
 #include "table/daily_gift.h"
-#include "table/history_viewer.h"
 #include "app/state_dump.h"
 #include "assets/table_assets.h"
 #include "assets/texture_cache.h"
@@ -199,7 +198,6 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   }
 
   DailyGift::readClock = !o.headless;  // a headless run reads no clock
-  HistoryViewer::check = [](const TurnRecord& t) { return VerifyTurn(t); };  // the in-game tick is verify's check
   rt->store = extras.store ? std::move(extras.store) : OpenPrefStore(DataDir(o));
   rt->engine = std::make_unique<Engine>();
   Engine& engine = *rt->engine;

@@ -13,11 +13,9 @@
 #include "platform/ui/ui_rect.h"
 #include "flow/modules.h"
 #include "table/game_main.h"
-#include "table/seed_deal.h"
+#include "table/turn_check.h"
 
 namespace tv {
-
-std::function<std::string(const TurnRecord&)> HistoryViewer::check;
 
 namespace {
 
@@ -65,15 +63,12 @@ std::string Net(int64_t net) {
   return Money(0);
 }
 
-/// The four seeds' faces, seed 1 first: white for a seed turned over, red for one that is not.
-/// Known against the computer, where the turn's seed deals them; "–" with friends.
+/// The four seeds' faces as the row keeps them ("0110", seed 1 first): white for a seed turned
+/// over, red for one that is not; "–" for a row kept from before the history held them.
 std::string Faces(const TurnRecord& t) {
-  const auto seed = Bytes32FromHex(t.seed);
-  if (!seed) return "\u2013";
-  const int faces = DealFromTurnSeed(*seed).faces();
+  if (t.faces.size() != 4) return "\u2013";
   std::string s;
-  for (int i = 0; i < 4; ++i)
-    s += (faces >> i & 1) ? "<color=#f7f2e6>\u25cf</color>" : "<color=#e0322a>\u25cf</color>";
+  for (char c : t.faces) s += c == '1' ? "<color=#f7f2e6>\u25cf</color>" : "<color=#e0322a>\u25cf</color>";
   return s;
 }
 
@@ -163,11 +158,13 @@ void HistoryViewer::ShowTurn(const TurnRecord& t) {
     s += "  " + Stakes(t, x) + " · " + Net(t.net) + "\n\n";
     s += x.seal + "\n" + TwoLines(t.commitment) + "\n";
     s += x.seed + "\n" + TwoLines(t.seed) + "\n";
-    s += x.playerSeed + ": " + x.none + "\n\n";
-    const std::string why = check ? check(t) : "?";
+    s += x.playerSeed + ": " + (t.clientSeed.empty() ? x.none : t.clientSeed) + "\n\n";
+    std::string why;
+    for (const std::string& problem : CheckTurn(t)) why += (why.empty() ? "" : "; ") + problem;
     s += why.empty() ? "<color=#5fe07a>\u2714 " + x.passes + "</color>" : "<color=#ff7a6a>\u2718 " + x.fails + why + "</color>";
   } else {
     s += "\n\n" + x.friends;
+    if (!CheckTurn(t).empty()) s += "\n<color=#ff7a6a>\u2718 " + x.fails + "</color>";
   }
   detailText->text = s;
 }

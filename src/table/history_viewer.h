@@ -6,8 +6,8 @@
 //   [ 12    01-05 14:32  ODD     3      ●○○○   E$3       -$3   3f9a… ]  x kRows, each a button
 //   [ ‹  1 / 13  ›                                          CLOSE    ]
 // A tap on a turn shows it whole instead of the page: its seal (the commitment shown before the
-// lift), its seed, the player's seed, and a tick when the game's own check of the turn (`check`,
-// the one `tarvona verify` runs) passes; BACK returns to the page.
+// lift), its seed, the player's seed, and a tick when the game's own check of the turn (CheckTurn,
+// the one `tarvona verify` runs on every row) passes; BACK returns to the page.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,10 +27,6 @@ class HistoryViewer : public Component {
   static constexpr int kTurns = 100;
   static constexpr int kRows = 8;
   static constexpr int kColumns = 8;
-
-  /// The game's own check of a settled turn against the computer: empty when it passes, else
-  /// what disagrees. Set by the program at start-up; unset, no turn shows a tick.
-  static std::function<std::string(const TurnRecord&)> check;
 
   // --- Scene references ---
   /// The card that holds everything below; scaled down to fit a small screen.

@@ -196,12 +196,15 @@ std::string StoreWithHistory(const std::string& name, int computer) {
     TurnRecord t;
     t.time = 1800000000 + i * 60;
     t.mode = "computer";
+    t.scheme = TurnRecord::kFirstScheme;  // the seed alone deals: no player's seed to make up
     const Bytes32 seed = Sha256(&i, sizeof i);
-    const Deal d = DealFromTurnSeed(seed);
+    const Deal d = FirstSchemeDeal(seed);
     t.count = d.count();
+    for (const SeedPlacement& p : d.seeds) t.faces += p.turnedOver() ? '1' : '0';
     t.result = d.odd() ? "ODD" : "EVEN";
     t.stakeEven = 2;
     t.net = d.odd() ? -2 : 2;
+    t.riding = d.odd() ? 0 : 2;
     t.seed = ToHex(seed);
     t.commitment = ToHex(Sha256(seed));
     return t;
@@ -216,7 +219,9 @@ std::string StoreWithHistory(const std::string& name, int computer) {
   friends.count = 2;
   store->history()->Append(friends);
   TurnRecord changed = turn(computer);
-  changed.count = (changed.count + 1) % 5;
+  changed.result = changed.result == "ODD" ? "EVEN" : "ODD";  // a result changed after the turn
+  changed.count = changed.count % 2 ? (changed.count + 1) % 4 : changed.count + 1;
+  changed.faces = "";
   store->history()->Append(changed);
   return dir;
 }
@@ -273,7 +278,7 @@ TEST(TableHistory, ATapOnTheBoardOpensThisModesTurnsNewestFirstAndATurnShowsItsS
     EXPECT_NE(detail.find(turn.seed.substr(32)), std::string::npos) << "the seed, whole";
     EXPECT_NE(detail.find("player's seed"), std::string::npos);
     EXPECT_EQ(detail.find("\u2714") != std::string::npos, c.passes) << "the tick: " << detail;
-    if (!c.passes) EXPECT_NE(detail.find("turned-over seeds, the history says"), std::string::npos) << detail;
+    if (!c.passes) EXPECT_NE(detail.find("the history says"), std::string::npos) << detail;
     t.input().Click("HistoryBack");
     t.Frames(2);
     EXPECT_EQ(ViewerDump(t)["shownTurn"], nullptr);
