@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
+#include "storage/language.h"
 
 namespace tv {
 
@@ -48,6 +49,8 @@ class Modules {
   // --- Accessors of the private settings ---
   static int GetLanguage();
   static void SetLanguage(int lang);
+  /// GetLanguage as a language: Vietnamese for 1, English for any other number.
+  static Language language() { return LanguageOf(GetLanguage()); }
   static int GetTeamNow();
   static void SetTeamNow(int team);
   static float GetAudioVolume();

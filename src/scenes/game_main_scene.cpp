@@ -450,7 +450,7 @@ namespace tv {
 std::function<void(Font&)> TableLabelGlyphWarmer() {
   // What the mat labels can say in either language: a side's name, then ": $" and the stake.
   std::string letters = ": $0123456789";
-  for (int language : {0, 1}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
+  for (Language language : {Language::English, Language::Vietnamese}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
   return [letters = std::move(letters)](Font& font) {
     for (char32_t cp : DecodeUtf8(letters)) font.GetGlyph(cp, kMatLabelFontSize, kMatLabelFontStyle);
     font.ApplyAtlas();

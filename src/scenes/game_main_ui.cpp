@@ -105,7 +105,7 @@ Box MakeBox(UiBuilder& ui, GameObject* canvas, const std::string& name, Color ba
 
 void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   UiBuilder ui{e, a};
-  const bool vi = Modules::GetLanguage() == 1;
+  const bool vi = Modules::language() == Language::Vietnamese;
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();

@@ -12,10 +12,10 @@
 
 namespace tv {
 
-const std::string& FirstTurnHint::TextFor(int language) {
+const std::string& FirstTurnHint::TextFor(Language language) {
   static const std::string english = "Hold on EVEN or ODD to stake · shake · drag the bowl away";
   static const std::string vietnamese = "Giữ trên CHẴN hoặc LẺ để đặt tiền · xóc · kéo bát ra";
-  return language == 1 ? vietnamese : english;
+  return InLanguage(language, english, vietnamese);
 }
 
 bool FirstTurnHint::shown() const { return line && line->activeSelf(); }
@@ -24,7 +24,7 @@ void FirstTurnHint::Start() {
   PrefStore* prefs = engine().Get<PrefStore>();
   const bool seen = prefs && prefs->GetInt(kSeenKey, 0) == 1;
   // With friends nothing is staked: the hint is for the table against the computer.
-  if (label) label->text = TextFor(Modules::GetLanguage());
+  if (label) label->text = TextFor(Modules::language());
   wanted_ = !seen && GameMain::isPlayWithCom;
   if (line) line->SetActive(wanted_ && !DropDown::isOpen);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "storage/language.h"
 
 namespace tv {
 
@@ -20,7 +21,7 @@ class FirstTurnHint : public Component {
   static constexpr const char* kSeenKey = "hintFirstTurn";
 
   /// The hint in a language (1 Vietnamese, any other value English).
-  static const std::string& TextFor(int language);
+  static const std::string& TextFor(Language language);
 
   // --- Scene references ---
   /// The line itself (its panel and label), shown or hidden; this component stays on its parent.

@@ -70,7 +70,7 @@ void GameMain::Start() {
     for (GameObject* o : {BetButton, EasyPanel, TotalButton, RebetButton}) o->SetActive(false);
   }
   // 7. Texts in the chosen language.
-  const TableTexts& t = TableTexts::For(Modules::GetLanguage());
+  const TableTexts& t = TableTexts::For(Modules::language());
   txtODD = t.odd;
   txtEVEN = t.even;
   txtODDVNI = t.oddVni;

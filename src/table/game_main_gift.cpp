@@ -34,9 +34,9 @@ int GameMain::GiveDailyGift() {
   }
   Log::Info("table: the day's gift, $" + std::to_string(gift->amount) + " (day " + std::to_string(gift->streak) +
             " in a row)");
-  const TableTexts& t = TableTexts::For(Modules::GetLanguage());
+  const TableTexts& t = TableTexts::For(Modules::language());
   giftPanel->Show(t.giftTitle, "+$" + std::to_string(gift->amount),
-                  gift->streak == 1 ? t.giftFirstDay : std::to_string(gift->streak) + " " + t.giftDaysInRow);
+                  gift->streak == 1 ? std::string(t.giftFirstDay) : std::to_string(gift->streak) + " " + t.giftDaysInRow);
   return gift->amount;
 }
 

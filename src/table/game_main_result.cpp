@@ -81,7 +81,7 @@ void GameMain::ShowResult() {
 }
 
 void GameMain::ShowResultDetail(long long net) {
-  std::string text = std::to_string(turn._countSeed) + " " + TableTexts::For(Modules::GetLanguage()).turnedOver;
+  std::string text = std::to_string(turn._countSeed) + " " + TableTexts::For(Modules::language()).turnedOver;
   if (isPlayWithCom) {
     const std::string amount = "$" + std::to_string(net < 0 ? -net : net);
     text += " \u00b7 " + (net > 0 ? "+" + amount : net < 0 ? "\u2212" + amount : amount);

@@ -85,7 +85,7 @@ void HistoryBoard::Update() {
 }
 
 void HistoryBoard::Refresh() {
-  const bool vi = Modules::GetLanguage() == 1;
+  const bool vi = Modules::language() == Language::Vietnamese;
   const FairTurn& f = game->fairTurn();
   seenRevealed_ = f.revealed;
   seenCommitment_ = f.commitment;

@@ -254,7 +254,7 @@ TEST(HouseAds, TheBannerOnTheScreenFollowsALanguageChangeAtOnce) {
     h.t.Frames(1);
     const auto [title, promotion] = shown();
     if (promotion == catalogue.promotions.end()) break;
-    EXPECT_EQ(title, promotion->title.For(lang)) << "language " << lang;
+    EXPECT_EQ(title, promotion->title.For(LanguageOf(lang))) << "language " << lang;
   }
   Modules::SetLanguage(before);
 }
@@ -280,7 +280,7 @@ TEST(HouseCatalogue, BadEntriesAreSkippedByNameAndABadFileIsAnErrorNotACrash) {
   ASSERT_TRUE(c.ok()) << c.error;
   ASSERT_EQ(c.promotions.size(), 1u);
   EXPECT_FLOAT_EQ(c.promotions[0].duration, 30) << "clamped to the rewarded range";
-  EXPECT_EQ(c.promotions[0].title.For(1), "Coins");
+  EXPECT_EQ(c.promotions[0].title.For(Language::Vietnamese), "Coins");
   EXPECT_EQ(c.warnings.size(), 5u);
   for (const char* id : {"noformat", "odd", "colour"}) {
     bool named = false;

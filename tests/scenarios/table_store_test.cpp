@@ -151,7 +151,7 @@ TEST(TableStore, AStoreThatCannotBeWrittenStillShowsTheRealWalletAndSaysSo) {
   Table t(true, 3, view);
   EXPECT_EQ(t.game()->moneyTotalValue(), 4321);
   EXPECT_TRUE(NotSavedShown(t));
-  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::GetLanguage()).notSaved);
+  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::language()).notSaved);
   EnableStaking(t);
   t.Tap(EvenSpot(t));
   EXPECT_EQ(t.game()->moneyTotalValue(), 4311);  // the game plays on

@@ -59,22 +59,26 @@ Button* FormButton(Engine& e, GameObject* parent, const std::string& command, Ve
 
 }  // namespace
 
-const ConsentTexts& ConsentTextsFor(int language) {
+const ConsentTexts& ConsentTextsFor(Language language) {
   static const ConsentTexts english{
-      "Your privacy",
-      "Tarvona is free to play because it shows advertisements. With your consent, our advertising "
-      "partners may use an identifier of this device to choose advertisements that suit you and to "
-      "measure how they do. Without it you see advertisements that are not personalised.\n"
-      "The game plays the same either way. Your answer is kept on this device.",
-      "Accept", "Decline"};
+      .title = "Your privacy",
+      .body =
+          "Tarvona is free to play because it shows advertisements. With your consent, our advertising "
+          "partners may use an identifier of this device to choose advertisements that suit you and to "
+          "measure how they do. Without it you see advertisements that are not personalised.\n"
+          "The game plays the same either way. Your answer is kept on this device.",
+      .accept = "Accept",
+      .decline = "Decline"};
   static const ConsentTexts vietnamese{
-      "Quyền riêng tư của bạn",
-      "Tarvona miễn phí vì có hiển thị quảng cáo. Nếu bạn đồng ý, các đối tác quảng cáo có thể dùng "
-      "mã nhận dạng của thiết bị này để chọn quảng cáo phù hợp với bạn và đo lường hiệu quả. Nếu "
-      "không, bạn sẽ thấy quảng cáo không cá nhân hoá.\n"
-      "Trò chơi vẫn như nhau dù bạn chọn thế nào. Câu trả lời được lưu trên thiết bị này.",
-      "Đồng ý", "Từ chối"};
-  return language == 1 ? vietnamese : english;
+      .title = "Quyền riêng tư của bạn",
+      .body =
+          "Tarvona miễn phí vì có hiển thị quảng cáo. Nếu bạn đồng ý, các đối tác quảng cáo có thể dùng "
+          "mã nhận dạng của thiết bị này để chọn quảng cáo phù hợp với bạn và đo lường hiệu quả. Nếu "
+          "không, bạn sẽ thấy quảng cáo không cá nhân hoá.\n"
+          "Trò chơi vẫn như nhau dù bạn chọn thế nào. Câu trả lời được lưu trên thiết bị này.",
+      .accept = "Đồng ý",
+      .decline = "Từ chối"};
+  return InLanguage(language, english, vietnamese);
 }
 
 namespace {
@@ -84,7 +88,7 @@ constexpr float kPanelMargin = 20;
 }  // namespace
 
 ConsentFormView* ConsentFormView::Open(Engine& e, int language, std::function<void(bool)> onAnswer) {
-  const ConsentTexts& t = ConsentTextsFor(language);
+  const ConsentTexts& t = ConsentTextsFor(LanguageOf(language));
   GameObject* root = e.CreateObject("ConsentForm");
   root->SetDontDestroyOnLoad(true);
   auto* canvas = root->AddComponent<Canvas>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "storage/language.h"
 
 namespace tv {
 
@@ -14,10 +15,9 @@ class Button;
 
 /// The form's texts in one language.
 struct ConsentTexts {
-  std::string title, body, accept, decline;
+  Phrase title, body, accept, decline;
 };
-/// English for 0 (and any unknown value), Vietnamese for 1: the "strLang" numbering.
-const ConsentTexts& ConsentTextsFor(int language);
+const ConsentTexts& ConsentTextsFor(Language language);
 
 inline constexpr const char* kConsentAcceptCommand = "ConsentAccept";
 inline constexpr const char* kConsentDeclineCommand = "ConsentDecline";

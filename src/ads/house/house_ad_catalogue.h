@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "storage/language.h"
 
 namespace tv {
 
@@ -31,7 +32,9 @@ const char* AdFormatName(AdFormat format);
 /// A text in English and Vietnamese.
 struct HouseText {
   std::string en, vi;
-  const std::string& For(int language) const { return language == 1 && !vi.empty() ? vi : en; }
+  const std::string& For(Language language) const {
+    return language == Language::Vietnamese && !vi.empty() ? vi : en;
+  }
 };
 
 struct HousePromotion {

@@ -36,19 +36,27 @@ const Color kInk(0.1f, 0.06f, 0.12f, 1);
 
 /// The cards' own words, English and Vietnamese.
 struct ChromeTexts {
-  const char* badge;
-  const char* nonPersonalised;
-  const char* rewardIn;      // followed by the seconds and rewardInEnd
-  const char* rewardInEnd;
-  const char* rewardEarned;
-  const char* action;
+  Phrase badge;
+  Phrase nonPersonalised;
+  Phrase rewardIn;  // followed by the seconds and rewardInEnd
+  Phrase rewardInEnd;
+  Phrase rewardEarned;
+  Phrase action;
 };
 const ChromeTexts& Chrome() {
-  static const ChromeTexts en{"AD", "Non-personalised ad", "Watch ", " s more to earn $100",
-                              "Reward earned: $100 is in your wallet", "PLAY NOW"};
-  static const ChromeTexts vi{"QC", "Quảng cáo không cá nhân hoá", "Xem thêm ", " giây để nhận $100",
-                              "Đã nhận thưởng: $100 đã vào ví của bạn", "CHƠI NGAY"};
-  return Modules::GetLanguage() == 1 ? vi : en;
+  static const ChromeTexts en{.badge = "AD",
+                              .nonPersonalised = "Non-personalised ad",
+                              .rewardIn = "Watch ",
+                              .rewardInEnd = " s more to earn $100",
+                              .rewardEarned = "Reward earned: $100 is in your wallet",
+                              .action = "PLAY NOW"};
+  static const ChromeTexts vi{.badge = "QC",
+                              .nonPersonalised = "Quảng cáo không cá nhân hoá",
+                              .rewardIn = "Xem thêm ",
+                              .rewardInEnd = " giây để nhận $100",
+                              .rewardEarned = "Đã nhận thưởng: $100 đã vào ví của bạn",
+                              .action = "CHƠI NGAY"};
+  return InLanguage(Modules::language(), en, vi);
 }
 
 /// Faces and emblems are drawn for a promotion and look when shown, and kept only while
@@ -255,8 +263,8 @@ void HouseAdScreen::RefreshBanner() {
 
 void HouseAdScreen::ShowBannerPromotion() {
   const HousePromotion& p = banner_->rotation[bannerIndex_ % banner_->rotation.size()];
-  const int lang = Modules::GetLanguage();
-  bannerLanguage_ = lang;
+  const Language lang = Modules::language();
+  bannerLanguage_ = Modules::GetLanguage();
   bannerFace_->sprite = FaceFor(p, 640, 100, 20);
   bannerEmblem_->sprite = EmblemFor(p, 128);
   bannerTitle_->text = p.title.For(lang);
@@ -316,7 +324,7 @@ void HouseAdScreen::ApplyCardLayout() {
 
 void HouseAdScreen::LayOutCard() {
   const HousePromotion& p = card_->promotion;
-  const int lang = Modules::GetLanguage();
+  const Language lang = Modules::language();
   const ChromeTexts& chrome = Chrome();
   ApplyCardLayout();
   cardEmblem_->sprite = EmblemFor(p, 256);
@@ -399,7 +407,7 @@ void HouseAdScreen::RefreshCard() {
     const float left = countdown();
     status_->text = left > 0 ? std::string(Chrome().rewardIn) + std::to_string(static_cast<int>(std::ceil(left))) +
                                    Chrome().rewardInEnd
-                             : Chrome().rewardEarned;
+                             : std::string(Chrome().rewardEarned);
     progressFill_->anchorMax = Vec2(std::clamp(cardTime_ / wait, 0.0f, 1.0f), 1);
     closeObject_->SetActive(true);
     timerObject_->SetActive(false);
