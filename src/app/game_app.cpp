@@ -17,6 +17,7 @@
 #include "ads/consent/consent.h"
 #include "ads/consent/desktop_consent_service.h"
 #include "ads/consent/scripted_consent_service.h"
+#include "app/desktop_frame_loop.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/reset_command_internal.h"
@@ -307,26 +308,7 @@ int RunApp(const AppOptions& o) {
       afterFrame();
     }
   } else {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    InputSystem* input = engine.Get<InputSystem>();
-    while (!ShouldStop(engine, o)) {
-      if (!engine.screen().shown && input && input->source()) {
-        // Hidden or minimised, the game waits as a phone app in the background does: no time
-        // passes and nothing is drawn. Whatever the window reports (its return, a quit) is read
-        // by a frame in which no time passes.
-        if (input->source()->WaitForInput(100)) engine.RunFrame(0);
-        last = Clock::now();
-        continue;
-      }
-      const auto now = Clock::now();
-      const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
-      last = now;
-      engine.RunFrame(dt);
-      afterFrame();
-      const int fps = engine.screen().targetFrameRate > 0 ? engine.screen().targetFrameRate : 60;
-      if (!engine.screen().vSync) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
-    }
+    RunDesktopFrames(engine, [&] { return ShouldStop(engine, o); }, afterFrame);
   }
 
   int code = 0;

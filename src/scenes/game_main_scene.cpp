@@ -288,6 +288,7 @@ void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
 
   auto idle = std::make_shared<AnimationClip>(table::kHandIdle, 2.4f, WrapMode::Loop);
   idle->AddVec3("", "localPosition", {{0, rest, Ease::Smooth}, {1.2f, rest + Vec3(0, 0.12f, 0), Ease::Smooth}, {2.4f, rest}});
+  idle->restsWhenIdle = true;  // the bob stops a while after the player's last touch
   AddRestPose(*idle, restEuler, kHandScale);
   auto change = std::make_shared<AnimationClip>(table::kHandChangeBet, 0.5f, WrapMode::Once);
   change->AddVec3("", "localPosition", {{0, rest}, {0.12f, rest + Vec3(0, -0.15f, 0)}, {0.3f, rest + Vec3(0, 0.35f, 0)}, {0.5f, rest}});

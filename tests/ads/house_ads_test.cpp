@@ -13,6 +13,7 @@
 
 #include "ads/ad_controller.h"
 #include "ads/ad_settings.h"
+#include "ads/house/house_ad_art.h"
 #include "ads/house/house_ad_catalogue.h"
 #include "ads/house/house_ad_network.h"
 #include "ads/house/house_ad_screen.h"
@@ -134,6 +135,33 @@ TEST(HouseAds, AClosedCardLetsGoOfItsPicturesAndTheNextCardDrawsItsOwn) {
   ASSERT_TRUE(h.ads().cardUp());
   ASSERT_NE(face(), nullptr);
   EXPECT_EQ(face()->width(), width);
+}
+
+// A loaded ad has its card painted on a worker from the load on, so the frame that shows the card
+// paints nothing; what the card shows is then the same picture as when it was painted on showing.
+TEST(HouseAds, ALoadedAdsCardPicturesArePaintedAheadAndShownAsThoughPaintedThen) {
+  HouseTable h;
+  auto cardSprite = [&](const char* name) -> TexturePtr {
+    GameObject* card = h.t.engine().Find("HouseCard");
+    GameObject* f = card ? card->FindChild("Card") : nullptr;
+    f = f ? f->FindChild(name) : nullptr;
+    return f ? f->GetComponent<Image>()->sprite : nullptr;
+  };
+  h.AskForReward();
+  ASSERT_TRUE(h.ads().cardUp());
+  const TexturePtr face = cardSprite("Face");
+  ASSERT_NE(face, nullptr);
+  HousePromotion p;
+  p.format = AdFormat::Rewarded;
+  p.background = Color(0.1f, 0.5f, 0.2f, 1);
+  p.accent = Color(0.9f, 0.2f, 0.4f, 1);
+  const HouseCardPictures ahead = h.screen().PaintCardPicturesNow(p).get();
+  ASSERT_TRUE(ahead.face && ahead.emblem);
+  EXPECT_EQ(ahead.face->width(), face->width());
+  EXPECT_EQ(ahead.face->height(), face->height());
+  const TexturePtr then = MakeAdFaceTexture(face->width(), face->height(), 26, p.background, p.backgroundEnd, p.accent);
+  EXPECT_TRUE(ahead.face->pixels() == then->pixels()) << "the worker paints the card's own face";
+  EXPECT_TRUE(ahead.emblem->pixels() == MakeAdEmblemTexture("coins", 256, p.accent)->pixels());
 }
 
 TEST(HouseAds, ACardKeepsEveryTouchAndTheBackKeyFromTheTableAndGivesThemBackWhenClosed) {

@@ -28,7 +28,11 @@ AdError ModeError(HouseAdMode mode) {
 class HouseFullScreen {
  public:
   HouseFullScreen(HouseAdNetwork& network, HousePromotion promotion, std::string response, bool personalised)
-      : network_(network), promotion_(std::move(promotion)), info_{std::move(response)}, personalised_(personalised) {}
+      : network_(network),
+        promotion_(std::move(promotion)),
+        info_{std::move(response)},
+        personalised_(personalised),
+        pictures_(network_.screen().PaintCardPicturesNow(promotion_)) {}
 
   bool CanShow() const { return !shown_ && !destroyed_; }
   void Destroy() { destroyed_ = true; }
@@ -54,6 +58,7 @@ class HouseFullScreen {
     card.promotion = promotion_;
     card.format = format;
     card.personalised = personalised_;
+    card.pictures = pictures_;
     if (onReward) card.onReward = [&queue, onReward] { queue.Post(0, onReward); };
     // The ad stays alive until its end is reported, even when the controller lets go of it.
     card.onClosed = [&queue, keep] {
@@ -69,6 +74,7 @@ class HouseFullScreen {
   HousePromotion promotion_;
   AdResponseInfo info_;
   bool personalised_;
+  std::shared_future<HouseCardPictures> pictures_;  // painted from the load on, held with the ad
   bool shown_ = false;
   bool destroyed_ = false;
 };

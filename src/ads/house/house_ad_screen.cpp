@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,11 @@ TexturePtr Shown(std::map<std::string, std::weak_ptr<Texture2D>>& cache, const s
   if (!t) slot = t = make();
   return t;
 }
+std::string EmblemKind(const HousePromotion& p) {
+  return p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
+}
+constexpr int kCardEmblemSize = 256;
+
 TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
   const std::string key = p.id + "/" + std::to_string(w) + "x" + std::to_string(h);
@@ -77,7 +83,7 @@ TexturePtr FaceFor(const HousePromotion& p, int w, int h, float radius) {
 }
 TexturePtr EmblemFor(const HousePromotion& p, int size) {
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
-  const std::string kind = p.emblem.empty() ? (p.format == AdFormat::Rewarded ? "coins" : "bowl") : p.emblem;
+  const std::string kind = EmblemKind(p);
   const std::string key = kind + "/" + std::to_string(size) + "/" + std::to_string(p.accent.r) +
                           std::to_string(p.accent.g) + std::to_string(p.accent.b);
   return Shown(cache, key, [&] { return MakeAdEmblemTexture(kind, size, p.accent); });
@@ -90,6 +96,20 @@ Color InkOn(Color fill) {
 }
 
 }  // namespace
+
+std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& p, int faceWidth, int faceHeight) {
+  // The worker sees copies only; nobody else sees its pictures until the future gives them.
+  auto paint = [kind = EmblemKind(p), from = p.background, to = p.backgroundEnd, accent = p.accent, faceWidth,
+                faceHeight] {
+    return HouseCardPictures{MakeAdFaceTexture(faceWidth, faceHeight, kCardRadius, from, to, accent),
+                             MakeAdEmblemTexture(kind, kCardEmblemSize, accent)};
+  };
+  try {
+    return std::async(std::launch::async, paint).share();
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, paint).share();
+  }
+}
 
 GameObject* HouseAdScreen::Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject* o = engine().CreateObject(name, &parent->transform());
@@ -290,13 +310,23 @@ bool HouseAdScreen::Open(HouseCard card) {
   return true;
 }
 
-void HouseAdScreen::ApplyCardLayout() {
+HouseCardLayout HouseAdScreen::CardLayoutNow(bool rewarded) const {
   const Screen& screen = engine().screen();
-  laidOutFor_ = Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
   const Canvas* canvas = gameObject()->GetComponent<Canvas>();
   const Rect area = canvas ? canvas->CanvasRect(screen.width, screen.height) : Rect{0, 0, 800, 480};
   const float ppu = canvas ? canvas->ScaleFactor(screen.width, screen.height) : 1;
-  const HouseCardLayout l = LayOutHouseCard(Vec2(area.width, area.height), ppu, rewarded_);
+  return LayOutHouseCard(Vec2(area.width, area.height), ppu, rewarded);
+}
+
+std::shared_future<HouseCardPictures> HouseAdScreen::PaintCardPicturesNow(const HousePromotion& p) const {
+  const Vec2 size = CardLayoutNow(p.format == AdFormat::Rewarded).cardSize;
+  return PaintCardPictures(p, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void HouseAdScreen::ApplyCardLayout() {
+  const Screen& screen = engine().screen();
+  laidOutFor_ = Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  const HouseCardLayout l = CardLayoutNow(rewarded_);
   auto place = [](GameObject* o, const HouseCardLayout::Box& b) {
     UIRect::Place(*o->GetComponent<UIRect>(), Vec2(0.5f), b.centre, b.size);
   };
@@ -317,8 +347,12 @@ void HouseAdScreen::ApplyCardLayout() {
   MakeRoundedPanel(*timerFace_, l.close.size.x / 2);
   // The face is drawn for the card's size on this screen.
   if (card_) {
-    cardFace_->sprite = FaceFor(card_->promotion, static_cast<int>(l.cardSize.x), static_cast<int>(l.cardSize.y),
-                                kCardRadius);
+    const int w = static_cast<int>(l.cardSize.x), h = static_cast<int>(l.cardSize.y);
+    // The face painted while the ad was held, if the screen still has the shape it had then.
+    const TexturePtr ahead = card_->pictures.valid() ? card_->pictures.get().face : nullptr;
+    cardFace_->sprite = ahead && ahead->width() == w && ahead->height() == h
+                            ? ahead
+                            : FaceFor(card_->promotion, w, h, kCardRadius);
   }
 }
 
@@ -327,7 +361,8 @@ void HouseAdScreen::LayOutCard() {
   const Language lang = Modules::language();
   const ChromeTexts& chrome = Chrome();
   ApplyCardLayout();
-  cardEmblem_->sprite = EmblemFor(p, 256);
+  // The emblem painted while the ad was held, else now.
+  cardEmblem_->sprite = card_->pictures.valid() ? card_->pictures.get().emblem : EmblemFor(p, kCardEmblemSize);
   badge_->color = p.accent;
   badgeText_->color = InkOn(p.accent);
   badgeText_->text = chrome.badge;

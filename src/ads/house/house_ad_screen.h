@@ -8,6 +8,7 @@
 //   rewarded      open, close button showing -> countdown (duration, 5 s) -> reward reported,
 //                 "reward earned" -> closed by the player; closed before the end: no reward
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ads/house/house_ad_catalogue.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/render/texture.h"
 
 namespace tv {
 
@@ -37,13 +39,28 @@ struct HouseBannerState {
 };
 
 /// One card to show.
+/// A full-screen card's pictures: its face and its emblem.
+struct HouseCardPictures {
+  TexturePtr face, emblem;
+};
+
+/// Starts painting the card pictures of `promotion` (its face `faceWidth` x `faceHeight` pixels) on
+/// a worker thread (at once, in the caller, where no thread can be started). A loaded ad holds the
+/// result until it is shown and closed, so showing its card paints nothing on the frame that shows it.
+std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& promotion, int faceWidth,
+                                                        int faceHeight);
+
 struct HouseCard {
   HousePromotion promotion;
+  /// Painted while the ad was held (PaintCardPictures); none: painted when the card is shown.
+  std::shared_future<HouseCardPictures> pictures;
   AdFormat format = AdFormat::Interstitial;
   bool personalised = true;
   std::function<void()> onReward;  ///< rewarded only: the countdown ran out
   std::function<void()> onClosed;  ///< the player closed the card
 };
+
+struct HouseCardLayout;
 
 class HouseAdScreen : public Component {
   TV_COMPONENT_NOCOPY(HouseAdScreen)
@@ -73,11 +90,15 @@ class HouseAdScreen : public Component {
   bool IsCloseControl(const Button* b) const { return b && (b == closeButton_ || b == actionButton_); }
   /// Seconds left on the rewarded countdown (0 once it ran out or for an interstitial).
   float countdown() const;
+  /// Starts painting a card of `promotion` for the screen as it is now (PaintCardPictures).
+  std::shared_future<HouseCardPictures> PaintCardPicturesNow(const HousePromotion& promotion) const;
 
  private:
   void LayOutCard();
   /// Sizes and places the card's parts for the screen of the moment (house_card_layout.h).
   void ApplyCardLayout();
+  /// Where the card's parts go on the screen of the moment.
+  HouseCardLayout CardLayoutNow(bool rewarded) const;
   /// Shows the card's time: the wait or the close button, the countdown line and bar.
   void RefreshCard();
   void ShowBannerPromotion();
