@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -83,6 +84,12 @@ void GameMain::Start() {
   textContenWarning->text = t.contenWarning;
   textOK->text = t.ok;
   textNotSaved->text = t.notSaved;
+  // A store found damaged at launch says so on the same line, for a while, once.
+  if (services.prefs && services.prefs->notice() != StoreNotice::None) {
+    storeNotice = services.prefs->notice() == StoreNotice::Recovered ? t.saveRecovered : t.saveUnreadable;
+    storeNoticeLeft = kStoreNoticeTime;
+    services.prefs->ClearNotice();
+  }
   // The day's first opening against the computer brings a gift.
   if (isPlayWithCom) GiveDailyGift();
   // 8.-12.
@@ -102,13 +109,21 @@ void GameMain::OnApplicationPause(bool paused) {
 }
 
 void GameMain::OnDestroy() {
-  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind.
-  if (TakeStakesBack()) SaveValue();
+  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind, and
+  // what a refused save left unstored is tried once more.
+  if (TakeStakesBack()) unsavedMoney = true;
+  saveRetryIn = 0;
+  RetrySave(0);
 }
 
 void GameMain::Update() {
   const InputState* in = services.input;
   const float dt = engine().time().deltaTime;
+
+  // 0. A refused save, tried again now and then with the money in play; a notice about the store
+  //    goes after a while.
+  RetrySave(dt);
+  if (storeNoticeLeft > 0 && (storeNoticeLeft -= dt) <= 0) ShowSaveState();
 
   // 1. Accelerometer.
   ReadAccelerometer();

@@ -4,6 +4,8 @@
 // and runs the whole turn from its per-frame loop.
 //
 // The per-frame loop (game_main.cpp), in order:
+//   0. a refused save: stored again once kSaveRetryEvery has passed (the frames never wait on it);
+//      the store's launch notice hidden once its time is up
 //   1. accelerometer: quantise the device reading into _accX, _accY, _accZ
 //   2. open-bowl test: d2 = the bowl's squared distance from the centre; when the bowl is open
 //      (IsBowlOpen, table_tuning.h) show a counted result, or wait for the seeds and count them
@@ -37,6 +39,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/prefs/turn_history.h"
 #include "table/fair_turn.h"
 #include "table/shake_detector.h"
 #include "table/table_tuning.h"
@@ -275,9 +278,12 @@ class GameMain : public Component {
   /// Which seeds lie turned over, "0110" (seed 1 first), as the plate shows them.
   std::string FacesOnPlate() const;
   void PlayResultSound(float winningStake);
-  /// Adds the shown turn to the store's history; inside the settlement's transaction against the
-  /// computer, so the history and the wallet never disagree.
+  /// Queues the shown turn for the store's history. Against the computer it is written in the
+  /// settlement's transaction, with the wallet it paid, so the history and the wallet never
+  /// disagree; a refused write keeps it queued for the next save.
   void RecordTurn(float stakeEven, float stakeOdd);
+  /// Inside a transaction: appends the queued turns (they leave the queue once it commits).
+  void WritePendingTurns();
   /// The count of turned-over seeds under the result word, and against the computer the turn's
   /// win (`net` > 0) or loss.
   void ShowResultDetail(long long net);
@@ -291,6 +297,10 @@ class GameMain : public Component {
   void SendNoteAway(GameObject* note, Vec3 target);
   /// Shows or hides the "cannot be saved" line as the store stands.
   void ShowSaveState();
+  /// After a refused save: stores again, with the values in play, once kSaveRetryEvery has passed.
+  void RetrySave(float dt);
+  /// What a save answered: a refused one is tried again later.
+  void SaveAnswered(bool stored);
   static int NoteValueOf(const GameObject* note);
   // Shared.
   Vec3 PointerWorldPoint() const;
@@ -381,6 +391,14 @@ class GameMain : public Component {
   float _setRight = 0;
   std::vector<Ref<GameObject>> inLeft, inRight;
   bool isDoubleClick = false;
+  /// Settled turns whose history rows are not stored yet (the store refused, or cannot be written).
+  std::vector<TurnRecord> pendingTurns;
+  /// The money in play differs from the stored pair: a save was refused. Tried again from Update.
+  bool unsavedMoney = false;
+  float saveRetryIn = 0;
+  /// What the store had to say at launch (its file was damaged), and for how long more it shows.
+  std::string storeNotice;
+  float storeNoticeLeft = 0;
 
   // --- Rebet ---
   std::vector<LaidNote> lastStakes_, rebetQueue_;

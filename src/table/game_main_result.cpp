@@ -1,5 +1,6 @@
 // GameMain: counting the turned-over seeds, showing EVEN or ODD, and recording the turn.
 #include <ctime>
+#include <optional>
 
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_source.h"
@@ -58,10 +59,11 @@ void GameMain::ShowResult() {
   shownResult = odd ? "ODD" : "EVEN";
   ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
   if (!isPlayWithCom) {
-    services.prefs->Transaction([&] {
-      RecordTurn(0, 0);
+    RecordTurn(0, 0);
+    SaveAnswered(services.prefs->Transaction([&] {
+      WritePendingTurns();
       return true;
-    });
+    }));
   }
   UpdateValue();
   if (isPlayWithCom) {
@@ -120,9 +122,9 @@ void GameMain::RevealTurn() {
 }
 
 void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
-  PrefStore* prefs = services.prefs;
-  TurnHistory* history = prefs ? prefs->history() : nullptr;
-  if (!history) return;
+  // Queued even while the store has no history to hand (its file locked at launch): it is
+  // written once the history can start. The queue keeps no more than the history would.
+  if (!services.prefs) return;
   const bool odd = turn._countSeed % 2 == 1;
   TurnRecord t;
   t.time = static_cast<int64_t>(std::time(nullptr));
@@ -139,7 +141,12 @@ void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
     // What came into the wallet outside turns since the last turn against the computer (grants,
     // rewarded ads, a wallet started afresh): the wallet and the stake riding then, plus it, plus
     // this turn's net, are the wallet and the stake riding now.
-    if (auto last = history->Last("computer")) t.added = t.wallet + t.riding - t.net - (last->wallet + last->riding);
+    // The last such turn may still wait in the queue for the store.
+    std::optional<TurnRecord> last;
+    for (auto q = pendingTurns.rbegin(); q != pendingTurns.rend() && !last; ++q)
+      if (q->mode == "computer") last = *q;
+    if (!last && services.prefs->history()) last = services.prefs->history()->Last("computer");
+    if (last) t.added = t.wallet + t.riding - t.net - (last->wallet + last->riding);
     t.commitment = ToHex(fair.commitment);
     t.seed = ToHex(fair.serverSeed);
     t.clientSeed = fair.clientSeed;
@@ -151,7 +158,8 @@ void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
       Log::Warning("table: the seeds read " + std::to_string(turn._countSeed) + " turned over, the turn's deal " +
                    std::to_string(d.count()));
   }
-  history->Append(t);
+  if (pendingTurns.size() >= static_cast<size_t>(TurnHistory::kKeptTurns)) pendingTurns.erase(pendingTurns.begin());
+  pendingTurns.push_back(std::move(t));
 }
 
 void GameMain::PlayResultSound(float winningStake) {

@@ -53,6 +53,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
                                                        {"clientSeed", revealed.clientSeed}}
                                       : nlohmann::json(nullptr);
   out["notSavedShown"] = textNotSaved->gameObject()->activeInHierarchy();
+  out["notSavedText"] = textNotSaved->text;
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {

@@ -17,6 +17,8 @@ struct TableTexts {
   Phrase notSaved;                                ///< shown beside the wallet while the store cannot be written
   Phrase turnedOver;                              ///< under the result word, after the count of turned-over seeds
   Phrase giftTitle, giftFirstDay, giftDaysInRow;  ///< the day's gift: "2 days in a row"
+  /// Shown on the not-saved line when the store found its file damaged at launch.
+  Phrase saveRecovered, saveUnreadable;
 
   static const TableTexts& For(Language language) {
     static const std::string grant = std::to_string(kOutOfMoneyGrant);
@@ -37,7 +39,9 @@ struct TableTexts {
                                        .turnedOver = "hạt úp",
                                        .giftTitle = "QUÀ MỖI NGÀY",
                                        .giftFirstDay = "Ngày đầu tiên",
-                                       .giftDaysInRow = "ngày liên tiếp"};
+                                       .giftDaysInRow = "ngày liên tiếp",
+                                       .saveRecovered = "Bản lưu bị hỏng; đã được khôi phục",
+                                       .saveUnreadable = "Không đọc được bản lưu; đã giữ lại một bản sao"};
     static const TableTexts english{
         .odd = "Odd",
         .even = "Even",
@@ -55,7 +59,9 @@ struct TableTexts {
         .turnedOver = "turned over",
         .giftTitle = "DAILY GIFT",
         .giftFirstDay = "First day",
-        .giftDaysInRow = "days in a row"};
+        .giftDaysInRow = "days in a row",
+        .saveRecovered = "Your save was damaged; it was recovered",
+        .saveUnreadable = "Your save could not be read; a copy is kept"};
     return InLanguage(language, english, vietnamese);
   }
 };

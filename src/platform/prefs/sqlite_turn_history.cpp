@@ -161,7 +161,8 @@ bool PrepareTable(sqlite3* db) {
 }  // namespace
 
 std::unique_ptr<SqliteTurnHistory> SqliteTurnHistory::Open(sqlite3* db, std::string path,
-                                                           std::function<void(const std::string&)> writeFailed) {
+                                                           std::function<void(const std::string&)> writeFailed,
+                                                           std::function<bool()> refused, bool* waits) {
   auto st = std::make_unique<SqliteTurnStatements>();
   const std::string recent = std::string("SELECT ") + kColumns + " FROM (SELECT " + kColumns +
                              " FROM turns ORDER BY id DESC LIMIT ?1) ORDER BY id";
@@ -179,17 +180,27 @@ std::unique_ptr<SqliteTurnHistory> SqliteTurnHistory::Open(sqlite3* db, std::str
     rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
   }
   if (rc != SQLITE_OK) {
+    const int primary = sqlite3_errcode(db) & 0xff;
+    if (waits && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY)) {
+      // Locked by another program, or not writable yet: the store opens the history once it can.
+      *waits = true;
+      return nullptr;
+    }
     Log::Error("history: the turns table of " + path + " cannot be used (" + sqlite3_errmsg(db) +
                "); turns are not recorded this run");
     return nullptr;
   }
   return std::unique_ptr<SqliteTurnHistory>(
-      new SqliteTurnHistory(db, std::move(path), std::move(writeFailed), std::move(st)));
+      new SqliteTurnHistory(db, std::move(path), std::move(writeFailed), std::move(st), std::move(refused)));
 }
 
 SqliteTurnHistory::SqliteTurnHistory(sqlite3* db, std::string path, std::function<void(const std::string&)> writeFailed,
-                                     std::unique_ptr<SqliteTurnStatements> st)
-    : db_(db), path_(std::move(path)), writeFailed_(std::move(writeFailed)), st_(std::move(st)) {}
+                                     std::unique_ptr<SqliteTurnStatements> st, std::function<bool()> refused)
+    : db_(db),
+      path_(std::move(path)),
+      writeFailed_(std::move(writeFailed)),
+      refused_(std::move(refused)),
+      st_(std::move(st)) {}
 
 SqliteTurnHistory::~SqliteTurnHistory() = default;
 
@@ -207,6 +218,9 @@ std::optional<TurnRecord> SqliteTurnHistory::Last(const std::string& mode) {
 }
 
 bool SqliteTurnHistory::Append(TurnRecord& turn) {
+  // Joined to the store's transactions, a row is written only inside one that still stands: one
+  // the database has rolled back would let this row commit alone, without the wallet it pays.
+  if (refused_ && refused_()) return false;
   auto refused = [&](const std::string& what) {
     const std::string why = what + ": " + sqlite3_errmsg(db_);
     if (writeFailed_) writeFailed_(why);

@@ -25,8 +25,12 @@ class SqliteTurnHistory : public TurnHistory {
   /// nullptr (with one log line) when the file holds a turns table of another shape: the
   /// preferences then carry on without a history, and that table is left as it is.
   /// `writeFailed` is told of every refused write (with why), so the store's transaction rolls
-  /// back and the store says so in its one line.
-  static std::unique_ptr<SqliteTurnHistory> Open(sqlite3* db, std::string path, std::function<void(const std::string&)> writeFailed);
+  /// back and the store says so in its one line. While `refused` answers true (the store's open
+  /// transaction has already failed, and may be gone), Append writes nothing. With `waits`, a
+  /// file that is locked or not writable yet gives nullptr silently and sets *waits: try later.
+  static std::unique_ptr<SqliteTurnHistory> Open(sqlite3* db, std::string path,
+                                                 std::function<void(const std::string&)> writeFailed,
+                                                 std::function<bool()> refused = {}, bool* waits = nullptr);
   ~SqliteTurnHistory() override;
 
   bool Append(TurnRecord& turn) override;
@@ -37,10 +41,11 @@ class SqliteTurnHistory : public TurnHistory {
 
  private:
   SqliteTurnHistory(sqlite3* db, std::string path, std::function<void(const std::string&)> writeFailed,
-                    std::unique_ptr<SqliteTurnStatements> st);
+                    std::unique_ptr<SqliteTurnStatements> st, std::function<bool()> refused);
   sqlite3* db_;
   std::string path_;
   std::function<void(const std::string&)> writeFailed_;
+  std::function<bool()> refused_;
   std::unique_ptr<SqliteTurnStatements> st_;
 };
 
