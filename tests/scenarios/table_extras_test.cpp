@@ -182,7 +182,7 @@ TEST(TableGift, AHeadlessRunWithoutAGivenDateReadsNoClockAndGivesNothing) {
 /// A data folder whose history holds `computer` turns against the computer dealt by real turn
 /// seeds ($2 on EVEN each), one with friends, and then one whose stored count was changed after.
 std::string StoreWithHistory(const std::string& name, int computer) {
-  const std::string dir = StoreWith(name, 100, 1);
+  const std::string dir = StoreWith(name, {.wallet = 100, .noteValue = 1});
   auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
   auto turn = [](int i) {
     TurnRecord t;
