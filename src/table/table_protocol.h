@@ -60,6 +60,7 @@ inline constexpr char kCallChangeImageBet[] = "ChangeImageBet";
 inline constexpr char kCallSetIdleHandAni[] = "SetIdleHandAni";
 inline constexpr char kCallChangeHandAni[] = "ChangeHandAni";
 inline constexpr char kCallShockAdd[] = "ShockAdd";
+inline constexpr char kCallHideNotice[] = "HideNotice";
 inline constexpr char kCallSettleSurfaces[] = "SettleSurfaces";
 inline constexpr char kCallResetMeshBowl[] = "ResetMeshBowl";
 
