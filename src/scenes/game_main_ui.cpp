@@ -5,7 +5,8 @@
 //   top right   RebetButton, DropButton and its Container (the reward button, BetButton)
 //   middle      GiftPanel, the day's gift as the table opens
 //   right       ResetButton, TotalButton (clear bets)
-//   over all    BackgroundBlur, the out-of-money box, the bet-limit box, then the page overlay
+//   over all    BackgroundBlur, the out-of-money box, the bet-limit box, the history box, then the
+//               page overlay
 #include <string>
 
 #include "assets/table_assets.h"
@@ -247,7 +248,9 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
                    Color(0.14f, 0.5f, 0.22f, 1), "", &game.textOK);
   game._messageboxMoneyAni = limit.root->GetComponent<Animator>();
   limit.root->SetActive(false);
-  game.listBox = {money.root, limit.root};
+  // The history, opened from the history board.
+  GameObject* history = BuildHistoryViewer(e, game, a, canvas);
+  game.listBox = {money.root, limit.root, history};
 
   game._effectPage = scene::BuildPageOverlay(e);
 }

@@ -64,6 +64,7 @@ class Text;
 class TextMesh;
 class Outline;
 class GiftPanel;
+class HistoryViewer;
 
 class GameMain : public Component, public BoxHolder {
   TV_COMPONENT_NOCOPY(GameMain)
@@ -118,6 +119,8 @@ class GameMain : public Component, public BoxHolder {
   GameObject* RebetButton = nullptr;
   /// The card that shows the day's gift.
   GiftPanel* giftPanel = nullptr;
+  /// The history box (one of listBox), opened from the history board.
+  HistoryViewer* historyViewer = nullptr;
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
@@ -345,6 +348,8 @@ class GameMain : public Component, public BoxHolder {
   void CommandExit();
   void CommandDropButton();
   void CommandRebet();
+  void CommandHistory();
+  void CommandHistoryClose();
   // Rebet helpers (game_main_rebet.cpp).
   /// Remembers the notes on the mat as the turn is settled (a turn with none keeps the last).
   void RememberStakes();

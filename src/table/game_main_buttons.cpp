@@ -12,6 +12,7 @@
 #include "flow/box_protocol.h"
 #include "flow/modules.h"
 #include "table/game_main.h"
+#include "table/history_viewer.h"
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
 #include "table/table_tuning.h"
@@ -34,6 +35,8 @@ void GameMain::OnButtonClick(const std::string& _button) {
       {table::kCmdExit, &GameMain::CommandExit},
       {table::kCmdDropButton, &GameMain::CommandDropButton},
       {table::kCmdRebet, &GameMain::CommandRebet},
+      {table::kCmdHistory, &GameMain::CommandHistory},
+      {table::kCmdHistoryClose, &GameMain::CommandHistoryClose},
   };
   for (const auto& c : kCommands)
     if (_button == c.command) return (this->*c.handler)();
@@ -114,6 +117,24 @@ void GameMain::CommandExit() {
   if (!AtRestOpen(_messageBoxAni)) return;
   _messageBoxAni->SetTrigger(box::kMessageClose);
   Invoke(table::kCallExitApp, kExitDelay);
+  CloseBackdrop();
+}
+
+void GameMain::CommandHistory() {
+  // Opens as the other boxes do, over the backdrop, read afresh from the store.
+  Animator* box = historyViewer->gameObject()->GetComponent<Animator>();
+  if (historyViewer->gameObject()->activeSelf() && !box::IsClosed(box->GetCurrentStateName())) return;
+  historyViewer->gameObject()->SetActive(true);
+  historyViewer->Open();
+  BackgroundBlur->SetActive(true);
+  _backgoundBlurAni->SetTrigger(box::kBGBlurOpen);
+  box->SetTrigger(box::kMessageOpen);
+}
+
+void GameMain::CommandHistoryClose() {
+  Animator* box = historyViewer->gameObject()->GetComponent<Animator>();
+  if (!AtRestOpen(box)) return;
+  box->SetTrigger(box::kMessageClose);
   CloseBackdrop();
 }
 
