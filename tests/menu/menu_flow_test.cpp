@@ -379,7 +379,7 @@ TEST_P(MenuScreens, EveryButtonAndTheSettingsBoxStayOnTheScreenAndATapStillPress
       ++seen;
       EXPECT_TRUE(inside(b["rect"])) << b.dump();
     }
-  EXPECT_EQ(seen, 7) << ui.dump();  // five rows, OK and CANCEL
+  EXPECT_EQ(seen, 8) << ui.dump();  // six rows, OK and CANCEL
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuScreens,
