@@ -65,6 +65,7 @@ class TextMesh;
 class Outline;
 class GiftPanel;
 class HistoryViewer;
+class SealBox;
 
 class GameMain : public Component, public BoxHolder {
   TV_COMPONENT_NOCOPY(GameMain)
@@ -117,6 +118,8 @@ class GameMain : public Component, public BoxHolder {
   GiftPanel* giftPanel = nullptr;
   /// The history box (one of listBox), opened from the history board.
   HistoryViewer* historyViewer = nullptr;
+  /// The seal box (one of listBox), opened from the board's seal line.
+  SealBox* sealBox = nullptr;
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
@@ -344,6 +347,8 @@ class GameMain : public Component, public BoxHolder {
   void CommandRebet();
   void CommandHistory();
   void CommandHistoryClose();
+  void CommandSeal();
+  void CommandSealClose();
   // Rebet helpers (game_main_rebet.cpp).
   /// Remembers the notes on the mat as the turn is settled (a turn with none keeps the last).
   void RememberStakes();

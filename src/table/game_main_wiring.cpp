@@ -49,6 +49,7 @@ void GameMain::CheckWiring() {
                              {"RebetButton", RebetButton},
                              {"giftPanel", giftPanel},
                              {"historyViewer", historyViewer},
+                             {"sealBox", sealBox},
                              {"EasyPanel", EasyPanel},
                              {"BackgroundBlur", BackgroundBlur},
                              {"textResuilt", textResuilt},
