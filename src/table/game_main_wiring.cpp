@@ -50,6 +50,8 @@ void GameMain::CheckWiring() {
                              {"giftPanel", giftPanel},
                              {"historyViewer", historyViewer},
                              {"sealBox", sealBox},
+                             Wire::Holds("sideSpots", allSet(sideSpots)),
+                             Wire::Holds("sideLabels", allSet(sideLabels)),
                              {"EasyPanel", EasyPanel},
                              {"BackgroundBlur", BackgroundBlur},
                              {"textResuilt", textResuilt},
