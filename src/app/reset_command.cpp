@@ -1,5 +1,6 @@
 #include "app/reset_command_internal.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
