@@ -31,10 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using tv::testing::Outcome;
-
-Outcome Tarvona(const std::string& args) {
-  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + " 2>&1");
-}
+using tv::testing::Tarvona;
 
 fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("fair", name); }
 
@@ -75,23 +72,23 @@ void Sql(const fs::path& dir, const std::string& sql) {
 
 TEST(FairCli, AuditOfDealsPassesEveryTestInTextAndJson) {
   // (At alpha = 0.01 one run in ten fails one of its 13 tests by chance: seed 1 is such a run.)
-  Outcome r = Tarvona("audit --deals 100000 --seed 2");
+  Outcome r = Tarvona("audit --deals 100000 --seed 2", true);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("every test passes at alpha = 0.01"), std::string::npos) << r.out;
   for (const char* name : {"counts", "P(EVEN)", "seed 4", "keeps 1", "patterns", "lag-1", "runs"})
     EXPECT_NE(r.out.find(name), std::string::npos) << name;
-  Outcome j = Tarvona("audit --deals 20000 --json --seed 2");
+  Outcome j = Tarvona("audit --deals 20000 --json --seed 2", true);
   ASSERT_EQ(j.code, 0) << j.out;
   const auto parsed = nlohmann::json::parse(j.out);
   EXPECT_EQ(parsed["turns"], 20000);
   EXPECT_EQ(parsed["tests"].size(), 13u);
-  EXPECT_EQ(Tarvona("audit").code, 2);
+  EXPECT_EQ(Tarvona("audit", true).code, 2);
 }
 
 // The shakes audit plays the real table with friends: it must reach the table and read every
 // shake, whatever the statistics of a handful of shakes say.
 TEST(FairCli, AuditOfShakesReadsEveryShake) {
-  Outcome j = Tarvona("audit --shakes 12 --json --seed 3");
+  Outcome j = Tarvona("audit --shakes 12 --json --seed 3", true);
   ASSERT_TRUE(j.code == 0 || j.code == 1) << j.out;
   const std::string json = j.out.substr(j.out.find('{'));
   const auto parsed = nlohmann::json::parse(json.substr(0, json.rfind('}') + 1));
@@ -137,10 +134,10 @@ TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
   const fs::path dir = TempDir("verify");
   ASSERT_EQ(Play(dir, Session(50, 1), 21).code, 0);
   const std::string d = "--data-dir " + dir.string();
-  Outcome v = Tarvona(d + " verify");
+  Outcome v = Tarvona(d + " verify", true);
   EXPECT_EQ(v.code, 0) << v.out;
   EXPECT_NE(v.out.find("verified: 50 turns"), std::string::npos) << v.out;
-  Outcome h = Tarvona(d + " history --json --limit 0");
+  Outcome h = Tarvona(d + " history --json --limit 0", true);
   ASSERT_EQ(h.code, 0);
   const auto turns = nlohmann::json::parse(h.out);
   ASSERT_EQ(turns.size(), 50u);
@@ -148,7 +145,7 @@ TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
   EXPECT_EQ(turns[0]["seed"].get<std::string>().size(), 64u);
 
   Sql(dir, "UPDATE turns SET seed = '" + std::string(64, '0') + "' WHERE id = 17");
-  v = Tarvona(d + " verify");
+  v = Tarvona(d + " verify", true);
   EXPECT_EQ(v.code, 1);
   EXPECT_NE(v.out.find("turn 17: the seed does not match its commitment"), std::string::npos) << v.out;
   EXPECT_EQ(v.out.find("turn 16: the"), std::string::npos) << v.out;
@@ -156,12 +153,12 @@ TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
 
   const std::string flipped = turns[31]["result"] == "EVEN" ? "ODD" : "EVEN";
   Sql(dir, "UPDATE turns SET result = '" + flipped + "' WHERE id = 32");
-  v = Tarvona(d + " verify 32");
+  v = Tarvona(d + " verify 32", true);
   EXPECT_EQ(v.code, 1);
   EXPECT_NE(v.out.find("turn 32: the seed deals"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("the history says " + flipped), std::string::npos) << v.out;
-  EXPECT_EQ(Tarvona(d + " verify 5").code, 0);
-  EXPECT_EQ(Tarvona(d + " verify 999").code, 2);
+  EXPECT_EQ(Tarvona(d + " verify 5", true).code, 0);
+  EXPECT_EQ(Tarvona(d + " verify 999", true).code, 2);
 }
 
 // --trace: each turn is sealed the moment the turn before settles (the first when the table opens),
@@ -198,7 +195,7 @@ TEST(FairCli, NotesLaidBeforeTheLiftNeverChangeTheDeal) {
   auto seeds = [](int notes) {
     const fs::path dir = TempDir("notes" + std::to_string(notes));
     EXPECT_EQ(Play(dir, Session(3, notes), 8).code, 0);
-    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json", true);
     std::string seen;
     for (const auto& t : nlohmann::json::parse(h.out)) {
       if (notes > 0) {
@@ -239,7 +236,8 @@ Stored ReadStore(const fs::path& dir) {
 // Starts the session in the real program, waits until it stores money (its first note laid or
 // turn settled), lets it play on for `playOn` seconds and kills it (SIGKILL); the child is reaped
 // on every path. Answers what went wrong, or empty.
-std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int seed, double playOn) {
+std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int seed, double playOn,
+                            const std::string& killAfter = "save moneyTotal") {
   std::ofstream(dir / "turns.txt") << script;
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
@@ -280,10 +278,10 @@ std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int 
     }
     if (killAt != Clock::time_point::max()) continue;
     tail.append(buf.data(), static_cast<size_t>(n));
-    if (tail.find("save moneyTotal") != std::string::npos)
+    if (tail.find(killAfter) != std::string::npos)
       killAt = Clock::now() + std::chrono::microseconds(static_cast<long long>(playOn * 1e6));
-    else if (tail.size() > 64)
-      tail.erase(0, tail.size() - 64);
+    else if (tail.size() > 256)
+      tail.erase(0, tail.size() - 256);
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
@@ -355,7 +353,48 @@ TEST(FairCli, KilledAtRandomMomentsTheHistoryHoldsExactlyTheSettledTurns) {
   }
   // The kills did come mid-session, after turns were played.
   EXPECT_GT(roundsWithNewTurns, kills / 2);
-  EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify").code, 0);
+  EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify", true).code, 0);
+}
+
+// A peek, then the game ends before the result: killed (settled at the next start), the back key
+// or the run's end (settled at once). In each case the turn is settled by its deal: one history
+// row with the deal's result, the stake laid before the peek won or lost, never handed back.
+TEST(FairCli, APeekThenAKillTheBackKeyOrTheEndSettlesTheTurnByItsDeal) {
+  // A note on EVEN, a shake, the bowl lifted a little and put back: a peek. Then nothing for a while.
+  const std::string peek =
+      "at 0.5 pointer down 2 478\nat 0.55 pointer up 2 478\nat 1 pointer down 170 150\nat 1.05 pointer up 170 150\n"
+      "at 1.5 shake 2\nat 3.5 pointer down 400 250\nat 3.6 pointer move 420 252\nat 3.7 pointer up 420 252\n";
+  struct Case {
+    const char* how;
+    std::string tail;  // after the peek
+    bool kill;
+  } cases[] = {{"killed", "# end 3000\n", true}, {"back-key", "at 5 back\n# end 6\n", false}, {"run-ends", "# end 6\n", false}};
+  for (const Case& c : cases) {
+    const fs::path dir = TempDir(std::string("peek-") + c.how);
+    const std::string script = peek + c.tail;
+    if (c.kill) {
+      ASSERT_EQ(PlayUntilKilled(dir, script, 12, 0.05, "turn 1 seen"), "") << c.how;
+      // Nothing settled yet: the turn waits in the store for the next start.
+      Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+      EXPECT_EQ(nlohmann::json::parse(h.out).size(), 0u) << c.how << h.out;
+      ASSERT_EQ(Tarvona("--headless --scene GameMain --mode computer --seconds 0.2 --data-dir " + dir.string()).code, 0);
+    } else {
+      ASSERT_EQ(Play(dir, script, 12).code, 0) << c.how;
+    }
+    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+    const auto rows = nlohmann::json::parse(h.out);
+    ASSERT_EQ(rows.size(), 1u) << c.how << h.out;
+    EXPECT_EQ(rows[0]["nonce"], 1) << c.how;
+    EXPECT_EQ(rows[0]["stakeEven"], 1) << c.how;
+    const bool even = rows[0]["result"] == "EVEN";
+    EXPECT_EQ(rows[0]["net"], even ? 1 : -1) << c.how;
+    EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify").code, 0) << c.how;
+    // The riding stake, if any, is back in the wallet: $25 and the $1 won, or lost.
+    Outcome w = Tarvona("--data-dir " + dir.string() + " prefs get moneyTotal");
+    EXPECT_NE(w.out.find(even ? "26" : "24"), std::string::npos) << c.how << ": " << w.out;
+    Outcome seen = Tarvona("--data-dir " + dir.string() + " prefs get turnSeen");
+    EXPECT_EQ(seen.out.find("seed"), std::string::npos) << c.how << ": the seen turn is cleared";
+  }
 }
 
 }  // namespace
