@@ -84,6 +84,8 @@ class PageMenu : public Component, public BoxHolder {
   /// The full-screen row (a desktop window filling the screen): its caption and its ON/OFF value.
   Text* textTitleFullScreen = nullptr;
   Text* textFullScreen = nullptr;
+  Text* textTitleSideBets = nullptr;
+  Text* textSideBets = nullptr;
   Text* textTitleQuit = nullptr;
   Text* textBOkQuit = nullptr;
   Text* textBCanQuit = nullptr;
@@ -151,6 +153,8 @@ class PageMenu : public Component, public BoxHolder {
   const std::string& pendingPress() const { return inforClick; }
   int pageIndex() const { return indexPageInfor; }
   const std::vector<GameObject*>& boxes() const { return goList; }
+  /// Enter: the box in front is answered as its OK button answers it.
+  void ConfirmKey();
   /// One of the menu's boxes is open in front of the player.
   bool BoxInFront() const override;
 
@@ -201,6 +205,7 @@ class PageMenu : public Component, public BoxHolder {
   float aSound = 1, aSoundC = 1, bSound = 1, bSoundC = 1;
   int typeDis = 2, typeDisC = 2;
   int fullScreenC = 0;  ///< working copy of the full-screen switch: 1 on, 0 off
+  int sideBetsC = 0;    ///< working copy of the side-bets switch: 1 on, 0 off
   int language = 0, languageC = 0;
   /// The rating check's connectivity request while it runs.
   std::unique_ptr<WebRequest> rateRequest;
