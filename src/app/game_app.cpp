@@ -19,6 +19,7 @@
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/state_dump.h"
+#include "app/windowed_run.h"
 #include "assets/table_assets.h"
 #include "assets/texture_cache.h"
 #include "platform/animation/animation_system.h"
@@ -255,14 +256,15 @@ int RunApp(const AppOptions& o) {
   // GL start.
   const std::string firstScene = o.scene.empty() ? kFirstScene : o.scene;
   const bool showsPixels = !o.headless || !o.screenshot.empty();
-  bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
+  const bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
   if (showsPixels && !assetsLater) {
     PrepareTableAssetsInBackground();
     Font::OpenDefaultInBackground(TableLabelGlyphWarmer());  // the font and the mat labels' letters
   }
-  auto afterFrame = [&assetsLater] {
-    if (!assetsLater) return;
-    assetsLater = false;
+  // Kept by the windowed run, which outlives this function in the browser.
+  std::function<void()> afterFrame = [later = assetsLater]() mutable {
+    if (!later) return;
+    later = false;
     PrepareTableAssetsInBackground();
   };
 
@@ -282,45 +284,31 @@ int RunApp(const AppOptions& o) {
   // buttons, layout and clicks work as ever; the GUI pass still runs, as its code may act).
   if (o.headless && o.screenshot.empty()) engine.Provide<ScreenDraw>(nullptr);
 
-  if (o.headless) {
-    // A run is a pure function of its seed and script: fixed frames, no clock.
-    while (!ShouldStop(engine, o)) {
-      engine.RunFrame(kHeadlessFrame);
-      afterFrame();
-    }
-  } else {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    InputSystem* input = engine.Get<InputSystem>();
-    while (!ShouldStop(engine, o)) {
-      if (!engine.screen().shown && input && input->source()) {
-        // Hidden or minimised, the game waits as a phone app in the background does: no time
-        // passes and nothing is drawn. Whatever the window reports (its return, a quit) is read
-        // by a frame in which no time passes.
-        if (input->source()->WaitForInput(100)) engine.RunFrame(0);
-        last = Clock::now();
-        continue;
-      }
-      const auto now = Clock::now();
-      const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
-      last = now;
-      engine.RunFrame(dt);
-      afterFrame();
-      const int fps = engine.screen().targetFrameRate > 0 ? engine.screen().targetFrameRate : 60;
-      if (!engine.screen().vSync) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
-    }
+  if (!o.headless) {
+    auto run = std::make_unique<WindowedRun>(std::move(rt), o, std::move(afterFrame));
+    return DriveWindowedRun(std::move(run));
   }
+  // A run is a pure function of its seed and script: fixed frames, no clock.
+  while (!ShouldStop(engine, o)) {
+    engine.RunFrame(kHeadlessFrame);
+    afterFrame();
+  }
+  return FinishRun(o, *rt);
+}
 
+int FinishRun(const AppOptions& o, Runtime& rt) {
   int code = 0;
-  if (!o.screenshot.empty() && !rt->renderer->screenshotWritten()) {
+  if (!o.screenshot.empty() && !rt.renderer->screenshotWritten()) {
     std::cerr << "tarvona: the screenshot " << o.screenshot << " was not written\n";
     code = 1;
   }
   if (o.dumpState) {
-    nlohmann::json state = DumpState(engine);
+    nlohmann::json state = DumpState(*rt.engine);
     std::cout << state.dump(2) << std::endl;
   }
   return code;
 }
+
+bool ShouldStopRun(const Engine& engine, const AppOptions& o) { return ShouldStop(engine, o); }
 
 }  // namespace tv
