@@ -16,6 +16,9 @@
 //
 // Colours are worked in linear light: textures are sRGB and decoded on sampling, the shaders
 // encode their output back to sRGB.
+//
+// The class is written over several files, one a pass (gl_renderer_shadow.cpp, _scene, _redraw,
+// _post, _quads) and one for its resources; gl_renderer_internal.h lists them.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -119,12 +122,33 @@ class GLRenderer : public Renderer {
   void UploadMipLevels(const Texture2D& t);
   void ForgetDeadResources();
   void CollectDrawItems(Engine& e, std::vector<DrawItem>& items);
+  /// The sun's shadow map, drawn again where a caster changed; false when nothing takes shadows.
   bool RenderShadowMap(const Light* light, const std::vector<DrawItem>& items, const Camera* cam);
+  /// The box the shadow map covers (the receivers, cut to what `cam` sees); false when nothing
+  /// receives or casts a shadow.
+  bool ShadowFocus(const std::vector<DrawItem>& items, const Camera* cam, Bounds& focus) const;
+  /// The light's projection over `focus` (lightViewProj_), in whole steps so small moves keep it.
+  void FitShadowProjection(const Light& light, const std::vector<DrawItem>& items, const Bounds& focus);
+  /// This frame's casters into casters_, sorted by renderer.
+  void GatherShadowCasters(const std::vector<DrawItem>& items);
+  /// The texels to draw again into shadowChanged_; true when that is the whole map.
+  bool FindShadowChanges();
+  void MarkCasterChanged(ShadowCaster& c, bool now);
+  /// The casters (drawnCasters_) into the shadow map over shadowChanged_.
+  void DrawShadowCasters(bool full);
+  /// The scene over redraw_: each camera's clear, then its surfaces.
+  void DrawScene(Engine& e, const Light* light);
   /// The camera's clear (colour and depth, or depth, or none) within the scissor.
   static void ClearCamera(const Camera& cam);
   /// The camera's surfaces, those that touch one of the `clip` areas.
   void RenderCamera(Engine& e, Camera& cam, const Light* light, std::vector<DrawItem>& items,
                     const std::vector<PixelRect>& clip);
+  /// The camera's and light's values every surface variant takes (camera_).
+  void SetCameraUniforms(const Camera& cam, const Light* light);
+  /// Opaque surfaces touching `clip`, nearest first; the transparent ones into blended_.
+  void DrawOpaque(const std::vector<DrawItem>& items, const std::vector<PixelRect>& clip);
+  /// blended_, in the order transparent surfaces are drawn.
+  void DrawBlended();
   void DrawItemLit(const DrawItem& item, const Material& mat, int subMesh);
   /// The scene's pixels to draw again this frame, into redraw_ (the whole frame when the view,
   /// the light or the size changed, nothing when nothing did).
@@ -152,6 +176,12 @@ class GLRenderer : public Renderer {
   /// The screen quads over the frame; with the frame kept, over the scene copied into each of
   /// frameAreas_ afresh.
   void DrawScreenQuads(Engine& e);
+  /// This frame's quads into the quad vertex buffer, bound for drawing.
+  void FillQuadBuffer(const std::vector<ScreenQuad>& quads);
+  /// The quads, a draw call for each run of one texture (those missing `area` skipped, if given).
+  void DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area);
+  /// The multisampled frame into the frame, when there is one.
+  void ResolveSamples();
   uint32_t SceneTarget() const;
   void Present(Engine& e);
 
