@@ -4,10 +4,17 @@
 
 #include "app/state_dump.h"
 #include "app/windowed_run.h"
+#include "assets/table_assets.h"
+#include "flow/scene_names.h"
+#include "platform/core/engine.h"
 
 // In the browser the page owns the loop: the run gets one call per displayed frame
 // (requestAnimationFrame, so the display paces it and a hidden tab gets none), and main() returns
 // before the first. The page can read the state dump the desktop prints with --dump-state.
+//
+// The page's main thread must never wait: where the desktop would wait for the table's assets
+// (being made on workers) when a scene that shows them loads, the browser keeps the scene in
+// place running until they are ready, and loads then.
 
 namespace tv {
 namespace {
@@ -33,6 +40,11 @@ void OneFrame(void*) {
 }  // namespace
 
 int DriveWindowedRun(std::unique_ptr<WindowedRun> run) {
+  run->runtime().engine->SetSceneLoadGate([](const std::string& scene) {
+    if (scene == scene_name::kStart || scene == scene_name::kTrademark) return true;  // no table assets there
+    PrepareTableAssetsInBackground();  // started after the first frame; at once if not yet
+    return TableAssetsReady();
+  });
   g_run = run.release();
   // 0 frames a second: at the display's rate. Not simulating an endless loop, main() returns and
   // the runtime stays.
