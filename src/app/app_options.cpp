@@ -35,6 +35,24 @@ std::optional<uint64_t> ParseSeed(std::string_view text) {
   return v;
 }
 
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  auto side = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    for (char c : digits)
+      if (c < '0' || c > '9') return std::nullopt;
+    int v = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (v < kMinWindowSide || v > kMaxWindowSide) return std::nullopt;
+    return v;
+  };
+  const auto w = side(text.substr(0, x));
+  const auto h = side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return WindowSize{*w, *h};
+}
+
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   CLI::App app{"Tarvona: the xoc dia table game.", "tarvona"};
   app.set_version_flag("--version", std::string("tarvona ") + kTarvonaVersion);
@@ -62,6 +80,18 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
       ->check(kFiniteSeconds);
   app.add_flag("--dump-state", out.dumpState, "Print the game state as one JSON object at exit");
   app.add_flag("--trace", out.trace, "One line per observable event on stderr");
+  std::string windowText;
+  app.add_option("--window", windowText,
+                 "Open the window at this size in pixels, e.g. 1280x800 (offscreen: the picture's size)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (ParseWindowSize(text)) return {};
+            return "expected WIDTHxHEIGHT in pixels, each " + std::to_string(kMinWindowSide) + " to " +
+                   std::to_string(kMaxWindowSide) + " (e.g. 1280x800), got \"" + text + "\"";
+          },
+          "WxH"));
+  app.add_flag("--fullscreen", out.fullScreen,
+               "Fill the screen for this run (Settings in the menu keeps full screen on or off for good)");
 
   auto* prefs = app.add_subcommand("prefs", "Read and write the preference store");
   prefs->description("prefs list | get KEY | set KEY VALUE [--type string|int|float] | delete KEY");
@@ -85,6 +115,13 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   audit->add_flag("--json", fair.json, "One JSON object");
   for (CLI::App* sub : {history, verify, audit}) sub->fallthrough();  // --data-dir, --seed after the name
 
+  AppOptions::ResetCommand reset;
+  auto* resetCmd = app.add_subcommand(
+      "reset", "Start over: a $25 wallet, no stakes, no history (a copy of the old store is kept beside it)");
+  resetCmd->add_flag("--all", reset.all, "Also forget the settings and the privacy choices");
+  resetCmd->add_flag("--yes", reset.yes, "Do not ask (needed when there is no terminal to ask on)");
+  resetCmd->fallthrough();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -95,6 +132,12 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     out.seedGiven = true;
   }
   if (*prefs) out.prefsArgs = prefs->remaining();
+  if (*resetCmd) out.resetCommand = reset;
+  if (!windowText.empty()) {
+    const WindowSize size = *ParseWindowSize(windowText);
+    out.windowWidth = size.width;
+    out.windowHeight = size.height;
+  }
   for (CLI::App* sub : {history, verify, audit}) {
     if (!*sub) continue;
     fair.name = sub->get_name();

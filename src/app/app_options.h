@@ -22,6 +22,17 @@ struct AppOptions {
   double screenshotAt = -1;     ///< game seconds; -1: at the last frame
   bool dumpState = false;
   bool trace = false;
+  /// --window WxH: the window's size in pixels (offscreen, the picture's); 0: the default 800x480.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  /// --fullscreen: this run fills the screen, whatever the stored setting says.
+  bool fullScreen = false;
+  /// `reset [--all] [--yes]`: start over.
+  struct ResetCommand {
+    bool all = false;  ///< also the settings and the privacy choices
+    bool yes = false;  ///< no question asked
+  };
+  std::optional<ResetCommand> resetCommand;
   /// `history`, `verify` or `audit` with their options, when one of them was asked for.
   struct FairCommand {
     std::string name;
@@ -39,6 +50,17 @@ struct AppOptions {
 /// A --seed value: decimal digits only, within 64 bits; anything else (a sign, an empty text, a
 /// number too large) is refused.
 std::optional<uint64_t> ParseSeed(std::string_view text);
+
+/// The smallest and largest window side --window takes, in pixels.
+inline constexpr int kMinWindowSide = 200;
+inline constexpr int kMaxWindowSide = 8192;
+
+/// A --window value "WIDTHxHEIGHT" ("1280x800"), each side kMinWindowSide to kMaxWindowSide;
+/// nullopt for anything else.
+struct WindowSize {
+  int width = 0, height = 0;
+};
+std::optional<WindowSize> ParseWindowSize(std::string_view text);
 
 /// Parses argv. Returns an exit code to stop with (0 after --help or --version), or nullopt to run.
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 
 #include "ads/ad_network.h"
 #include "ads/ad_settings.h"
@@ -18,6 +19,8 @@
 #include "ads/scripted_consent_service.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
+#include "app/reset_command_internal.h"
+#include "table/daily_gift.h"
 #include "app/state_dump.h"
 #include "app/windowed_run.h"
 #include "assets/table_assets.h"
@@ -144,6 +147,10 @@ std::string DefaultAdCatalogue() {
 Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<InputSource> input,
                          const RuntimeOptions& o, std::unique_ptr<AdNetwork>& ads) {
   BindProcessGlobals(&engine, &store);
+  // The screen's size until a window says otherwise (offscreen and without pixels it stays).
+  engine.screen().width = std::max(1, o.width);
+  engine.screen().height = std::max(1, o.height);
+  engine.screen().fullScreen = o.fullScreen;
   InstallInput(engine, std::move(input));
   // Right after the input: a full-screen ad takes each frame's input before the scene sees it.
   if (o.makeAds) {
@@ -168,6 +175,9 @@ Renderer* InstallRuntime(Engine& engine, PrefStore& store, std::unique_ptr<Input
   Renderer* renderer = nullptr;
   if (o.window || o.offscreenPixels) {
     RenderOptions ro;
+    ro.width = engine.screen().width;
+    ro.height = engine.screen().height;
+    ro.fullScreen = o.fullScreen;
     ro.headless = !o.window;
     ro.drawUnseenFrames = o.window;  // offscreen, only the frames asked for are drawn
     renderer = InstallGLRenderer(engine, ro);
@@ -188,6 +198,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
     TurnSeeds::FromSystem();
   }
 
+  DailyGift::readClock = !o.headless;  // a headless run reads no clock
   rt->store = extras.store ? std::move(extras.store) : OpenPrefStore(DataDir(o));
   rt->engine = std::make_unique<Engine>();
   Engine& engine = *rt->engine;
@@ -196,6 +207,12 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   ro.offscreenPixels = !o.screenshot.empty() || extras.offscreenPixels;
   ro.recordSounds = o.trace;
   ro.makeAds = std::move(extras.makeAds);
+  if (o.windowWidth > 0 && o.windowHeight > 0) {
+    ro.width = o.windowWidth;
+    ro.height = o.windowHeight;
+  }
+  // Full screen when asked for on the command line, else as the player last set it in Settings.
+  ro.fullScreen = o.fullScreen || rt->store->GetInt(menu_protocol::kKeyFullScreen, 0) == 1;
   rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
   MoneyRecord::RefundStakes();  // a stake left on the mat last time is the player's again
   if (!InstallConsent(engine, *rt->store, error)) return nullptr;
@@ -245,6 +262,7 @@ int RunApp(const AppOptions& o) {
   CatchStopSignals();
   if (o.prefsArgs) return RunPrefsTool(o);
   if (o.fairCommand) return RunFairCommand(o, DataDir(o));
+  if (o.resetCommand) return RunReset(o, DataDir(o), std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
 
   // The table's pictures are kept in the data folder after the first launch. A headless run
   // without a screenshot shows no pixels: its pictures are painted only if something reads them.

@@ -45,6 +45,9 @@ struct RuntimeOptions {
   bool window = false;           ///< a real window and sound card; otherwise silent, and no window
   bool offscreenPixels = false;  ///< without a window: GL offscreen (pictures) instead of no pixels
   bool recordSounds = false;     ///< every sound played leaves a trace line
+  int width = 800;               ///< the window's (or the offscreen picture's) size in pixels
+  int height = 480;
+  bool fullScreen = false;       ///< the window fills the screen (no effect without a window)
   AdNetworkMaker makeAds;        ///< the advertising network; empty: the house ads
 };
 

@@ -25,6 +25,9 @@ nlohmann::json DumpState(const Engine& engine) {
     out["consent"]["gathering"] = consent->gathering();
   }
   out["orientation"] = ToString(engine.screen().orientation);
+  out["screen"] = {{"width", engine.screen().width},
+                   {"height", engine.screen().height},
+                   {"fullScreen", engine.screen().fullScreen}};
   // How far a --script has played: events still to come, and whether it has played to its end.
   if (const InputSystem* input = engine.Get<InputSystem>())
     if (const auto* script = dynamic_cast<const ScriptSource*>(input->source()))

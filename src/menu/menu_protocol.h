@@ -68,6 +68,8 @@ inline constexpr const char* kKeyLang = "strLang";
 inline constexpr const char* kKeyTypeDis = "intTypeDis";
 inline constexpr const char* kKeyAudioAction = "audioAction";
 inline constexpr const char* kKeyAudioBackground = "audioBackground";
+/// 1: the desktop window fills the screen (Settings' full-screen switch); 0 or none: a window.
+inline constexpr const char* kKeyFullScreen = "fullScreen";
 inline constexpr const char* kKeyCountRate = "countRate";
 inline constexpr const char* kKeyName = "strName";
 inline constexpr const char* kKeyMoneyTotal = "moneyTotal";

@@ -1,7 +1,8 @@
 // The table's screen UI, laid out on the 800 x 480 reference screen:
 //   top left    EasyPanel with the wallet (moneyTotal)
 //   top middle  the result word (textResuilt) over its ribbon (PanelResuilt)
-//   top right   DropButton and its Container (the reward button, BetButton)
+//   top right   RebetButton, DropButton and its Container (the reward button, BetButton)
+//   middle      GiftPanel, the day's gift as the table opens
 //   right       ResetButton, TotalButton (clear bets)
 //   over all    BackgroundBlur, the out-of-money box, the bet-limit box, then the page overlay
 #include <string>
@@ -23,6 +24,7 @@
 #include "scenes/scene_effects.h"
 #include "storage/modules.h"
 #include "table/game_main.h"
+#include "table/gift_panel.h"
 #include "table/table_protocol.h"
 
 namespace tv {
@@ -150,6 +152,11 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
                                        Vec2(140, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
   game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonPressController());
   game.TotalButton = clear;
+  // Top right, beside the drop-down and clear of the mat: the last turn's stakes laid again.
+  GameObject* rebet = ui.CommandButton(game, "RebetButton", table::kCmdRebet, canvas, Vec2(1, 1), Vec2(-150, -32),
+                                       Vec2(112, 48), Color(0.5f, 0.12f, 0.12f, 0.92f), vi ? "ĐẶT LẠI" : "REBET");
+  rebet->AddComponent<Animator>(MakeButtonPressController());
+  game.RebetButton = rebet;
 
   // The drop-down in the top right: its container holds the reward button.
   GameObject* drop = ui.CommandButton(game, "DropButton", table::kCmdDropButton, canvas, Vec2(1, 1), Vec2(-52, -32),
@@ -171,6 +178,19 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   rb->command = table::kCmdClickShowRewardAd;
   rb->onClick = [&game](const std::string&) { game.ClickShowRewardAd(); };
   game.BetButton = reward;
+
+  // The day's gift: a card over the middle of the table, shown as the table opens on a new day.
+  GameObject* gift = ui.Node("GiftPanel", canvas, Vec2(0.5f), Vec2(0, 40), Vec2(300, 150));
+  auto* giftPanel = gift->AddComponent<GiftPanel>();
+  giftPanel->card = ui.Panel(gift, Color(0.5f, 0.1f, 0.08f, 0.92f), 22, false);
+  GameObject* giftTitle = ui.Node("Title", gift, Vec2(0.5f, 1), Vec2(0, -26), Vec2(280, 36));
+  giftPanel->title = ui.Label(giftTitle, "textGiftTitle", "", 22, kCream);
+  GameObject* giftAmount = ui.Node("Amount", gift, Vec2(0.5f), Vec2(0, 0), Vec2(280, 60));
+  giftPanel->amount = ui.Label(giftAmount, "textGiftAmount", "", 50, kGold);
+  GameObject* giftDays = ui.Node("Days", gift, Vec2(0.5f, 0), Vec2(0, 24), Vec2(280, 28));
+  giftPanel->days = ui.Label(giftDays, "textGiftDays", "", 17, kCream, TextAnchor::MiddleCenter, false);
+  gift->SetActive(false);
+  game.giftPanel = giftPanel;
 
   // The dim backdrop behind open boxes.
   GameObject* blur = e.CreateObject("BackgroundBlur", &canvas->transform());

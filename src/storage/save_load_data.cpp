@@ -12,7 +12,7 @@ namespace {
 PrefStore* g_store = nullptr;
 
 constexpr int kTableSize = static_cast<int>(SaveLoadData::banKyTu.size());
-constexpr const char* kCheckSuffix = "mh";
+constexpr const char* kCheckSuffix = SaveLoadData::kCheckSuffix;
 
 PrefStore* StoreOrSay(const char* what, const std::string& varName) {
   if (!g_store) Log::Error(std::string("SaveLoadData: no preference store; ") + what + " \"" + varName + "\"");

@@ -19,6 +19,9 @@ class SaveLoadData {
  public:
   SaveLoadData() = delete;
 
+  /// Added to a key to name its check copy ("moneyTotal" -> "moneyTotalmh").
+  static constexpr const char* kCheckSuffix = "mh";
+
   /// The store every operation reads and writes; the app sets it at start (tests: a memory
   /// store). Without one, saves are dropped and loads answer empty, each with a log line.
   static void SetStore(PrefStore* store);

@@ -62,11 +62,12 @@ void GameMain::Start() {
   // 6. The wallet and the note value, or no money at all with friends.
   if (isPlayWithCom) {
     LoadWallet();
-    for (GameObject* o : {BetButton, EasyPanel, TotalButton}) o->SetActive(true);
+    RememberStakesFromHistory();
+    for (GameObject* o : {BetButton, EasyPanel, TotalButton, RebetButton}) o->SetActive(true);
   } else {
     _moneyBet = 1;
     _moneyTotal = 0;
-    for (GameObject* o : {BetButton, EasyPanel, TotalButton}) o->SetActive(false);
+    for (GameObject* o : {BetButton, EasyPanel, TotalButton, RebetButton}) o->SetActive(false);
   }
   // 7. Texts in the chosen language.
   const TableTexts& t = TableTexts::For(Modules::GetLanguage());
@@ -82,6 +83,8 @@ void GameMain::Start() {
   textContenWarning->text = t.contenWarning;
   textOK->text = t.ok;
   textNotSaved->text = t.notSaved;
+  // The day's first opening against the computer brings a gift.
+  if (isPlayWithCom) GiveDailyGift();
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
@@ -138,6 +141,9 @@ void GameMain::Update() {
     _coolDown -= dt;
     if (_coolDown <= 0) _coolDown = _coolDura;
   }
+
+  // Rebet lays its notes one a staking period.
+  RebetStep(dt);
 
   // 8. Back key; ignored (with the rest of the frame) while a page transition runs.
   if (in->backReleased) {
@@ -219,6 +225,7 @@ void GameMain::Staking() {
 }
 
 void GameMain::StakeOn(bool left) {
+  rebetQueue_.clear();  // the player's own stake takes over from Rebet
   float& mine = left ? _setLeft : _setRight;
   const float other = left ? _setRight : _setLeft;
   const auto& notes = left ? inLeft : inRight;

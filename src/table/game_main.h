@@ -22,6 +22,8 @@
 //   game_main_result.cpp    CheckSeed and the result display
 //   game_main_money.cpp     stakes, banknotes and the wallet
 //   game_main_buttons.cpp   OnButtonClick, message boxes, sound volumes
+//   game_main_rebet.cpp     Rebet: the last settled turn's notes laid again
+//   game_main_gift.cpp      the gift a day, given as the table opens
 //   game_main_state.cpp     the table's part of the state dump
 //
 // Wiring: Awake checks every scene field the table needs, by name (TV_ASSERT), and fetches the
@@ -57,6 +59,7 @@ class Rigidbody;
 class Text;
 class TextMesh;
 class Outline;
+class GiftPanel;
 
 class GameMain : public Component {
   TV_COMPONENT_NOCOPY(GameMain)
@@ -102,6 +105,10 @@ class GameMain : public Component {
   GameObject* BetButton = nullptr;
   GameObject* ResetButton = nullptr;
   GameObject* TotalButton = nullptr;
+  /// Lays the last settled turn's stakes again (against the computer only).
+  GameObject* RebetButton = nullptr;
+  /// The card that shows the day's gift.
+  GiftPanel* giftPanel = nullptr;
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
@@ -183,6 +190,23 @@ class GameMain : public Component {
   void ExitApp();
   void ClickShowRewardAd();
   void UpdateAllSoundMenu();
+
+  // --- The gift a day (game_main_gift.cpp) ---
+  /// At the day's first opening against the computer: the gift into the wallet, stored with the
+  /// day it was given for, and shown. Answers the amount given (0: none due, or not stored).
+  int GiveDailyGift();
+
+  // --- Rebet (game_main_rebet.cpp) ---
+  /// A note laid on the mat: where it went (kSpotEven, kSpotOdd), its value and where it lay.
+  struct LaidNote {
+    int spot = 0;
+    int value = 0;
+    Vec3 place{0, 0, 0};
+  };
+  static constexpr int kSpotEven = 0;
+  static constexpr int kSpotOdd = 1;
+  /// The notes Rebet lays again: the last settled turn's that had a stake.
+  const std::vector<LaidNote>& lastStakes() const { return lastStakes_; }
 
   // Read-only views for tests and the state dump.
   float moneyTotalValue() const { return _moneyTotal; }
@@ -272,6 +296,17 @@ class GameMain : public Component {
   void CommandOK();
   void CommandExit();
   void CommandDropButton();
+  void CommandRebet();
+  // Rebet helpers (game_main_rebet.cpp).
+  /// Remembers the notes on the mat as the turn is settled (a turn with none keeps the last).
+  void RememberStakes();
+  /// Where the notes of the last turn in the store lay, when this visit has settled none yet.
+  void RememberStakesFromHistory();
+  /// Lays the next note Rebet has queued, one a staking period; stops when staking closes.
+  void RebetStep(float dt);
+  /// Takes `value` from the wallet and lays a note of it at `spot` with the given face (1 front,
+  /// 2 back); nullptr (and no money taken) when no template exists or the wallet refuses.
+  GameObject* LayNote(int value, int face, Vec3 spot);
 
   // --- Engine services, fetched once when the controller wakes ---
   struct Services {
@@ -333,6 +368,10 @@ class GameMain : public Component {
   float _setRight = 0;
   std::vector<Ref<GameObject>> inLeft, inRight;
   bool isDoubleClick = false;
+
+  // --- Rebet ---
+  std::vector<LaidNote> lastStakes_, rebetQueue_;
+  float rebetTimer_ = 0;
 
   // --- Boxes ---
   int indexDis = -1;

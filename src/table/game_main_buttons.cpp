@@ -31,6 +31,7 @@ void GameMain::OnButtonClick(const std::string& _button) {
       {table::kCmdOK, &GameMain::CommandOK},
       {table::kCmdExit, &GameMain::CommandExit},
       {table::kCmdDropButton, &GameMain::CommandDropButton},
+      {table::kCmdRebet, &GameMain::CommandRebet},
   };
   for (const auto& c : kCommands)
     if (_button == c.command) return (this->*c.handler)();
@@ -47,6 +48,7 @@ void GameMain::CommandResetPosition() {
 void GameMain::CommandCleanBet() {
   if (turn.isWatingResuilt) return;
   _ButtonTotalAni->SetTrigger(table::kButtonClick);
+  rebetQueue_.clear();  // taking back also stops what Rebet has yet to lay
   // A first press returns one note per side; a second within the double-press window returns
   // the rest.
   if (!checkDoubleClick) {

@@ -119,20 +119,10 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
     const float rx = Random::Range(-kNoteScatter, kNoteScatter);
     const float rz = Random::Range(-kNoteScatter, kNoteScatter);
     const int face = Random::Range(1, 3);
-    GameObject* templ = engine().FindTemplate(WholeText(_temBet) + (face == 1 ? table::kNoteFront : table::kNoteBack));
-    if (!templ) {
-      Log::Error("no banknote template for the value " + WholeText(_temBet));
-      return;
-    }
-    // The wallet pays first: a refused charge lays no note, so no stake without its money.
-    if (!AddValue(-static_cast<int>(_temBet))) return;
     // On the stake's own half, clear of the plate, wherever the held finger has slid to.
     const Vec3 spot = NoteSpotOnHalf(Vec3(p.x + rx, 0, p.z + rz), isLeft);
-    GameObject* note = engine().Instantiate(templ, spot, Quat(1, 0, 0, 0));
-    note->SetActive(true);
-    if (auto* move = note->GetComponent<DolarMove>()) {
-      move->_withSound = services.prefs->GetInt("intASound", 1) == 1;
-    }
+    GameObject* note = LayNote(static_cast<int>(_temBet), face, spot);
+    if (!note) return;
     if (isLeft) inLeft.push_back(note->ref());
     if (isRight) inRight.push_back(note->ref());
     return;
@@ -140,6 +130,22 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
 
   // The note is worth more than the wallet: step down once and spread the rest.
   CreateBet(LowerNoteValue(_temBet), true);
+}
+
+GameObject* GameMain::LayNote(int value, int face, Vec3 spot) {
+  GameObject* templ = engine().FindTemplate(std::to_string(value) + (face == 1 ? table::kNoteFront : table::kNoteBack));
+  if (!templ) {
+    Log::Error("no banknote template for the value " + std::to_string(value));
+    return nullptr;
+  }
+  // The wallet pays first: a refused charge lays no note, so no stake without its money.
+  if (!AddValue(-value)) return nullptr;
+  GameObject* note = engine().Instantiate(templ, spot, Quat(1, 0, 0, 0));
+  note->SetActive(true);
+  if (auto* move = note->GetComponent<DolarMove>()) {
+    move->_withSound = services.prefs->GetInt("intASound", 1) == 1;
+  }
+  return note;
 }
 
 void GameMain::MoveBet() {
@@ -230,6 +236,7 @@ void GameMain::ChangeValue() {
     // The payment, the saved wallet and the turn's history row are one write: after a crash the
     // history holds exactly the turns the wallet was paid for.
     const float even = _setLeft, odd = _setRight;
+    RememberStakes();
     auto settle = [&] {
       if (turn._countSeed % 2 == 1) {
         _setLeft = 0;

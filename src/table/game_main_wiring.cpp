@@ -46,6 +46,8 @@ void GameMain::CheckWiring() {
                              {"BetButton", BetButton},
                              {"ResetButton", ResetButton},
                              {"TotalButton", TotalButton},
+                             {"RebetButton", RebetButton},
+                             {"giftPanel", giftPanel},
                              {"EasyPanel", EasyPanel},
                              {"BackgroundBlur", BackgroundBlur},
                              {"textResuilt", textResuilt},

@@ -39,6 +39,8 @@ inline constexpr char kCmdCancel[] = "Cancel";
 inline constexpr char kCmdOK[] = "OK";
 inline constexpr char kCmdExit[] = "Exit";
 inline constexpr char kCmdDropButton[] = "DropButton";
+/// Lays the last settled turn's stakes again.
+inline constexpr char kCmdRebet[] = "Rebet";
 /// The reward button's command: it calls ClickShowRewardAd, not OnButtonClick.
 inline constexpr char kCmdClickShowRewardAd[] = "ClickShowRewardAd";
 

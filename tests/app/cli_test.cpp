@@ -32,6 +32,8 @@ fs::path Scripts() { return fs::path(TARVONA_SOURCE_DIR) / "tests" / "scripts"; 
 TEST(Cli, HelpNamesTheScenesAndAnUnknownSceneIsRefusedWithThem) {
   const Outcome help = Tarvona("--help");
   EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--window", "--fullscreen", "reset"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option << " missing from --help";
   for (const char* scene : {"Start", "Trademark", "GameMain", "GameMenu", "ListApp", "RenderDemo"})
     EXPECT_NE(help.out.find(scene), std::string::npos) << scene << " missing from --help:\n" << help.out;
   const fs::path data = TempDir("scene");
@@ -131,6 +133,71 @@ TEST(Cli, NumbersThatCouldNeverEndARunOrAreNoSeedAreRefused) {
   }
   Outcome ok = Tarvona(d + "--seed 18446744073709551615 --frames 2 --dump-state");
   EXPECT_EQ(ok.code, 0) << ok.out;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  std::array<unsigned char, 24> h{};
+  in.read(reinterpret_cast<char*>(h.data()), h.size());
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+// --window sizes the screen the game lays itself out on: the dump, its buttons and the picture.
+TEST(Cli, TheWindowSizeIsTheScreenOfTheDumpAndOfTheScreenshot) {
+  const fs::path data = TempDir("window");
+  for (auto [w, h] : {std::pair{480, 640}, std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    const fs::path png = data / (size + ".png");
+    const Outcome r = Tarvona("--headless --scene GameMain --frames 3 --dump-state --window " + size +
+                              " --screenshot " + png.string() + " --data-dir " + data.string());
+    ASSERT_EQ(r.code, 0);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["screen"]["width"], w);
+    EXPECT_EQ(j["screen"]["height"], h);
+    EXPECT_EQ(PngSize(png), std::pair(w, h));
+    for (const auto& b : j["buttons"]) {
+      const auto& rect = b["rect"];
+      EXPECT_TRUE(rect[0] >= 0 && rect[1] >= 0 && rect[0].get<double>() + rect[2].get<double>() <= w + 0.5 &&
+                  rect[1].get<double>() + rect[3].get<double>() <= h + 0.5)
+          << b.dump();
+    }
+  }
+}
+
+TEST(Cli, AWindowSizeThatIsNoSizeIsRefusedSayingWhatIsExpected) {
+  const fs::path data = TempDir("badwindow");
+  for (const char* bad : {"0x0", "100000x5", "garbage", "1280x", "x800", "199x800", "800x8193", "-800x600",
+                          "'1280 x 800'", "1280x800x2", "''"}) {
+    const Outcome r = Tarvona("--headless --frames 1 --dump-state --data-dir " + data.string() + " --window " + bad, true);
+    EXPECT_NE(r.code, 0) << bad;
+    EXPECT_NE(r.out.find("expected WIDTHxHEIGHT in pixels, each 200 to 8192 (e.g. 1280x800)"), std::string::npos)
+        << bad << ": " << r.out;
+    EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << bad;
+  }
+}
+
+// Full screen comes from --fullscreen for one run, or from the stored setting.
+TEST(Cli, FullScreenIsAskedForOnTheCommandLineOrByTheStoredSetting) {
+  struct Case {
+    const char* stored;  // fullScreen, nullptr: none stored
+    const char* args;
+    bool fullScreen;
+  };
+  for (const Case& c : {Case{nullptr, "", false}, Case{nullptr, "--fullscreen", true}, Case{"1", "", true},
+                        Case{"0", "", false}, Case{"0", "--fullscreen", true}}) {
+    SCOPED_TRACE(std::string(c.stored ? c.stored : "none") + " " + c.args);
+    const fs::path data = TempDir("fullscreen");
+    const std::string d = "--data-dir " + data.string() + " ";
+    if (c.stored) {
+      ASSERT_EQ(Tarvona(d + "prefs set fullScreen " + c.stored + " --type int").code, 0);
+    }
+    const Outcome r = Tarvona("--headless --frames 2 --dump-state " + d + c.args);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["screen"]["fullScreen"], c.fullScreen);
+  }
 }
 
 TEST(Cli, TheRandomSeedIsLoggedOnlyWhenTracing) {

@@ -14,6 +14,9 @@ struct Screen {
   int sleepTimeout = 0;
   /// The window can be seen: false while it is hidden or minimised (a phone app in the background).
   bool shown = true;
+  /// The window should fill the screen; the window follows a change at the next frame drawn.
+  /// Offscreen there is no window, and the screen keeps its size.
+  bool fullScreen = false;
 };
 
 }  // namespace tv

@@ -110,6 +110,27 @@ bool GLRenderer::CreateContext(const RenderOptions& options) {
   return false;
 }
 
+// Full screen at the desktop's own resolution (no mode change). A window manager makes the window
+// fill the screen; on a bare X server nothing would, so the window first takes the screen's place
+// and size itself. Its own place and size are kept for leaving full screen.
+void GLRenderer::SetFullScreen(bool on) {
+  windowFullScreen_ = on;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("cannot change full screen: ") + SDL_GetError());
+  // In full screen these only set what the window returns to; out of it they restore it.
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
 bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
   headless_ = options.headless || !gl_target::HasScreen();
   drawUnseen_ = options.drawUnseenFrames || !headless_;
@@ -152,6 +173,8 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
     engine.screen().height = std::max(1, options.height);
   }
   engine.screen().vSync = options.vSync;
+  engine.screen().fullScreen = options.fullScreen;
+  if (!headless_ && options.fullScreen) SetFullScreen(true);
   Log::Info("renderer: " + glVersion_ + " on " + glRenderer_ + (headless_ ? " (offscreen)" : "") + ", " +
             antiAliasingName() + " anti-aliasing");
   return true;
@@ -184,6 +207,7 @@ void GLRenderer::Render(Engine& e) {
   passStart_ = std::chrono::steady_clock::now();
   // The window decides the screen size; offscreen, the engine's screen does (scripts may set it).
   if (!headless_) {
+    if (e.screen().fullScreen != windowFullScreen_) SetFullScreen(e.screen().fullScreen);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) {

@@ -104,6 +104,7 @@ class GLRenderer : public Renderer {
   struct ShadowCaster;
 
   bool CreateContext(const RenderOptions& options);
+  void SetFullScreen(bool on);
   bool CreatePrograms();
   bool UseDepthProgram();
   bool UseQuadProgram();
@@ -188,6 +189,10 @@ class GLRenderer : public Renderer {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool headless_ = false;
+  bool windowFullScreen_ = false;  ///< what the window was last told (it follows Screen::fullScreen)
+  struct {
+    int x = 0, y = 0, w = 800, h = 480;
+  } windowed_;  ///< the window's place and size before it went full screen
   bool drawUnseen_ = true;
   bool drawnThisFrame_ = false;
   bool gles_ = false;

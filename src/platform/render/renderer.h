@@ -25,6 +25,9 @@ enum class AntiAliasing {
 struct RenderOptions {
   int width = 800;   ///< window (or offscreen picture) size in pixels
   int height = 480;
+  /// Open the window filling the screen (the size above is then the one it returns to). Offscreen,
+  /// nothing changes.
+  bool fullScreen = false;
   /// No window: render into an offscreen surface (SDL's offscreen video driver when there is no
   /// display). Frames are never presented, screenshots still work.
   bool headless = false;
