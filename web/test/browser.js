@@ -16,7 +16,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (set TARVONA_CHROMIUM)');
 }
 
-async function launch() {
+async function launch({ width = 800, height = 480, locale = 'de-DE' } = {}) {
   const args = [
     // WebGL 2 on the CPU: this machine has no GPU.
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
@@ -29,7 +29,7 @@ async function launch() {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvona-chromium-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: findChromium(), headless: true, args,
-    viewport: { width: 480, height: 800 }, hasTouch: true, isMobile: false, deviceScaleFactor: 1,
+    viewport: { width, height }, hasTouch: true, isMobile: false, deviceScaleFactor: 1, locale,
   });
   return { context, userDataDir };
 }

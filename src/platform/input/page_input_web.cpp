@@ -2,6 +2,10 @@
 
 #include <emscripten/html5.h>
 
+#include <cmath>
+
+#include "platform/core/log.h"
+
 namespace tv {
 namespace {
 
@@ -13,13 +17,14 @@ bool g_listening = false;
 constexpr float kStandardGravity = 9.80665f;
 
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
-  // Only the reading with gravity tells which way is down; a browser without it sends nothing useful.
-  if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+  // Only the reading with gravity tells which way is down. A browser without it leaves it unset
+  // (NaN here; this toolchain never fills in supportedFields) or all zero: no reading.
+  const double x = e->accelerationIncludingGravityX, y = e->accelerationIncludingGravityY,
+               z = e->accelerationIncludingGravityZ;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || (x == 0 && y == 0 && z == 0)) return EM_FALSE;
   // The page reports m/s² pointing away from the ground (flat and face up: +z), as SDL's sensors do.
-  g_pending.motion = Vec3(static_cast<float>(-e->accelerationIncludingGravityX),
-                          static_cast<float>(-e->accelerationIncludingGravityY),
-                          static_cast<float>(-e->accelerationIncludingGravityZ)) /
-                     kStandardGravity;
+  if (!g_pending.motion) Log::Info("input: the first device motion reading");
+  g_pending.motion = Vec3(static_cast<float>(-x), static_cast<float>(-y), static_cast<float>(-z)) / kStandardGravity;
   return EM_FALSE;
 }
 
@@ -28,7 +33,11 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
 bool StartPageInput() {
   if (!g_started) {
     g_started = true;
-    g_listening = emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnMotion) == EMSCRIPTEN_RESULT_SUCCESS;
+    // Called on the page's main thread itself: "the calling thread" can name a worker in a
+    // threaded build, where the readings would be lost.
+    g_listening = emscripten_set_devicemotion_callback_on_thread(nullptr, EM_FALSE, OnMotion,
+                                                                 EM_CALLBACK_THREAD_CONTEXT_MAIN_BROWSER_THREAD) ==
+                  EMSCRIPTEN_RESULT_SUCCESS;
   }
   return g_listening;
 }
