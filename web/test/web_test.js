@@ -106,12 +106,12 @@ const cases = [
     const bowl = s.objects.bowl.screen;
     await g.drag([bowl[0], bowl[1] + 20], kBowlAside, 10);
     s = await g.waitFor((st) => st.result !== null, 'the result', 30000);
-    await g.page.waitForTimeout(1500);
-    s = await g.state();
-    await g.page.screenshot({ path: path.join(outDir, 'table-result.png') });
+    // A win is paid as the notes come back across the mat: the wallet settles a moment later.
     const won = s.result === 'EVEN';
-    check(s.wallet === walletBefore + (won ? staked : -staked),
-      `the wallet after ${s.result} with ${staked} on EVEN: ${walletBefore} -> ${s.wallet}`);
+    const expected = walletBefore + (won ? staked : -staked);
+    s = await g.waitFor((st) => st.wallet === expected && st.stakeEven === 0 && st.stakeOdd === 0,
+      `the wallet after ${s.result} with ${staked} on EVEN to be ${walletBefore} ${won ? '+' : '-'} ${staked}`, 20000);
+    await g.page.screenshot({ path: path.join(outDir, 'table-result.png') });
     check(s.historyBoard && s.historyBoard.beads.length > 0, 'the history board shows the turn');
     const kept = { wallet: s.wallet, stakeEven: s.stakeEven, stakeOdd: s.stakeOdd, beads: s.historyBoard.beads };
     report.turn = { result: s.result, staked, walletBefore, walletAfter: s.wallet };
