@@ -3,7 +3,10 @@
 // writes "first frame shown" to stderr (the line the game writes with --trace) and quits. The
 // start-up benchmark times both from launch to that line.
 //
-// Run: tarvona_bare_window [--keep]   (--keep leaves the window up until it is closed)
+// Run: tarvona_bare_window [--keep | --present]
+//   --keep     leaves the window up until it is closed
+//   --present  also presents a cleared frame at every refresh (vertical sync on) until it is
+//              closed or killed: the floor of what showing a window costs, for the idle benchmark
 #include <SDL.h>
 
 #include <cstdio>
@@ -39,7 +42,8 @@ SDL_GLContext MakeContext(SDL_Window*& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool keep = argc > 1 && std::strcmp(argv[1], "--keep") == 0;
+  const bool present = argc > 1 && std::strcmp(argv[1], "--present") == 0;
+  const bool keep = present || (argc > 1 && std::strcmp(argv[1], "--keep") == 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
     return 1;
@@ -59,7 +63,16 @@ int main(int argc, char** argv) {
   finish();
   std::fprintf(stderr, "first frame shown\n");
   std::fflush(stderr);
-  while (keep) {
+  if (present) SDL_GL_SetSwapInterval(1);
+  while (present) {
+    SDL_Event ev;
+    bool quit = false;
+    while (SDL_PollEvent(&ev)) quit = quit || ev.type == SDL_QUIT;
+    if (quit) break;
+    clear(kColorBufferBit);
+    SDL_GL_SwapWindow(window);
+  }
+  while (keep && !present) {
     SDL_Event ev;
     if (SDL_WaitEvent(&ev) && ev.type == SDL_QUIT) break;
   }

@@ -4,11 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/consent.h"
+#include "ads/consent/consent.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
-#include "table/game_main.h"
 
 namespace tv {
 
@@ -23,9 +22,6 @@ std::string AmountText(double amount) {
   while (!s.empty() && s.back() == '0') s.pop_back();
   return s;
 }
-
-/// What GameMain::RewardAd pays the live table; a reward for the stored wallet pays the same.
-constexpr int kTableReward = 100;
 
 std::string ErrorText(const AdError* error) { return error ? error->ToString() : std::string(); }
 
@@ -296,13 +292,13 @@ void AdController::RewardVideo() {
   ++rewardsCredited_;
   // The live table against the computer takes the reward into its wallet; with no such table
   // (left already, or a table with friends, which has no money) it goes to the stored wallet.
-  GameMain* table = GameMain::instance.get();
-  if (table && GameMain::isPlayWithCom) {
+  if (payLiveTable && payLiveTable()) {
     Log::Trace("ad reward credited to the table");
-    table->RewardAd();
-  } else {
+  } else if (payStoredWallet) {
     Log::Trace("ad reward credited to the stored wallet");
-    GameMain::RewardAdStored(kTableReward);
+    payStoredWallet();
+  } else {
+    Log::Error("ad reward earned with no wallet to pay it into");
   }
 }
 

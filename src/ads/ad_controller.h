@@ -18,11 +18,14 @@
 //
 // Reward hand-over: the reward callback only logs, reloads, cancels a pending RewardVideo and arms
 // a new one 0.5 s later, so reports within 0.5 s of each other credit the table once. RewardVideo
-// pays the live table against the computer (GameMain::RewardAd), or, when there is none, the
-// stored wallet (GameMain::RewardAdStored), so an earned reward is never lost.
+// pays through the two payees the scene gives it: the live table against the computer when there
+// is one (payLiveTable answers whether it took the reward), or else the stored wallet
+// (payStoredWallet), so an earned reward is never lost. The controller knows neither the table
+// nor the store's wallet itself.
 //
 // With blockAds every operation does nothing except the two can-show queries and RewardVideo; a
 // stored "RemoveAd" other than 0 switches banner and interstitial off (rewarded ads stay).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +62,13 @@ class AdController : public Component {
 
   /// Switches every advertising operation off; a scene value, never changed at run time.
   bool blockAds = false;
+
+  // --- Who a reward pays (scene values) ---
+  /// Pays the live table against the computer; false when there is none to pay (left already,
+  /// or a table with friends, which has no money).
+  std::function<bool()> payLiveTable;
+  /// Pays the stored wallet, for when no live table took the reward.
+  std::function<void()> payStoredWallet;
 
   // --- Lifecycle ---
   void Awake() override;

@@ -6,7 +6,7 @@
 // A value that cannot be used is reported in the log and the default is kept.
 #include <string>
 
-#include "ads/house_ad_network.h"
+#include "ads/house/house_ad_network.h"
 
 namespace tv {
 

@@ -112,8 +112,15 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   audit->add_option("--shakes", fair.shakes, "Consecutive physical shakes with friends")
       ->check(CLI::PositiveNumber)
       ->excludes(deals);
+  audit->add_option("--strength", fair.strength, "Shakes: every swing this strong (default: a player's mix)")
+      ->check(CLI::Range(0.25f, 10.0f));
   audit->add_flag("--json", fair.json, "One JSON object");
-  for (CLI::App* sub : {history, verify, audit}) sub->fallthrough();  // --data-dir, --seed after the name
+  auto* fairCmd = app.add_subcommand("fair", "The player's seed in every deal against the computer");
+  fairCmd->require_subcommand(1);
+  auto* clientSeed = fairCmd->add_subcommand("client-seed", "Set the player's seed to TEXT, or to a fresh one");
+  std::string seedWords;
+  clientSeed->add_option("TEXT", seedWords, "1 to 64 printable ASCII characters");
+  for (CLI::App* sub : {history, verify, audit, fairCmd, clientSeed}) sub->fallthrough();  // --data-dir after the name
 
   AppOptions::ResetCommand reset;
   auto* resetCmd = app.add_subcommand(
@@ -132,6 +139,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     out.seedGiven = true;
   }
   if (*prefs) out.prefsArgs = prefs->remaining();
+  if (*clientSeed) {
+    fair.name = "client-seed";
+    if (clientSeed->count("TEXT")) fair.clientSeed = seedWords;
+    out.fairCommand = fair;
+  }
   if (*resetCmd) out.resetCommand = reset;
   if (!windowText.empty()) {
     const WindowSize size = *ParseWindowSize(windowText);
@@ -143,6 +155,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     fair.name = sub->get_name();
     if (fair.name == "audit" && fair.deals == 0 && fair.shakes == 0) {
       std::cerr << "tarvona audit: say --deals N or --shakes N\n";
+      return 2;
+    }
+    if (fair.name == "audit" && fair.strength > 0 && fair.shakes == 0) {
+      std::cerr << "tarvona audit: --strength goes with --shakes N\n";
       return 2;
     }
     out.fairCommand = fair;

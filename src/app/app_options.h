@@ -33,7 +33,7 @@ struct AppOptions {
     bool yes = false;  ///< no question asked
   };
   std::optional<ResetCommand> resetCommand;
-  /// `history`, `verify` or `audit` with their options, when one of them was asked for.
+  /// `history`, `verify`, `audit` or `fair client-seed` with their options, when one was asked for.
   struct FairCommand {
     std::string name;
     bool json = false;
@@ -41,6 +41,8 @@ struct AppOptions {
     long deals = 0;           ///< audit: deals through the table's dealing code
     long shakes = 0;          ///< audit: consecutive physical shakes with friends
     int64_t turn = 0;         ///< verify: one turn (0: every kept turn)
+    float strength = 0;       ///< audit --shakes: every swing this strong (0: the mix a player makes)
+    std::optional<std::string> clientSeed;  ///< fair client-seed: the new seed (none: a fresh one)
   };
   std::optional<FairCommand> fairCommand;
   /// `prefs ...` words when the prefs tool was asked for.

@@ -14,25 +14,35 @@
 #include "platform/services/turn_seeds.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
+#include "table/turn_check.h"
+#include "table/player_seed.h"
 
 namespace tv {
 
 namespace {
 
-std::string IsoTime(int64_t t) {
-  const std::time_t tt = static_cast<std::time_t>(t);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
-
 nlohmann::json TurnJson(const TurnRecord& t) {
-  return {{"turn", t.id},         {"time", IsoTime(t.time) + "Z"}, {"mode", t.mode},   {"result", t.result},
-          {"count", t.count},     {"stakeEven", t.stakeEven},      {"stakeOdd", t.stakeOdd},
-          {"net", t.net},         {"wallet", t.wallet},            {"riding", t.riding},
-          {"commitment", t.commitment}, {"seed", t.seed}};
+  nlohmann::json stakes = {{"even", t.stakeEven}, {"odd", t.stakeOdd}};
+  return {{"turn", t.id},
+          {"time", TurnTimeText(t.time)},
+          {"mode", t.mode},
+          {"result", t.result},
+          {"count", t.count},
+          {"faces", t.faces},
+          {"stakeEven", t.stakeEven},
+          {"stakeOdd", t.stakeOdd},
+          {"stakes", stakes},
+          {"net", t.net},
+          {"wallet", t.wallet},
+          {"riding", t.riding},
+          {"added", t.added},
+          {"commitment", t.commitment},
+          {"seed", t.seed},
+          {"clientSeed", t.clientSeed},
+          {"nonce", t.nonce},
+          {"scheme", t.scheme},
+          {"prevChain", t.prevChain},
+          {"chain", t.chain}};
 }
 
 std::string Money(int64_t v) { return (v < 0 ? "-$" : "$") + std::to_string(v < 0 ? -v : v); }
@@ -49,19 +59,39 @@ int ListHistory(TurnHistory& history, const AppOptions::FairCommand& c, std::ost
     out << "no turns recorded yet\n";
     return 0;
   }
-  char line[256];
-  std::snprintf(line, sizeof line, "%6s  %-19s  %-8s  %-4s  %5s  %7s  %7s  %8s  %9s  %s\n", "turn", "time (UTC)",
-                "mode", "", "count", "EVEN", "ODD", "won", "wallet", "commitment");
+  char line[320];
+  std::snprintf(line, sizeof line, "%6s  %-20s  %-8s  %-4s  %5s  %5s  %7s  %7s  %8s  %9s  %s\n", "turn", "time (UTC)",
+                "mode", "", "count", "faces", "EVEN", "ODD", "won", "wallet", "commitment");
   out << line;
   for (const TurnRecord& t : turns) {
     const bool com = t.mode == "computer";
-    std::snprintf(line, sizeof line, "%6lld  %-19s  %-8s  %-4s  %5d  %7s  %7s  %8s  %9s  %s\n",
-                  static_cast<long long>(t.id), IsoTime(t.time).c_str(), t.mode.c_str(), t.result.c_str(), t.count,
-                  com ? Money(t.stakeEven).c_str() : "-", com ? Money(t.stakeOdd).c_str() : "-",
-                  com ? ((t.net > 0 ? "+" : "") + Money(t.net)).c_str() : "-", com ? Money(t.wallet).c_str() : "-",
-                  com ? t.commitment.substr(0, 8).c_str() : "");
+    // The whole commitment: a shortened one could be matched by a second seed.
+    std::snprintf(line, sizeof line, "%6lld  %-20s  %-8s  %-4s  %5d  %5s  %7s  %7s  %8s  %9s  %s\n",
+                  static_cast<long long>(t.id), TurnTimeText(t.time).c_str(), t.mode.c_str(), t.result.c_str(), t.count,
+                  t.faces.empty() ? "-" : t.faces.c_str(), com ? Money(t.stakeEven).c_str() : "-",
+                  com ? Money(t.stakeOdd).c_str() : "-", com ? ((t.net > 0 ? "+" : "") + Money(t.net)).c_str() : "-",
+                  com ? Money(t.wallet).c_str() : "-", com ? t.commitment.c_str() : "");
     out << line;
   }
+  return 0;
+}
+
+int SetClientSeed(const AppOptions::FairCommand& c, const std::string& dataDir) {
+  const std::string seed = c.clientSeed ? *c.clientSeed : PlayerSeed::Fresh();
+  if (!PlayerSeed::IsValid(seed)) {
+    std::cerr << "tarvona fair client-seed: a seed is 1 to " << PlayerSeed::kMaxLength
+              << " printable ASCII characters (space to ~), got \"" << seed << "\"\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  std::string error;
+  auto store = SqlitePrefStore::Open(dataDir + "/prefs.sqlite3", &error);
+  if (!store || !PlayerSeed::Set(*store, seed)) {
+    std::cerr << "tarvona fair client-seed: " << (store ? "the store refused the seed" : error) << "\n";
+    return 2;
+  }
+  std::cout << "client seed " << seed << " (from the next sealed turn)\n";
   return 0;
 }
 
@@ -104,8 +134,9 @@ int RunAudit(const AppOptions& o, std::ostream& out, std::ostream& err) {
 std::vector<uint8_t> AuditDeals(long n) {
   std::vector<uint8_t> faces;
   faces.reserve(static_cast<size_t>(n));
+  // The player's seed of an audit is its own, fixed; the turn's number counts the deals.
   for (long i = 0; i < n; ++i) {
-    const Deal d = DealFromTurnSeed(TurnSeeds::Next());
+    const Deal d = DealForTurn(TurnSeeds::Next(), "audit", i + 1);
     // Read as the table reads the seeds it laid: from the orientation, as the engine answers it.
     int f = 0;
     for (int s = 0; s < 4; ++s)
@@ -113,27 +144,6 @@ std::vector<uint8_t> AuditDeals(long n) {
     faces.push_back(static_cast<uint8_t>(f));
   }
   return faces;
-}
-
-std::string VerifyTurn(const TurnRecord& t) {
-  const std::string name = "turn " + std::to_string(t.id) + ": ";
-  const auto seed = Bytes32FromHex(t.seed);
-  const auto commitment = Bytes32FromHex(t.commitment);
-  if (!seed) return name + "the stored seed \"" + t.seed + "\" is not 64 hexadecimal digits";
-  if (!commitment) return name + "the stored commitment \"" + t.commitment + "\" is not 64 hexadecimal digits";
-  std::string why;
-  const std::string hash = ToHex(Sha256(*seed));
-  if (*commitment != Sha256(*seed))
-    why += name + "the seed does not match its commitment: SHA-256 of the seed is " + hash +
-           ", the commitment shown before the lift was " + t.commitment + "\n";
-  const Deal d = DealFromTurnSeed(*seed);
-  if (d.count() != t.count)
-    why += name + "the seed deals " + std::to_string(d.count()) + " turned-over seeds, the history says " +
-           std::to_string(t.count) + "\n";
-  const std::string dealt = d.odd() ? "ODD" : "EVEN";
-  if (t.result != dealt) why += name + "the seed deals " + dealt + ", the history says " + t.result + "\n";
-  if (!why.empty()) why.pop_back();
-  return why;
 }
 
 int VerifyHistory(TurnHistory& history, int64_t turn, std::ostream& out, std::ostream& err) {
@@ -148,36 +158,35 @@ int VerifyHistory(TurnHistory& history, int64_t turn, std::ostream& out, std::os
   } else {
     turns = history.Recent(0);
   }
-  int checked = 0, wrong = 0;
-  for (const TurnRecord& t : turns) {
-    if (t.mode != "computer") {
-      if (turn > 0) out << "turn " << t.id << ": played with friends, a physical shake: nothing to verify\n";
-      continue;
-    }
-    ++checked;
-    const std::string why = VerifyTurn(t);
-    if (why.empty()) {
-      out << "turn " << t.id << ": verified\n";
-    } else {
-      out << why << "\n";
-      ++wrong;
-    }
+  if (turns.empty()) {
+    out << "no turns to verify\n";
+    return 2;
   }
-  if (checked == 0) {
-    out << "no turns against the computer to verify\n";
-    return turn > 0 ? 0 : 2;
+  // One turn is checked on its own; the whole history also row against row.
+  HistoryFindings f;
+  if (turn > 0)
+    f.rows.push_back({turns[0].id, CheckTurn(turns[0])});
+  else
+    f = CheckHistory(turns);
+  for (const HistoryFindings::Row& r : f.rows) {
+    if (r.problems.empty()) out << "turn " << r.turn << ": verified\n";
+    for (const std::string& p : r.problems) out << "turn " << r.turn << ": " << p << "\n";
   }
-  if (wrong == 0) {
-    out << "verified: " << checked << (checked == 1 ? " turn\n" : " turns\n");
+  const size_t n = f.rows.size();
+  if (f.bad() == 0) {
+    out << "verified: " << n << (n == 1 ? " turn" : " turns");
+    if (turn == 0) out << ", the chain unbroken from " << turns.front().prevChain;
+    out << "\n";
     return 0;
   }
-  out << wrong << " of " << checked << " turns disagree\n";
+  out << f.bad() << " of " << n << " turns disagree; the first is turn " << f.firstBad() << "\n";
   return 1;
 }
 
 int RunFairCommand(const AppOptions& o, const std::string& dataDir) {
   const AppOptions::FairCommand& c = *o.fairCommand;
   if (c.name == "audit") return RunAudit(o, std::cout, std::cerr);
+  if (c.name == "client-seed") return SetClientSeed(c, dataDir);
   // The history lives in the store file; these commands never create one.
   const std::string path = dataDir + "/prefs.sqlite3";
   std::error_code ec;

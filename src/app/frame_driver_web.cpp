@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/desktop_frame_loop.h"
 #include "app/state_dump.h"
 #include "app/windowed_run.h"
 #include "assets/table_assets.h"
@@ -40,6 +41,8 @@ void OneFrame(void*) {
 }  // namespace
 
 int DriveWindowedRun(std::unique_ptr<WindowedRun> run) {
+  // The idle decorations come to rest after a while without input, as on the desktop.
+  run->runtime().engine->SetIdleRest(kIdleRestAfter);
   run->runtime().engine->SetSceneLoadGate([](const std::string& scene) {
     if (scene == scene_name::kStart || scene == scene_name::kTrademark) return true;  // no table assets there
     PrepareTableAssetsInBackground();  // started after the first frame; at once if not yet

@@ -13,10 +13,10 @@
 
 #include "ads/ad_network.h"
 #include "ads/ad_settings.h"
-#include "ads/house_ad_network.h"
-#include "ads/consent.h"
-#include "ads/desktop_consent_service.h"
-#include "ads/scripted_consent_service.h"
+#include "ads/house/house_ad_network.h"
+#include "ads/consent/consent.h"
+#include "ads/consent/desktop_consent_service.h"
+#include "ads/consent/scripted_consent_service.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/reset_command_internal.h"
@@ -49,9 +49,10 @@
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
-#include "storage/process_globals.h"
+#include "storage/save_load_data.h"
+#include "flow/process_globals.h"
 #include "table/game_main.h"
 
 namespace tv {
@@ -112,7 +113,29 @@ int RunPrefsTool(const AppOptions& o) {
     std::cerr << "tarvona prefs: cannot open the store in " << dir << ": " << error << "\n";
     return 2;
   }
-  return RunPrefsCommand(*store, *o.prefsArgs, std::cout, std::cerr);
+  // The money keys are stored with their check copies: a hand edit writes both (or is refused,
+  // saying why), so that the next start reads what was set instead of falling back to $25.
+  const std::vector<std::string>& args = *o.prefsArgs;
+  if (args.size() >= 3 && args[0] == "set" && MoneyRecord::IsProtected(args[1])) {
+    for (size_t i = 3; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (a != "--type" && a != "--type=string" && !(i > 3 && args[i - 1] == "--type" && a == "string")) {
+        std::cerr << "tarvona prefs: \"" << args[1] << "\" is stored as text with its check copy; \"" << a
+                  << "\" does not apply to it\n";
+        return 2;
+      }
+    }
+    SaveLoadData::SetStore(store.get());
+    std::string why;
+    const bool set = MoneyRecord::SetByHand(args[1], args[2], &why);
+    SaveLoadData::SetStore(nullptr);
+    if (!set) {
+      std::cerr << "tarvona prefs: not set: " << why << "\n";
+      return 2;
+    }
+    return 0;
+  }
+  return RunPrefsCommand(*store, args, std::cout, std::cerr);
 }
 
 /// The consent service: the scriptable one when TARVONA_CONSENT_SCRIPT is set (tests), else our

@@ -64,7 +64,7 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
       ok = false;
       break;
     }
-    pushed->Shake(1);  // the default strength of a swing
+    pushed->Shake(given.fairCommand && given.fairCommand->strength > 0 ? given.fairCommand->strength : 1);
     hand.Frames(12);
     hand.Frames(90);   // the seeds settle under the bowl
     hand.OpenBowl();

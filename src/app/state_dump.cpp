@@ -1,6 +1,6 @@
 #include "app/state_dump.h"
 
-#include "ads/consent.h"
+#include "ads/consent/consent.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/script_source.h"
@@ -19,7 +19,11 @@ nlohmann::json DumpState(const Engine& engine) {
     for (const auto& c : obj->components())
       if (c->isActiveAndEnabled()) c->DumpState(out);
   }
-  if (const UISystem* ui = engine.Get<UISystem>()) ui->DumpButtons(out["buttons"]);
+  if (const UISystem* ui = engine.Get<UISystem>()) {
+    ui->DumpButtons(out["buttons"]);
+    ui->DumpTexts(out["texts"]);
+  }
+  out["screenSize"] = {engine.screen().width, engine.screen().height};
   if (const ConsentService* consent = engine.Get<ConsentService>()) {
     consent->DumpState(out["consent"]);
     out["consent"]["gathering"] = consent->gathering();

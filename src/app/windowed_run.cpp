@@ -22,13 +22,10 @@ bool WindowedRun::Hidden() const {
   return !engine.screen().shown && input && input->source();
 }
 
-bool WindowedRun::WaitForInput(int milliseconds) {
-  InputSystem* input = runtime_->engine->Get<InputSystem>();
-  return input && input->source() && input->source()->WaitForInput(milliseconds);
-}
-
 void WindowedRun::Idle() {
-  runtime_->engine->RunFrame(0);
+  Engine& engine = *runtime_->engine;
+  engine.RunFrame(0);
+  if (engine.screen().shown) engine.screen().exposed = true;  // its pixels are to be shown again
   last_ = std::chrono::steady_clock::now();
 }
 
@@ -37,14 +34,11 @@ void WindowedRun::Step() {
   const float dt = std::min(0.25f, std::chrono::duration<float>(now - last_).count());
   last_ = now;
   runtime_->engine->RunFrame(dt);
-  if (afterFrame_) afterFrame_();
+  AfterFrame();
 }
 
-std::chrono::microseconds WindowedRun::FrameBudget() const {
-  const Screen& screen = runtime_->engine->screen();
-  if (screen.vSync) return std::chrono::microseconds(0);
-  const int fps = screen.targetFrameRate > 0 ? screen.targetFrameRate : 60;
-  return std::chrono::microseconds(1000000 / fps);
+void WindowedRun::AfterFrame() {
+  if (afterFrame_) afterFrame_();
 }
 
 int WindowedRun::Finish() {

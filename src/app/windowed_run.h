@@ -1,13 +1,13 @@
 #pragma once
-// A windowed run of the game, split into frames so that either a loop of ours (the desktop) or
-// the browser (one call a displayed frame) can drive it. Everything the frames use lives in this
-// object, on the heap: in the browser main() returns before the first frame, and its stack with it.
+// A windowed run of the game, split into frames so that either a loop of ours (the desktop:
+// RunDesktopFrames in desktop_frame_loop.h) or the browser (one call a displayed frame) can drive
+// it. Everything the frames use lives in this object, on the heap: in the browser main() returns
+// before the first frame, and its stack with it.
 //
-//   desktop (frame_driver.cpp)            browser (frame_driver_web.cpp)
-//   while (!run.Done())                   every animation frame:
-//     Hidden()? WaitForInput -> Idle()      Done()? Finish(), stop
-//     else Step(), then sleep to pace       Hidden()? Idle() : Step()
-//   Finish()
+//   desktop (frame_driver.cpp)                 browser (frame_driver_web.cpp)
+//   RunDesktopFrames(engine, Done, AfterFrame)   every animation frame:
+//   Finish()                                       Done()? Finish(), stop
+//                                                  Hidden()? Idle() : Step()
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,14 +29,12 @@ class WindowedRun {
   bool Done() const;
   /// The window is hidden or minimised: as a phone app in the background, no time passes then.
   bool Hidden() const;
-  /// Waits up to `milliseconds` for something from the window; true when something came.
-  bool WaitForInput(int milliseconds);
   /// A frame in which no time passes: what the window reported (its return, a quit) is read.
   void Idle();
-  /// One frame of the time passed since the last, at most a quarter second.
+  /// One frame of the time passed since the last, at most a quarter second, then AfterFrame().
   void Step();
-  /// How long a frame should take when the display does not pace it; zero when it does.
-  std::chrono::microseconds FrameBudget() const;
+  /// What runs after each frame that let time pass.
+  void AfterFrame();
   /// After the last frame: checks the screenshot, prints the state dump, closes the runtime (the
   /// store keeps everything). Returns the exit code.
   int Finish();

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -6,12 +6,15 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/random.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 
 void PlayAudioCollider::OnCollisionEnter(const Collision& c) {
   if (listAudio.empty() || std::find(listTag.begin(), listTag.end(), c.tag()) == listTag.end()) return;
+  const double now = engine().time().time;
+  if (now - lastPlayed_ < quietSeconds) return;
+  lastPlayed_ = now;
   const auto& clip = listAudio[static_cast<size_t>(Random::Range(0, static_cast<int>(listAudio.size())))];
   const Camera* cam = Camera::main();
   const Vec3 at = cam ? cam->transform().position() : transform().position();

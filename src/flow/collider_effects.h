@@ -12,13 +12,18 @@
 namespace tv {
 
 /// Plays one of listAudio, chosen at random, at the main camera when a collision begins with an
-/// object whose tag is in listTag, at the action-sound volume.
+/// object whose tag is in listTag, at the action-sound volume. A contact that begins again within
+/// quietSeconds of the last sound (a body rocking as it settles) plays nothing.
 class PlayAudioCollider : public Component {
   TV_COMPONENT(PlayAudioCollider)
  public:
   std::vector<std::shared_ptr<AudioClip>> listAudio;
   std::vector<std::string> listTag;
+  float quietSeconds = 0;
   void OnCollisionEnter(const Collision& c) override;
+
+ private:
+  double lastPlayed_ = -1e9;
 };
 
 /// A tag and the effect template copied when a body of that tag starts touching.

@@ -8,7 +8,11 @@ namespace tv {
 
 void RotateObject::OnEnable() { childRB = gameObject()->GetComponentInChildren<Rigidbody>(); }
 
-void RotateObject::Update() { Step(engine().time().deltaTime); }
+void RotateObject::Update() {
+  const Time& t = engine().time();
+  if (!restsWhenIdle) return Step(t.deltaTime);
+  if (t.idleMotion > 0) Step(t.deltaTime * t.idleMotion);  // at rest it is left where it stopped
+}
 
 void RotateObject::Step(float dt) {
   if (randomOther) {

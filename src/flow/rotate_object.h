@@ -21,6 +21,8 @@ class RotateObject : public Component {
   Space space = Space::Self;
   /// The first rigid body on the object or its children (found when enabled).
   Rigidbody* childRB = nullptr;
+  /// An idle decoration: it slows and stops with Time::idleMotion while nobody touches the game.
+  bool restsWhenIdle = false;
   bool randomOther = false;
   float timeRandomDura = 0;
   float timeRandom = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

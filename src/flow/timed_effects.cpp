@@ -3,7 +3,7 @@
 #include "platform/animation/particle_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

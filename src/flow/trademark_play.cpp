@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/gui.h"
 #include "platform/render/resources.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

@@ -29,6 +29,7 @@ inline constexpr const char* kSettingASound = "SettingASound";
 inline constexpr const char* kSettingBSound = "SettingBSound";
 inline constexpr const char* kSettingLanguage = "SettingLanguage";
 inline constexpr const char* kSettingTypeDis = "SettingTypeDis";
+inline constexpr const char* kSettingFullScreen = "SettingFullScreen";
 inline constexpr const char* kToRateApp = "ToRateApp";
 inline constexpr const char* kToRateAppCancel = "ToRateAppCancel";
 inline constexpr const char* kPlayButton = "PlayButton";

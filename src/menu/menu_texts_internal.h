@@ -3,24 +3,26 @@
 // and the 3D buttons' labels, the quit, information and converter boxes (MenuTexts).
 #include <string>
 
+#include "storage/language.h"
+
 namespace tv {
 
 struct MenuTexts {
-  std::string playFriend, playComputer, setting, infor, quit, other, rate;
-  std::string titleQuit, okQuit, cancelQuit, contentQuit;
-  std::string titleInfor, okInfor, cancelInfor, contentInfor0, contentInfor1, contentInfor2;
-  std::string titleMMoney, okMMoney;
+  Phrase playFriend, playComputer, setting, infor, quit, other, rate;
+  Phrase titleQuit, okQuit, cancelQuit, contentQuit;
+  Phrase titleInfor, okInfor, cancelInfor, contentInfor0, contentInfor1, contentInfor2;
+  Phrase titleMMoney, okMMoney;
   /// The record line's words before the amount.
-  std::string highMoney;
+  Phrase highMoney;
 
-  /// Vietnamese for language 1, English for any other value.
-  static const MenuTexts& For(int language);
+  static const MenuTexts& For(Language language);
 };
 
 struct MenuSettingTexts {
-  std::string title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
+  Phrase title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
+  Phrase fullScreen;  ///< the desktop window's full-screen switch
 
-  static const MenuSettingTexts& For(int language);
+  static const MenuSettingTexts& For(Language language);
   /// "ON"/"BẬT" for a volume of exactly 1, else "OFF"/"TẮT".
   const std::string& OnOff(float volume) const { return volume == 1 ? on : off; }
   /// "TYPE 1", "TYPE 2", else "TYPE 3" (or "LOẠI ...").

@@ -52,6 +52,8 @@ void PageMenu::Awake() {
                           {"textBSound", textBSound},
                           {"textLanguage", textLanguage},
                           {"textTypeDis", textTypeDis},
+                          {"textTitleFullScreen", textTitleFullScreen},
+                          {"textFullScreen", textFullScreen},
                           {"textTitleQuit", textTitleQuit},
                           {"textContentQuit", textContentQuit},
                           {"textTitleInfor", textTitleInfor},

@@ -25,7 +25,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics_world.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 
@@ -80,6 +80,9 @@ class PageMenu : public Component {
   Text* textBSound = nullptr;
   Text* textLanguage = nullptr;
   Text* textTypeDis = nullptr;
+  /// The full-screen row (a desktop window filling the screen): its caption and its ON/OFF value.
+  Text* textTitleFullScreen = nullptr;
+  Text* textFullScreen = nullptr;
   Text* textTitleQuit = nullptr;
   Text* textBOkQuit = nullptr;
   Text* textBCanQuit = nullptr;
@@ -162,7 +165,7 @@ class PageMenu : public Component {
   // What some of OnClickButton's commands do (page_menu_commands.cpp).
   void ShowNextInformationPage();
   void ApplySettings();
-  void ShowSettingChoices() { UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC); }
+  void ShowSettingChoices();
   /// An on/off choice of the settings box (1 on, 0 off) turned over, and shown.
   template <class T>
   void ToggleChoice(T& choice) {
@@ -194,6 +197,7 @@ class PageMenu : public Component {
   int indexPageInfor = 0;
   float aSound = 1, aSoundC = 1, bSound = 1, bSoundC = 1;
   int typeDis = 2, typeDisC = 2;
+  int fullScreenC = 0;  ///< working copy of the full-screen switch: 1 on, 0 off
   int language = 0, languageC = 0;
   /// The rating check's connectivity request while it runs.
   std::unique_ptr<WebRequest> rateRequest;

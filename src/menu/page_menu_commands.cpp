@@ -54,6 +54,7 @@ void PageMenu::OnClickButton(const std::string& name) {
       {kSettingASound, [](PageMenu& m) { m.ToggleChoice(m.aSoundC); }},
       {kSettingBSound, [](PageMenu& m) { m.ToggleChoice(m.bSoundC); }},
       {kSettingLanguage, [](PageMenu& m) { m.ToggleChoice(m.languageC); }},
+      {kSettingFullScreen, [](PageMenu& m) { m.ToggleChoice(m.fullScreenC); }},
       {kSettingTypeDis,
        [](PageMenu& m) {
          m.typeDisC = m.typeDisC == 1 ? 2 : (m.typeDisC == 2 ? 3 : 1);
@@ -90,6 +91,8 @@ void PageMenu::ApplySettings() {
   svc.prefs->SetFloat(kKeyAudioBackground, bSoundC);
   svc.prefs->SetInt(kKeyLang, languageC);
   svc.prefs->SetInt(kKeyTypeDis, typeDisC);
+  svc.prefs->SetInt(kKeyFullScreen, fullScreenC);
+  engine().screen().fullScreen = fullScreenC == 1;  // the window follows at its next frame
   language = languageC;
   Modules::SetLanguage(languageC);
   Modules::volumeA = aSoundC;

@@ -34,12 +34,20 @@ void PageMenu::OpenSettings() {
   aSoundC = aSound;
   bSoundC = bSound;
   languageC = language;
-  UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
+  fullScreenC = engine().screen().fullScreen ? 1 : 0;
+  ShowSettingChoices();
   OpenBox(settingBox);
 }
 
+void PageMenu::ShowSettingChoices() {
+  UpdateLangSetting(aSoundC, bSoundC, languageC, typeDisC);
+  const MenuSettingTexts& t = MenuSettingTexts::For(LanguageOf(languageC));
+  Set(textTitleFullScreen, t.fullScreen);
+  Set(textFullScreen, t.OnOff(static_cast<float>(fullScreenC)));
+}
+
 void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int languageInput, int typeDisInput) {
-  const MenuSettingTexts& t = MenuSettingTexts::For(languageInput);
+  const MenuSettingTexts& t = MenuSettingTexts::For(LanguageOf(languageInput));
   Set(textTitleSet, t.title);
   Set(textTitleASound, t.aSound);
   Set(textTitleBSound, t.bSound);
@@ -55,10 +63,10 @@ void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int langu
 
 void PageMenu::UpdateAllLangMenu() {
   language = svc.prefs->GetInt(kKeyLang, 0);
-  const bool vi = language == 1;
+  const bool vi = LanguageOf(language) == Language::Vietnamese;
   titleLogoEN->SetActive(!vi);
   titleLogoVN->SetActive(vi);
-  const MenuTexts& t = MenuTexts::For(language);
+  const MenuTexts& t = MenuTexts::For(LanguageOf(language));
   Set(textBPlayFriend, t.playFriend);
   Set(textBPlayComputer, t.playComputer);
   Set(textBSetting, t.setting);

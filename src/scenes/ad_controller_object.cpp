@@ -3,6 +3,8 @@
 #include "ads/ad_controller.h"
 #include "platform/core/engine.h"
 #include "scenes/scenes.h"
+#include "table/game_main.h"
+#include "table/table_tuning.h"
 
 namespace tv {
 
@@ -20,6 +22,14 @@ void BuildAdController(Engine& e) {
   ads->isOnTop = false;
   ads->useBanner = true;
   ads->blockAds = false;
+  // A reward pays the live table against the computer, or else the stored wallet.
+  ads->payLiveTable = [] {
+    GameMain* table = GameMain::instance.get();
+    if (!table || !GameMain::isPlayWithCom) return false;
+    table->RewardAd();
+    return true;
+  };
+  ads->payStoredWallet = [] { GameMain::RewardAdStored(kRewardAdAmount); };
 }
 
 }  // namespace tv

@@ -288,6 +288,7 @@ void BuildHand(Engine& e, GameMain& game, const TableAssets& a) {
 
   auto idle = std::make_shared<AnimationClip>(table::kHandIdle, 2.4f, WrapMode::Loop);
   idle->AddVec3("", "localPosition", {{0, rest, Ease::Smooth}, {1.2f, rest + Vec3(0, 0.12f, 0), Ease::Smooth}, {2.4f, rest}});
+  idle->restsWhenIdle = true;  // the bob stops a while after the player's last touch
   AddRestPose(*idle, restEuler, kHandScale);
   auto change = std::make_shared<AnimationClip>(table::kHandChangeBet, 0.5f, WrapMode::Once);
   change->AddVec3("", "localPosition", {{0, rest}, {0.12f, rest + Vec3(0, -0.15f, 0)}, {0.3f, rest + Vec3(0, 0.35f, 0)}, {0.5f, rest}});
@@ -369,6 +370,7 @@ void BuildSetDownDecorations(Engine& e, GameMain& game, const TableAssets& a) {
   auto* knock = game.bowlObject->AddComponent<PlayAudioCollider>();
   knock->listAudio = {a.bowlOnFelt[0], a.bowlOnFelt[1]};
   knock->listTag = {table::kTagMat};
+  knock->quietSeconds = 0.6f;  // a bowl rocking as it settles on the felt knocks once
   BurstLook dust;
   dust.name = "effectSetDown";
   dust.texture = a.glow;
@@ -449,7 +451,7 @@ namespace tv {
 std::function<void(Font&)> TableLabelGlyphWarmer() {
   // What the mat labels can say in either language: a side's name, then ": $" and the stake.
   std::string letters = ": $0123456789";
-  for (int language : {0, 1}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
+  for (Language language : {Language::English, Language::Vietnamese}) letters += TableTexts::For(language).even + TableTexts::For(language).odd;
   return [letters = std::move(letters)](Font& font) {
     for (char32_t cp : DecodeUtf8(letters)) font.GetGlyph(cp, kMatLabelFontSize, kMatLabelFontStyle);
     font.ApplyAtlas();

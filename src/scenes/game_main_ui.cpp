@@ -1,5 +1,6 @@
 // The table's screen UI, laid out on the 800 x 480 reference screen:
 //   top left    EasyPanel with the wallet (moneyTotal)
+//   under it    FirstTurnHint, one line in the middle until the first turn ever
 //   top middle  the result word (textResuilt) over its ribbon (PanelResuilt)
 //   top right   RebetButton, DropButton and its Container (the reward button, BetButton)
 //   middle      GiftPanel, the day's gift as the table opens
@@ -10,7 +11,7 @@
 #include "assets/table_assets.h"
 #include "assets/textures.h"
 #include "flow/box_protocol.h"
-#include "menu/drop_down.h"
+#include "flow/drop_down.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_presets.h"
 #include "platform/audio/audio_source.h"
@@ -22,8 +23,9 @@
 #include "platform/ui/ui_rect.h"
 #include "scenes/game_main_parts_internal.h"
 #include "scenes/scene_effects.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
+#include "table/first_turn_hint.h"
 #include "table/gift_panel.h"
 #include "table/table_protocol.h"
 
@@ -102,7 +104,7 @@ Box MakeBox(UiBuilder& ui, GameObject* canvas, const std::string& name, Color ba
 
 void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   UiBuilder ui{e, a};
-  const bool vi = Modules::GetLanguage() == 1;
+  const bool vi = Modules::language() == Language::Vietnamese;
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
@@ -123,6 +125,20 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   notSaved->SetActive(false);
 
   BuildHistoryBoard(e, game, a, canvas);
+
+  // Under the top row, right of the hand and its note: how a turn goes, until the player's first
+  // turn ever. A little right of the middle, so it clears the hand on a wide screen and still
+  // fits a phone held upright (about 537 units wide). It catches no touches, so the mat and the
+  // bowl under it still work.
+  GameObject* hint = e.CreateObject("FirstTurnHint", &canvas->transform());
+  UIRect::Stretch(*hint->AddComponent<UIRect>());
+  auto* hintLine = hint->AddComponent<FirstTurnHint>();
+  hintLine->line = ui.Node("Line", hint, Vec2(0.5f, 1), Vec2(40, -71), Vec2(440, 26));
+  ui.Panel(hintLine->line, Color(0.08f, 0.04f, 0.02f, 0.7f), 10, false);
+  hintLine->label = ui.Label(hintLine->line, "textFirstTurnHint", "", 14, kCream, TextAnchor::MiddleCenter, false);
+  hintLine->label->resizeTextForBestFit = true;
+  hintLine->label->resizeTextMinSize = 10;
+  hintLine->label->resizeTextMaxSize = 14;
 
   // The result ribbon and word.
   GameObject* ribbon = ui.Node("PanelResuilt", canvas, Vec2(0.5f, 1), Vec2(0, -62), Vec2(360, 92));

@@ -124,6 +124,7 @@ void BuildDishProp(Engine& e, const TableAssets& a) {
   auto* turn = turntable->AddComponent<RotateObject>();
   turn->rotation = Vec3(0, -9, 0);
   turn->space = Space::Self;
+  turn->restsWhenIdle = true;
   Shape(e, "Plate", a.plateMesh, {dish.materials[kDishPlate]}, &turntable->transform());
   // The bowl set aside beside the plate, so the seeds on the plate show.
   GameObject* bowl = Shape(e, "Bowl", a.bowlMesh, {dish.materials[kDishBowlOuter], dish.materials[kDishBowlInner]},

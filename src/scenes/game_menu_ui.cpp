@@ -168,13 +168,15 @@ void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
   const Row rows[] = {{"RowASound", P::kSettingASound, &m.textTitleASound, &m.textASound},
                       {"RowBSound", P::kSettingBSound, &m.textTitleBSound, &m.textBSound},
                       {"RowLanguage", P::kSettingLanguage, &m.textTitleLang, &m.textLanguage},
-                      {"RowTypeDis", P::kSettingTypeDis, &m.textTitleTypeDis, &m.textTypeDis}};
-  for (int i = 0; i < 4; ++i) {
-    const float y = 100 - 54.0f * i;
-    GameObject* cap = ui.Node(rows[i].name, box.root, Vec2(0.5f), Vec2(-92, y - 14), Vec2(240, 44));
+                      {"RowTypeDis", P::kSettingTypeDis, &m.textTitleTypeDis, &m.textTypeDis},
+                      {"RowFullScreen", P::kSettingFullScreen, &m.textTitleFullScreen, &m.textFullScreen}};
+  // Five rows 44 units apart between the title and the OK and CANCEL buttons.
+  for (int i = 0; i < 5; ++i) {
+    const float y = 100 - 44.0f * i;
+    GameObject* cap = ui.Node(rows[i].name, box.root, Vec2(0.5f), Vec2(-92, y - 14), Vec2(240, 42));
     *rows[i].caption = ui.Label(cap, "Caption", 20, kInk, TextAnchor::MiddleLeft);
     ui.Button(std::string(rows[i].name) + "Value", rows[i].command, box.root, Vec2(0.5f), Vec2(128, y - 14),
-              Vec2(170, 44), Color(0.46f, 0.24f, 0.1f, 1), rows[i].value);
+              Vec2(170, 42), Color(0.46f, 0.24f, 0.1f, 1), rows[i].value);
   }
   ui.Button("ButtonSettingOK", P::kSettingOK, box.root, Vec2(0.5f, 0), Vec2(-100, 40), Vec2(160, 50), kGreen,
             &m.textBOkSet);

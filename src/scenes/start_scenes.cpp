@@ -9,7 +9,7 @@
 // scene is built.
 #include <algorithm>
 
-#include "ads/gdpr_script.h"
+#include "ads/consent/gdpr_script.h"
 #include "assets/orvik_logo.h"
 #include "flow/random_point.h"
 #include "flow/scene_names.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/scenes.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 
 namespace tv {
 

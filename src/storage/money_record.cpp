@@ -10,12 +10,44 @@
 namespace tv {
 
 namespace {
-// More digits than this is no amount any save could have written.
-constexpr size_t kMaxDigits = 18;
+
+constexpr const char* kHighKey = "highMoney";
+
+// Digits worth more than the ceiling (compared as text: there may be any number of them).
+bool BeyondCeiling(const std::string& digits) {
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return false;
+  const std::string v = digits.substr(first), ceiling = std::to_string(MoneyRecord::kCeiling);
+  return v.size() > ceiling.size() || (v.size() == ceiling.size() && v > ceiling);
+}
+
+// The stored amount under `key`, said in the log whenever it is not taken as it stands: beyond
+// the ceiling (read as the ceiling), or a value that fails its check copy or is no amount (read
+// as missing). The stored text itself is named, so that no amount is ever dropped unseen.
+std::optional<int> ReadAmount(const std::string& key, const char* what) {
+  const std::string text = SaveLoadData::LoadData(key, true);
+  PrefStore* store = SaveLoadData::store();
+  if (text.empty()) {
+    if (store && (store->HasKey(key) || store->HasKey(key + SaveLoadData::kCheckSuffix)))
+      Log::Warning(std::string("money: the stored ") + what + " \"" + store->GetString(key, "") +
+                   "\" does not match its check copy; it is not used (the stored values stay until the next save)");
+    return std::nullopt;
+  }
+  const auto amount = MoneyRecord::ParseAmount(text);
+  if (!amount) {
+    Log::Warning(std::string("money: the stored ") + what + " \"" + text.substr(0, 40) +
+                 "\" is no whole number of dollars; it is not used");
+  } else if (BeyondCeiling(text)) {
+    Log::Warning(std::string("money: the stored ") + what + " $" + text.substr(0, 40) +
+                 " is more than the table counts (a dollar at a time up to $16777216); it reads as $16777216");
+  }
+  return amount;
+}
+
 }  // namespace
 
 std::optional<int> MoneyRecord::ParseAmount(const std::string& text) {
-  if (text.empty() || text.size() > kMaxDigits) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   int64_t v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -25,11 +57,37 @@ std::optional<int> MoneyRecord::ParseAmount(const std::string& text) {
 }
 
 int MoneyRecord::LoadWallet() {
-  const auto w = ParseAmount(SaveLoadData::LoadData(kWalletKey, true));
+  const auto w = ReadAmount(kWalletKey, "wallet");
   return w && *w > 0 ? *w : kStartingWallet;
 }
 
-int MoneyRecord::LoadStake() { return ParseAmount(SaveLoadData::LoadData(kStakeKey, true)).value_or(0); }
+int MoneyRecord::LoadStake() { return ReadAmount(kStakeKey, "stake on the mat").value_or(0); }
+
+bool MoneyRecord::IsProtected(const std::string& key) {
+  for (const char* k : {kWalletKey, kStakeKey, kHighKey})
+    if (key == k || key == std::string(k) + SaveLoadData::kCheckSuffix) return true;
+  return false;
+}
+
+bool MoneyRecord::SetByHand(const std::string& key, const std::string& value, std::string* why) {
+  const std::string suffix = SaveLoadData::kCheckSuffix;
+  if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    const std::string of = key.substr(0, key.size() - suffix.size());
+    *why = "\"" + key + "\" is the check copy of \"" + of + "\" and is written with it: set \"" + of + "\" instead";
+    return false;
+  }
+  const auto amount = ParseAmount(value);
+  if (!amount || value.size() > 8 || *amount != std::stoll(value)) {
+    *why = "\"" + key + "\" takes a whole number of dollars from 0 to " + std::to_string(kCeiling) + ", not \"" +
+           value.substr(0, 40) + "\"";
+    return false;
+  }
+  if (!SaveLoadData::SaveData(key, std::to_string(*amount), true)) {
+    *why = "the store did not take the write (see the log line above)";
+    return false;
+  }
+  return true;
+}
 
 bool MoneyRecord::Save(int wallet, int stake, const std::function<void()>& more) {
   PrefStore* store = SaveLoadData::store();
@@ -42,9 +100,10 @@ bool MoneyRecord::Save(int wallet, int stake, const std::function<void()>& more)
     if (more) more();
     SaveLoadData::SaveData(kWalletKey, std::to_string(wallet), true);
     SaveLoadData::SaveData(kStakeKey, std::to_string(stake), true);
+    // Said once it is committed: inside a caller's transaction, that is when the caller's commits.
+    store->AfterCommit([money] { Log::Trace("money saved " + money); });
     return true;
   });
-  if (stored) Log::Trace("money saved " + money);
   return stored;
 }
 

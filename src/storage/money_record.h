@@ -25,9 +25,16 @@ class MoneyRecord {
   /// A wallet that starts empty, or whose stored value cannot be trusted, starts here.
   static constexpr int kStartingWallet = 25;
 
-  /// A stored amount: decimal digits only; above kCeiling it reads as kCeiling. nullopt when
-  /// empty or not a whole number.
+  /// A stored amount: decimal digits only, of any length; above kCeiling it reads as kCeiling.
+  /// nullopt when empty or not a whole number.
   static std::optional<int> ParseAmount(const std::string& text);
+  /// True for the keys stored with a check copy (the wallet, the high score, the stake on the
+  /// mat) and for their check copies: a hand edit must go through SetByHand.
+  static bool IsProtected(const std::string& key);
+  /// A hand edit (`tarvona prefs set`) of a protected key: the amount and its check copy in one
+  /// transaction. Refused, with why, for a check copy set on its own, a text that is no whole
+  /// number of dollars from 0 to kCeiling, or a store that would not take it.
+  static bool SetByHand(const std::string& key, const std::string& value, std::string* why);
   /// The stored wallet as the table and the menu read it: kStartingWallet when missing, failing
   /// its check, or 0.
   static int LoadWallet();

@@ -112,6 +112,13 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
   PrefStore* store = StoreOrSay("not loaded", varName);
   if (!store) return {};
   std::string plain = store->GetString(varName, "");
+  if (plain.empty() && store->HasKey(varName)) {
+    // Stored under another type (by hand, "--type int"): no value of this store, but never
+    // dropped unseen.
+    if (const auto e = store->Find(varName); e && e->type != PrefType::String)
+      Log::Warning("SaveLoadData: \"" + varName + "\" is stored as a number (" + e->text +
+                   "), not as text; it is not used");
+  }
   if (!MaHoa) return plain;
   const std::string copy = store->GetString(varName + kCheckSuffix, "");
   return GiaiMaVigenere(copy, khoaBiMat()) == plain ? plain : std::string();

@@ -6,7 +6,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/services/random.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/table_tuning.h"
 
 namespace tv {

@@ -8,12 +8,13 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/audio/audio_system.h"
 #include "table/melon_seed.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "flow/box_protocol.h"
 #include "flow/scene_names.h"
@@ -70,7 +71,7 @@ void GameMain::Start() {
     for (GameObject* o : {BetButton, EasyPanel, TotalButton, RebetButton}) o->SetActive(false);
   }
   // 7. Texts in the chosen language.
-  const TableTexts& t = TableTexts::For(Modules::GetLanguage());
+  const TableTexts& t = TableTexts::For(Modules::language());
   txtODD = t.odd;
   txtEVEN = t.even;
   txtODDVNI = t.oddVni;
@@ -83,12 +84,19 @@ void GameMain::Start() {
   textContenWarning->text = t.contenWarning;
   textOK->text = t.ok;
   textNotSaved->text = t.notSaved;
+  // A store found damaged at launch says so on the same line, for a while, once.
+  if (services.prefs && services.prefs->notice() != StoreNotice::None) {
+    storeNotice = services.prefs->notice() == StoreNotice::Recovered ? t.saveRecovered : t.saveUnreadable;
+    storeNoticeLeft = kStoreNoticeTime;
+    services.prefs->ClearNotice();
+  }
   // The day's first opening against the computer brings a gift.
   if (isPlayWithCom) GiveDailyGift();
   // 8.-12.
   UpdateValue();
   ChangeImageBet();
-  fair.Draw();  // the first turn may be lifted without a shake: it is committed too
+  // The first turn is sealed before any stake: it may even be lifted without a shake.
+  if (isPlayWithCom) SealNextTurn();
   ResetPos(4);
   _effectPage->OpenPage();
   isAvailibleShock = true;
@@ -101,13 +109,21 @@ void GameMain::OnApplicationPause(bool paused) {
 }
 
 void GameMain::OnDestroy() {
-  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind.
-  if (TakeStakesBack()) SaveValue();
+  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind, and
+  // what a refused save left unstored is tried once more.
+  if (TakeStakesBack()) unsavedMoney = true;
+  saveRetryIn = 0;
+  RetrySave(0);
 }
 
 void GameMain::Update() {
   const InputState* in = services.input;
   const float dt = engine().time().deltaTime;
+
+  // 0. A refused save, tried again now and then with the money in play; a notice about the store
+  //    goes after a while.
+  RetrySave(dt);
+  if (storeNoticeLeft > 0 && (storeNoticeLeft -= dt) <= 0) ShowSaveState();
 
   // 1. Accelerometer.
   ReadAccelerometer();

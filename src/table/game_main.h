@@ -4,6 +4,8 @@
 // and runs the whole turn from its per-frame loop.
 //
 // The per-frame loop (game_main.cpp), in order:
+//   0. a refused save: stored again once kSaveRetryEvery has passed (the frames never wait on it);
+//      the store's launch notice hidden once its time is up
 //   1. accelerometer: quantise the device reading into _accX, _accY, _accZ
 //   2. open-bowl test: d2 = the bowl's squared distance from the centre; when the bowl is open
 //      (IsBowlOpen, table_tuning.h) show a counted result, or wait for the seeds and count them
@@ -37,6 +39,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/prefs/turn_history.h"
 #include "table/fair_turn.h"
 #include "table/shake_detector.h"
 #include "table/table_tuning.h"
@@ -225,8 +228,10 @@ class GameMain : public Component {
   bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
   bool turnSettled() const { return turn.wasChangeValue; }
-  /// The current turn's seed and commitment (the seed is shown only once revealed).
+  /// The sealed turn: its number and commitment (its seed stays hidden until its result).
   const FairTurn& fairTurn() const { return fair; }
+  /// The last turn whose result is out, with its seed (revealed false before the first).
+  const FairTurn& revealedTurn() const { return revealed; }
 
  private:
   // Wiring (game_main_wiring.cpp): the scene fields checked by name, the services fetched.
@@ -263,10 +268,19 @@ class GameMain : public Component {
   void LaySeedsToRest();
   // Result helpers (game_main_result.cpp).
   void ShowResult();
+  /// Seals the next turn against the computer (trace: "turn N sealed <commitment>").
+  void SealNextTurn();
+  /// The sealed turn's result is out: its seed is shown (trace: "turn N revealed <seed>").
+  void RevealTurn();
+  /// Which seeds lie turned over, "0110" (seed 1 first), as the plate shows them.
+  std::string FacesOnPlate() const;
   void PlayResultSound(float winningStake);
-  /// Adds the shown turn to the store's history; inside the settlement's transaction against the
-  /// computer, so the history and the wallet never disagree.
+  /// Queues the shown turn for the store's history. Against the computer it is written in the
+  /// settlement's transaction, with the wallet it paid, so the history and the wallet never
+  /// disagree; a refused write keeps it queued for the next save.
   void RecordTurn(float stakeEven, float stakeOdd);
+  /// Inside a transaction: appends the queued turns (they leave the queue once it commits).
+  void WritePendingTurns();
   /// The count of turned-over seeds under the result word, and against the computer the turn's
   /// win (`net` > 0) or loss.
   void ShowResultDetail(long long net);
@@ -280,6 +294,10 @@ class GameMain : public Component {
   void SendNoteAway(GameObject* note, Vec3 target);
   /// Shows or hides the "cannot be saved" line as the store stands.
   void ShowSaveState();
+  /// After a refused save: stores again, with the values in play, once kSaveRetryEvery has passed.
+  void RetrySave(float dt);
+  /// What a save answered: a refused one is tried again later.
+  void SaveAnswered(bool stored);
   static int NoteValueOf(const GameObject* note);
   // Shared.
   Vec3 PointerWorldPoint() const;
@@ -368,6 +386,14 @@ class GameMain : public Component {
   float _setRight = 0;
   std::vector<Ref<GameObject>> inLeft, inRight;
   bool isDoubleClick = false;
+  /// Settled turns whose history rows are not stored yet (the store refused, or cannot be written).
+  std::vector<TurnRecord> pendingTurns;
+  /// The money in play differs from the stored pair: a save was refused. Tried again from Update.
+  bool unsavedMoney = false;
+  float saveRetryIn = 0;
+  /// What the store had to say at launch (its file was damaged), and for how long more it shows.
+  std::string storeNotice;
+  float storeNoticeLeft = 0;
 
   // --- Rebet ---
   std::vector<LaidNote> lastStakes_, rebetQueue_;
@@ -383,8 +409,10 @@ class GameMain : public Component {
   int shakeCount = 0;
   int panelShake = -1;
 
-  // --- The committed turn: its seed, drawn at start-up and at every shake, deals the next lift.
+  // --- The sealed turn: drawn when the table opens and as each turn settles, before any input of
+  // the turn it deals; and the turn revealed last.
   FairTurn fair;
+  FairTurn revealed;
 };
 
 }  // namespace tv

@@ -5,7 +5,7 @@
 // opening. With friends there is no money, and no gift.
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "table/daily_gift.h"
 #include "table/game_main.h"
@@ -34,9 +34,9 @@ int GameMain::GiveDailyGift() {
   }
   Log::Info("table: the day's gift, $" + std::to_string(gift->amount) + " (day " + std::to_string(gift->streak) +
             " in a row)");
-  const TableTexts& t = TableTexts::For(Modules::GetLanguage());
+  const TableTexts& t = TableTexts::For(Modules::language());
   giftPanel->Show(t.giftTitle, "+$" + std::to_string(gift->amount),
-                  gift->streak == 1 ? t.giftFirstDay : std::to_string(gift->streak) + " " + t.giftDaysInRow);
+                  gift->streak == 1 ? std::string(t.giftFirstDay) : std::to_string(gift->streak) + " " + t.giftDaysInRow);
   return gift->amount;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/text/text_mesh.h"
 #include "platform/services/random.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "assets/note_values.h"
@@ -22,6 +22,7 @@
 #include "table/game_main.h"
 #include "table/note_spot_internal.h"
 #include "table/table_protocol.h"
+#include "table/table_texts.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -41,14 +42,54 @@ void GameMain::LoadWallet() {
 
 void GameMain::SaveMoney() {
   if (!isPlayWithCom || !WalletIntact()) return;
-  MoneyRecord::Save(static_cast<int>(_moneyTotal), static_cast<int>(_setLeft) + static_cast<int>(_setRight));
+  SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal),
+                                 static_cast<int>(_setLeft) + static_cast<int>(_setRight),
+                                 [&] { WritePendingTurns(); }));
   ShowSaveState();
+}
+
+void GameMain::WritePendingTurns() {
+  TurnHistory* history = services.prefs ? services.prefs->history() : nullptr;
+  if (!history || pendingTurns.empty()) return;
+  const size_t written = pendingTurns.size();
+  for (TurnRecord& t : pendingTurns) {
+    if (!history->Append(t)) return;  // the transaction fails with it; every turn stays queued
+  }
+  // Out of the queue only once the rows are committed, with the wallet they paid.
+  services.prefs->AfterCommit([this, written] {
+    pendingTurns.erase(pendingTurns.begin(), pendingTurns.begin() + static_cast<long>(std::min(written, pendingTurns.size())));
+  });
+}
+
+void GameMain::SaveAnswered(bool stored) {
+  // Turns still queued (their history could not start yet, say) are tried again too.
+  unsavedMoney = !stored || !pendingTurns.empty();
+  if (unsavedMoney) saveRetryIn = kSaveRetryEvery;
+  ShowSaveState();
+}
+
+void GameMain::RetrySave(float dt) {
+  if (!unsavedMoney) return;
+  saveRetryIn -= dt;
+  if (saveRetryIn > 0) return;
+  saveRetryIn = kSaveRetryEvery;
+  if (isPlayWithCom && WalletIntact()) {
+    SaveValue();
+  } else {
+    SaveAnswered(services.prefs->Transaction([&] {
+      WritePendingTurns();
+      return true;
+    }));
+  }
 }
 
 void GameMain::ShowSaveState() {
   if (!textNotSaved) return;
   const PrefStore* prefs = services.prefs;
-  const bool cannot = isPlayWithCom && prefs && !prefs->canSave();
+  const bool notice = storeNoticeLeft > 0;
+  const bool cannot = notice || (isPlayWithCom && prefs && !prefs->canSave());
+  const std::string& says = notice ? storeNotice : static_cast<const std::string&>(TableTexts::For(Modules::language()).notSaved);
+  if (textNotSaved->text != says) textNotSaved->text = says;
   // The label sits on a panel of its own: the panel shows or hides with it.
   Transform* panel = textNotSaved->gameObject()->transform().parent();
   GameObject* line = panel ? panel->gameObject() : textNotSaved->gameObject();
@@ -233,23 +274,23 @@ void GameMain::ChangeValue() {
   // application or leaving the table before that pays nothing; the result still settles it later.
   if (!turn.isCountSeed) return;
   if (isPlayWithCom) {
-    // The payment, the saved wallet and the turn's history row are one write: after a crash the
-    // history holds exactly the turns the wallet was paid for.
+    // The result pays or sweeps whatever the store answers: the money in play never waits on a
+    // write. Then the saved wallet, the stake and the turn's history row are one write: after a
+    // crash the history holds exactly the turns the stored wallet was paid for.
     const float even = _setLeft, odd = _setRight;
     RememberStakes();
-    auto settle = [&] {
-      if (turn._countSeed % 2 == 1) {
-        _setLeft = 0;
-        AddValue(static_cast<int>(_setRight));
-      } else {
-        _setRight = 0;
-        AddValue(static_cast<int>(_setLeft));
-      }
-      SaveValue();
-      RecordTurn(even, odd);
-      return true;
-    };
-    services.prefs->Transaction(settle);
+    if (turn._countSeed % 2 == 1) {
+      _setLeft = 0;
+      AddValue(static_cast<int>(_setRight));
+    } else {
+      _setRight = 0;
+      AddValue(static_cast<int>(_setLeft));
+    }
+    RecordTurn(even, odd);
+    SaveValue();
+    // Settled: the seed is shown, and the next turn sealed before anything of it happens.
+    RevealTurn();
+    SealNextTurn();
   }
   turn.wasChangeValue = true;
 }
@@ -273,13 +314,13 @@ void GameMain::SaveValue() {
     return;
   }
   const int stakes = isPlayWithCom ? static_cast<int>(_setLeft) + static_cast<int>(_setRight) : 0;
-  MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
+  SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
     services.prefs->SetFloat("moneyBet", _moneyBet);
     const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData("highMoney", true))
                          .value_or(MoneyRecord::kStartingWallet);
     if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData("highMoney", WholeText(_moneyTotal), true);
-  });
-  ShowSaveState();
+    WritePendingTurns();
+  }));
 }
 
 void GameMain::UpdateValue() {
@@ -304,7 +345,9 @@ void GameMain::RewardAd() {
   if (!AddValue(kRewardAdAmount)) return;
   moneyTotal->text = "$" + WholeText(_moneyTotal);
   // The wallet with the stake still on the mat, so that the stored pair always adds up.
-  MoneyRecord::Save(static_cast<int>(_moneyTotal), static_cast<int>(_setLeft) + static_cast<int>(_setRight));
+  SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal),
+                                 static_cast<int>(_setLeft) + static_cast<int>(_setRight),
+                                 [&] { WritePendingTurns(); }));
 }
 
 void GameMain::RewardAdStored(int amount) {

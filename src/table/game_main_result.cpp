@@ -1,5 +1,6 @@
 // GameMain: counting the turned-over seeds, showing EVEN or ODD, and recording the turn.
 #include <ctime>
+#include <optional>
 
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_source.h"
@@ -11,11 +12,14 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/random.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_texts.h"
+#include "table/player_seed.h"
+#include "platform/services/crypto.h"
+#include <algorithm>
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
 
@@ -54,12 +58,12 @@ void GameMain::ShowResult() {
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
   ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
-  fair.Reveal();
   if (!isPlayWithCom) {
-    services.prefs->Transaction([&] {
-      RecordTurn(0, 0);
+    RecordTurn(0, 0);
+    SaveAnswered(services.prefs->Transaction([&] {
+      WritePendingTurns();
       return true;
-    });
+    }));
   }
   UpdateValue();
   if (isPlayWithCom) {
@@ -79,7 +83,7 @@ void GameMain::ShowResult() {
 }
 
 void GameMain::ShowResultDetail(long long net) {
-  std::string text = std::to_string(turn._countSeed) + " " + TableTexts::For(Modules::GetLanguage()).turnedOver;
+  std::string text = std::to_string(turn._countSeed) + " " + TableTexts::For(Modules::language()).turnedOver;
   if (isPlayWithCom) {
     const std::string amount = "$" + std::to_string(net < 0 ? -net : net);
     text += " \u00b7 " + (net > 0 ? "+" + amount : net < 0 ? "\u2212" + amount : amount);
@@ -96,31 +100,66 @@ void GameMain::HideResult() {
   (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(false);
 }
 
+std::string GameMain::FacesOnPlate() const {
+  std::string faces;
+  for (int i = 1; i <= 4; ++i) faces += IsTurnedOver(SeedBody(i)->gameObject()->transform().eulerAngles()) ? '1' : '0';
+  return faces;
+}
+
+void GameMain::SealNextTurn() {
+  // The turn's number is the row it will have in the history; numbers are never reused.
+  TurnHistory* history = services.prefs ? services.prefs->history() : nullptr;
+  int64_t number = fair.nonce + 1;
+  if (history) number = std::max(number, history->NextId());
+  fair.Seal(number, services.prefs ? PlayerSeed::Current(*services.prefs) : PlayerSeed::Fresh());
+  Log::Trace("turn " + std::to_string(number) + " sealed " + ToHex(fair.commitment));
+}
+
+void GameMain::RevealTurn() {
+  fair.Reveal();
+  revealed = fair;
+  Log::Trace("turn " + std::to_string(fair.nonce) + " revealed " + ToHex(fair.serverSeed));
+}
+
 void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
-  PrefStore* prefs = services.prefs;
-  TurnHistory* history = prefs ? prefs->history() : nullptr;
-  if (!history) return;
+  // Queued even while the store has no history to hand (its file locked at launch): it is
+  // written once the history can start. The queue keeps no more than the history would.
+  if (!services.prefs) return;
   const bool odd = turn._countSeed % 2 == 1;
   TurnRecord t;
   t.time = static_cast<int64_t>(std::time(nullptr));
   t.mode = isPlayWithCom ? "computer" : "friends";
   t.result = odd ? "ODD" : "EVEN";
   t.count = turn._countSeed;
+  t.faces = FacesOnPlate();
   if (isPlayWithCom) {
     t.stakeEven = static_cast<int64_t>(stakeEven);
     t.stakeOdd = static_cast<int64_t>(stakeOdd);
     t.net = odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd;
     t.wallet = static_cast<int64_t>(_moneyTotal);
     t.riding = odd ? t.stakeOdd : t.stakeEven;
+    // What came into the wallet outside turns since the last turn against the computer (grants,
+    // rewarded ads, a wallet started afresh): the wallet and the stake riding then, plus it, plus
+    // this turn's net, are the wallet and the stake riding now.
+    // The last such turn may still wait in the queue for the store.
+    std::optional<TurnRecord> last;
+    for (auto q = pendingTurns.rbegin(); q != pendingTurns.rend() && !last; ++q)
+      if (q->mode == "computer") last = *q;
+    if (!last && services.prefs->history()) last = services.prefs->history()->Last("computer");
+    if (last) t.added = t.wallet + t.riding - t.net - (last->wallet + last->riding);
     t.commitment = ToHex(fair.commitment);
-    t.seed = ToHex(fair.seed);
+    t.seed = ToHex(fair.serverSeed);
+    t.clientSeed = fair.clientSeed;
+    t.nonce = fair.nonce;
     // The seeds on the plate are the turn's deal; should the plate ever disagree with it, the
     // history keeps what the plate showed and `tarvona verify` names the turn.
-    if (DealFromTurnSeed(fair.seed).count() != turn._countSeed)
+    const Deal d = fair.deal();
+    if (d.count() != turn._countSeed)
       Log::Warning("table: the seeds read " + std::to_string(turn._countSeed) + " turned over, the turn's deal " +
-                   std::to_string(DealFromTurnSeed(fair.seed).count()));
+                   std::to_string(d.count()));
   }
-  history->Append(t);
+  if (pendingTurns.size() >= static_cast<size_t>(TurnHistory::kKeptTurns)) pendingTurns.erase(pendingTurns.begin());
+  pendingTurns.push_back(std::move(t));
 }
 
 void GameMain::PlayResultSound(float winningStake) {

@@ -15,9 +15,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/random.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/seed_deal.h"
+#include "platform/services/turn_seeds.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"
@@ -54,7 +55,6 @@ void GameMain::ShockUP(float _hs) {
   shownResult.clear();
   HideResult();
   ++shakeCount;
-  fair.Draw();  // the new turn's deal is fixed now, before any stake or lift
   for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
   Invoke(table::kCallShockAdd, kShakeSecondPushDelay);
   // The plate rings while the hand shakes it: for the first moments the seeds spring off the
@@ -214,12 +214,18 @@ void GameMain::Twist() {
 
 void GameMain::ResetPos(int _typeReset) {
   if (_typeReset < 1 || _typeReset > 4) return;
-  // The computer's deal: each seed on a free grid point. Type 4 deals the current turn, from the
+  // The computer's deal: each seed on a free grid point. Type 4 deals the sealed turn, from the
   // turn's own stream only; the reset button's type 2 is a fresh look at the plate, from the
   // table's general random numbers.
+  // With friends the first lay, when the table opens, comes from a fresh turn seed, as it always
+  // has: a table opened with --seed N starts from the same plate as before.
   Deal deal;
-  if (_typeReset == 4) deal = DealFromTurnSeed(fair.seed);
-  if (_typeReset == 2) deal = DealSeeds([](int a, int b) { return Random::Range(a, b); });
+  if (_typeReset == 4 && fair.sealed())
+    deal = fair.deal();
+  else if (_typeReset == 4)
+    deal = FirstSchemeDeal(TurnSeeds::Next());
+  else if (_typeReset == 2)
+    deal = DealSeeds([](int a, int b) { return Random::Range(a, b); });
   for (int i = 1; i <= 4; ++i) {
     Transform& t = SeedObject(i)->transform();
     SeedBody(i)->SetVelocity(Vec3(0));

@@ -41,10 +41,19 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["countSeed"] = turn._countSeed;
   out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
   out["resultText"] = textResuilt->text;
-  // The turn's commitment, and its seed only once the result is out.
-  out["commitment"] = ToHex(fair.commitment);
-  out["turnSeed"] = fair.revealed ? nlohmann::json(ToHex(fair.seed)) : nlohmann::json(nullptr);
+  // The sealed turn shows its whole commitment and never its seed; the seed of a turn is shown
+  // only once its result is out, as the revealed turn.
+  out["sealed"] = fair.sealed() ? nlohmann::json{{"turn", fair.nonce},
+                                                 {"commitment", ToHex(fair.commitment)},
+                                                 {"clientSeed", fair.clientSeed}}
+                                : nlohmann::json(nullptr);
+  out["revealed"] = revealed.revealed ? nlohmann::json{{"turn", revealed.nonce},
+                                                       {"commitment", ToHex(revealed.commitment)},
+                                                       {"seed", ToHex(revealed.serverSeed)},
+                                                       {"clientSeed", revealed.clientSeed}}
+                                      : nlohmann::json(nullptr);
   out["notSavedShown"] = textNotSaved->gameObject()->activeInHierarchy();
+  out["notSavedText"] = textNotSaved->text;
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
   out["flags"] = {

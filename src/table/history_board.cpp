@@ -13,7 +13,7 @@
 #include "platform/prefs/turn_history.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "table/game_main.h"
 
@@ -85,7 +85,7 @@ void HistoryBoard::Update() {
 }
 
 void HistoryBoard::Refresh() {
-  const bool vi = Modules::GetLanguage() == 1;
+  const bool vi = Modules::language() == Language::Vietnamese;
   const FairTurn& f = game->fairTurn();
   seenRevealed_ = f.revealed;
   seenCommitment_ = f.commitment;
@@ -117,15 +117,12 @@ void HistoryBoard::Refresh() {
     recordText->text = GameMain::isPlayWithCom ? (vi ? "Kỷ lục $" : "Record $") + high : "";
   }
   if (sealText) {
-    // The turn in play (the one just shown keeps its number while its seed is out).
-    const int64_t turn = f.revealed ? nextTurn_ - 1 : nextTurn_;
-    const std::string number = (vi ? "Ván " : "Turn ") + std::to_string(turn);
-    if (!GameMain::isPlayWithCom)
+    // The sealed turn: its number and 32 digits (128 bits) of its commitment.
+    const std::string number = (vi ? "Ván " : "Turn ") + std::to_string(f.nonce);
+    if (!GameMain::isPlayWithCom || !f.sealed())
       sealText->text = "";
-    else if (f.revealed)
-      sealText->text = number + (vi ? " · hạt giống " : " · seed ") + ToHex(f.seed).substr(0, 12) + "…";
     else
-      sealText->text = number + (vi ? " · niêm phong " : " · sealed ") + f.fingerprint();
+      sealText->text = number + (vi ? " · niêm phong " : " · sealed ") + ToHex(f.commitment).substr(0, FairTurn::kSealDigits);
   }
 }
 

@@ -4,7 +4,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/table_protocol.h"
 #include "table/table_tuning.h"

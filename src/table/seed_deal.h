@@ -9,11 +9,13 @@
 // from the points, so redrawing a point changes no face's chance.
 //
 // Against the computer a turn's deal draws only from the turn's own stream (DealStream), keyed by
-// the turn's seed: the same seed always deals the same seeds, which is what lets a player check a
-// turn after the fact.
+// the turn's server seed over the player's seed and the turn's number: the same three always deal
+// the same seeds, which is what lets a player check a turn after the fact, and neither the game's
+// seed alone nor the player's decides it.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/core/math.h"
 #include "platform/services/crypto.h"
@@ -45,23 +47,35 @@ using DrawWhole = std::function<int(int a, int b)>;
 /// Deals the four seeds with the given draws.
 Deal DealSeeds(const DrawWhole& range);
 
-/// The stream of a turn: ChaCha20 keyed by the turn seed, read as 32-bit words; whole numbers by
-/// rejection, so every outcome of a range is exactly equally likely.
+/// The keyed stream of a turn (docs/FAIRNESS.md states it to the byte): block i (0, 1, 2...) is
+/// HMAC-SHA-256 keyed by the 32-byte server seed over the text "<client seed>:<turn>:<i>", read as
+/// eight 32-bit words, most significant byte first. A whole number in [a, b) is a + w mod (b - a)
+/// for the first word w below the largest multiple of b - a that fits in 32 bits; words at or
+/// above it are thrown back, so every outcome of a range is exactly equally likely.
 class DealStream {
  public:
-  explicit DealStream(const Bytes32& turnSeed);
+  DealStream(const Bytes32& serverSeed, std::string clientSeed, int64_t nonce);
   int Range(int a, int b);
+  /// Blocks used so far.
+  uint32_t blocks() const { return block_; }
 
  private:
   uint32_t Word();
   void Refill();
   Bytes32 key_;
-  uint32_t block_ = 0;  ///< blocks used so far; block n > 0 is keyed by SHA-256(seed, n)
-  std::array<uint8_t, 256> buffer_{};
+  std::string prefix_;  ///< "<client seed>:<turn>:"
+  uint32_t block_ = 0;
+  Bytes32 buffer_{};
   size_t at_ = 0;
 };
 
-/// The deal of a turn seed: what the table lays when the bowl is first lifted after the shake.
-Deal DealFromTurnSeed(const Bytes32& turnSeed);
+/// The deal of a turn: what the table lays when the bowl is first lifted after the shake.
+Deal DealForTurn(const Bytes32& serverSeed, const std::string& clientSeed, int64_t nonce);
+
+/// The deal of a turn recorded before the player had a seed of their own (history rows of the
+/// first scheme): libsodium's seeded ChaCha20 stream keyed by the turn seed alone, read as 32-bit
+/// words low byte first, 64 words a block, block n > 0 keyed by SHA-256(seed, n as 4 bytes low
+/// first). Kept only so that `verify` can still check those rows.
+Deal FirstSchemeDeal(const Bytes32& turnSeed);
 
 }  // namespace tv

@@ -91,6 +91,11 @@ inline constexpr bool IsPastNoteLimit(size_t notes) { return notes > kMaxNotesPe
 inline constexpr int kOutOfMoneyGrant = 25;
 /// A rewarded advertisement pays this, dollars.
 inline constexpr int kRewardAdAmount = 100;
+/// After a refused save (a full disk, a file locked by another program), seconds until the money
+/// in play is stored again; frames go on meanwhile.
+inline constexpr float kSaveRetryEvery = 1.0f;
+/// Seconds the table shows that the store was found damaged (and recovered, or kept aside).
+inline constexpr float kStoreNoticeTime = 8.0f;
 
 // --- Times, seconds ---
 

@@ -13,15 +13,16 @@
 
 #include "ads/ad_controller.h"
 #include "ads/ad_settings.h"
-#include "ads/house_ad_catalogue.h"
-#include "ads/house_ad_network.h"
-#include "ads/house_ad_screen.h"
+#include "ads/house/house_ad_art.h"
+#include "ads/house/house_ad_catalogue.h"
+#include "ads/house/house_ad_network.h"
+#include "ads/house/house_ad_screen.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "support/table_rig.h"
 
@@ -134,6 +135,33 @@ TEST(HouseAds, AClosedCardLetsGoOfItsPicturesAndTheNextCardDrawsItsOwn) {
   ASSERT_TRUE(h.ads().cardUp());
   ASSERT_NE(face(), nullptr);
   EXPECT_EQ(face()->width(), width);
+}
+
+// A loaded ad has its card painted on a worker from the load on, so the frame that shows the card
+// paints nothing; what the card shows is then the same picture as when it was painted on showing.
+TEST(HouseAds, ALoadedAdsCardPicturesArePaintedAheadAndShownAsThoughPaintedThen) {
+  HouseTable h;
+  auto cardSprite = [&](const char* name) -> TexturePtr {
+    GameObject* card = h.t.engine().Find("HouseCard");
+    GameObject* f = card ? card->FindChild("Card") : nullptr;
+    f = f ? f->FindChild(name) : nullptr;
+    return f ? f->GetComponent<Image>()->sprite : nullptr;
+  };
+  h.AskForReward();
+  ASSERT_TRUE(h.ads().cardUp());
+  const TexturePtr face = cardSprite("Face");
+  ASSERT_NE(face, nullptr);
+  HousePromotion p;
+  p.format = AdFormat::Rewarded;
+  p.background = Color(0.1f, 0.5f, 0.2f, 1);
+  p.accent = Color(0.9f, 0.2f, 0.4f, 1);
+  const HouseCardPictures ahead = h.screen().PaintCardPicturesNow(p).get();
+  ASSERT_TRUE(ahead.face && ahead.emblem);
+  EXPECT_EQ(ahead.face->width(), face->width());
+  EXPECT_EQ(ahead.face->height(), face->height());
+  const TexturePtr then = MakeAdFaceTexture(face->width(), face->height(), 26, p.background, p.backgroundEnd, p.accent);
+  EXPECT_TRUE(ahead.face->pixels() == then->pixels()) << "the worker paints the card's own face";
+  EXPECT_TRUE(ahead.emblem->pixels() == MakeAdEmblemTexture("coins", 256, p.accent)->pixels());
 }
 
 TEST(HouseAds, ACardKeepsEveryTouchAndTheBackKeyFromTheTableAndGivesThemBackWhenClosed) {
@@ -254,7 +282,7 @@ TEST(HouseAds, TheBannerOnTheScreenFollowsALanguageChangeAtOnce) {
     h.t.Frames(1);
     const auto [title, promotion] = shown();
     if (promotion == catalogue.promotions.end()) break;
-    EXPECT_EQ(title, promotion->title.For(lang)) << "language " << lang;
+    EXPECT_EQ(title, promotion->title.For(LanguageOf(lang))) << "language " << lang;
   }
   Modules::SetLanguage(before);
 }
@@ -280,7 +308,7 @@ TEST(HouseCatalogue, BadEntriesAreSkippedByNameAndABadFileIsAnErrorNotACrash) {
   ASSERT_TRUE(c.ok()) << c.error;
   ASSERT_EQ(c.promotions.size(), 1u);
   EXPECT_FLOAT_EQ(c.promotions[0].duration, 30) << "clamped to the rewarded range";
-  EXPECT_EQ(c.promotions[0].title.For(1), "Coins");
+  EXPECT_EQ(c.promotions[0].title.For(Language::Vietnamese), "Coins");
   EXPECT_EQ(c.warnings.size(), 5u);
   for (const char* id : {"noformat", "odd", "colour"}) {
     bool named = false;

@@ -242,5 +242,40 @@ TEST(ClipPresets, PopOpensPastFullSizeAndShakeReturnsToRest) {
   EXPECT_NEAR(std::min(e.z, 360 - e.z), 0, 1e-3f);
 }
 
+// With the idle rest on (a window's loop turns it on; headless runs never do), a decoration clip
+// eases to a stop once nobody has touched the game for a while and goes on from where it stopped
+// at the next touch; a clip that is not a decoration plays on at its speed.
+TEST(AnimationPlayer, IdleDecorationsComeToRestAndMoveAgainAtATouch) {
+  for (const bool rest : {false, true}) {
+    SCOPED_TRACE(rest ? "idle rest on" : "idle rest off");
+    Scene s;
+    auto bob = Slide("HandIdle", WrapMode::PingPong);
+    bob->restsWhenIdle = true;
+    s.root->AddComponent<Animation>()->clip = bob;
+    GameObject* other = s.engine.CreateObject("Wave");
+    other->AddComponent<Animation>()->clip = Slide("HandVay", WrapMode::PingPong);
+    if (rest) s.engine.SetIdleRest(2.0f, 1.0f);
+    s.engine.Awaken();
+    auto x = [&] { return s.root->transform().localPosition().x; };
+    auto seconds = [&](float t) {
+      for (int i = 0; i < static_cast<int>(t * 60 + 0.5f); ++i) s.engine.RunFrame(kFrame);
+    };
+    seconds(2.5f);  // half way through the ease
+    EXPECT_NEAR(s.engine.time().idleMotion, rest ? 0.5f : 1.0f, 0.02f);
+    seconds(1.0f);
+    EXPECT_EQ(s.engine.time().idleMotion, rest ? 0.0f : 1.0f);
+    const float stopped = x(), wave = other->transform().localPosition().x;
+    seconds(0.5f);
+    EXPECT_EQ(x() == stopped, rest) << "a decoration at rest stays where it stopped";
+    EXPECT_NE(other->transform().localPosition().x, wave) << "the other clip plays on";
+    const float before = x();
+    s.engine.NoteInput();
+    s.engine.RunFrame(kFrame);
+    EXPECT_EQ(s.engine.time().idleMotion, 1.0f);
+    EXPECT_NEAR(x(), before, 10 * kFrame + 1e-3f) << "it goes on from where it was";
+    EXPECT_NE(x(), before);
+  }
+}
+
 }  // namespace
 }  // namespace tv

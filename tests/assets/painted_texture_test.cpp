@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ads/house_ad_art.h"
+#include "ads/house/house_ad_art.h"
 #include "assets/banknotes.h"
 #include "assets/dish_styles.h"
 #include "assets/texture_cache.h"

@@ -186,6 +186,33 @@ TEST(Routines, WaitNextFrameSecondsAndCondition) {
   EXPECT_EQ(w->steps.back(), "until@21");
 }
 
+// A driver that waits between frames asks how long it may: until the next timed call, or the end
+// of a routine's wait in seconds; a routine waiting for a frame or a condition needs every frame.
+TEST(TimedCalls, TheSchedulerSaysHowLongUntilSomethingIsDue) {
+  std::vector<std::string> log;
+  Engine e;
+  Probe* p = MakeProbe(e, log);
+  e.RunFrame(kFrame);
+  auto toNext = [&] { return e.scheduler().SecondsToNext(e.time().time); };
+  EXPECT_GT(toNext(), 1e6) << "nothing waits";
+  const float pongDue = e.time().time + 0.5f;
+  p->Invoke("Pong", 0.5f);
+  p->Invoke("Ping", 2.0f);
+  EXPECT_NEAR(toNext(), 0.5, 1e-4);
+  for (int i = 0; i < 12; ++i) e.RunFrame(kFrame);  // 0.2 s
+  EXPECT_NEAR(toNext(), 0.3, 1e-3);
+  Waiter* w = e.CreateObject("w")->AddComponent<Waiter>();
+  e.Awaken();
+  w->StartCoroutine(w->Run());
+  EXPECT_EQ(toNext(), 0) << "the routine waits for the next frame";
+  e.RunFrame(kFrame);
+  EXPECT_NEAR(toNext(), 0.25, 1e-4) << "its wait of 0.25 s comes before the call";
+  for (int i = 0; i < 15; ++i) e.RunFrame(kFrame);
+  EXPECT_EQ(toNext(), 0) << "it waits for a condition";
+  w->gameObject()->SetActive(false);
+  EXPECT_NEAR(toNext(), pongDue - e.time().time, 1e-3) << "an inactive routine's wait counts for nothing";
+}
+
 // A routine that counts the frames it is resumed in, into a counter outside its component.
 Routine CountFrames(int* resumed) {
   for (;;) {

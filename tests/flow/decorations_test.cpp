@@ -8,7 +8,7 @@
 
 
 #include "assets/orvik_logo.h"
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 #include "flow/change_scene.h"
 #include "flow/change_speed_ani.h"
 #include "flow/collider_effects.h"
@@ -23,7 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/random.h"
 #include "platform/text/text_mesh.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "support/start_rig.h"
 
 namespace tv::testing {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "flow/change_effect.h"
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "support/process_globals_scope.h"
 
 namespace tv {

@@ -170,6 +170,39 @@ TEST(Menu, DishStyleStepsThreeOneTwoAndOkWithNothingChangedStillWritesAllFourKey
   EXPECT_TRUE(restarted);
 }
 
+// The full-screen switch: a working copy like the others, stored and handed to the window on OK
+// only, captioned in the box's language.
+TEST(Menu, FullScreenSwitchesOnlyOnOkAndIsStored) {
+  MenuRig m;
+  m.Press("BtnPlaySetting");
+  EXPECT_EQ(m.Label("textTitleFullScreen"), "Full screen:");
+  EXPECT_EQ(m.Label("textFullScreen"), "OFF");
+  m.Click("SettingFullScreen");
+  EXPECT_EQ(m.Label("textFullScreen"), "ON");
+  m.Click("SettingLanguage");
+  EXPECT_EQ(m.Label("textTitleFullScreen"), "Toàn màn hình:");
+  EXPECT_EQ(m.Label("textFullScreen"), "BẬT");
+  m.Click("SettingCancel");
+  EXPECT_FALSE(m.prefs().HasKey("fullScreen"));
+  EXPECT_FALSE(m.engine().screen().fullScreen);
+
+  m.Seconds(2.5f);
+  m.Press("BtnPlaySetting");
+  EXPECT_EQ(m.Label("textFullScreen"), "OFF") << "the next opening starts from the window as it is";
+  m.Click("SettingFullScreen");
+  m.Click("SettingOK");
+  EXPECT_EQ(m.prefs().GetInt("fullScreen", -9), 1);
+  EXPECT_TRUE(m.engine().screen().fullScreen);
+
+  m.Seconds(2.5f);
+  m.Press("BtnPlaySetting");
+  EXPECT_EQ(m.Label("textFullScreen"), "ON");
+  m.Click("SettingFullScreen");
+  m.Click("SettingOK");
+  EXPECT_EQ(m.prefs().GetInt("fullScreen", -9), 0);
+  EXPECT_FALSE(m.engine().screen().fullScreen);
+}
+
 TEST(Menu, MusicOffStillPlaysSilentlyAndSettingsShowOffInBothLanguages) {
   MenuRig m;
   m.Press("BtnPlaySetting");
@@ -346,7 +379,7 @@ TEST_P(MenuScreens, EveryButtonAndTheSettingsBoxStayOnTheScreenAndATapStillPress
       ++seen;
       EXPECT_TRUE(inside(b["rect"])) << b.dump();
     }
-  EXPECT_EQ(seen, 6) << ui.dump();
+  EXPECT_EQ(seen, 7) << ui.dump();  // five rows, OK and CANCEL
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuScreens,

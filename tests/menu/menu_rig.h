@@ -24,7 +24,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/text.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 
 namespace tv::testing {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/prefs/sqlite_pref_store.h"
-#include "storage/process_globals.h"
+#include "flow/process_globals.h"
 #include "storage/save_load_data.h"
 
 namespace tv {

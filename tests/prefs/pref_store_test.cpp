@@ -9,10 +9,12 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/turn_history.h"
 #include "temp_dir.h"
 
 namespace tv {
@@ -185,6 +187,95 @@ std::string ForeignDatabase(const std::string& scratch) {
   return ReadFile(scratch);
 }
 
+// The one file set aside since the last call (its log and index files aside), remembered in `kept`.
+std::string NewAside(const std::string& dir, std::set<std::string>& kept) {
+  std::string found;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string p = e.path().string();
+    if (p.find(".damaged-") == std::string::npos || p.size() < 4) continue;
+    if (p.substr(p.size() - 4) == "-wal" || p.substr(p.size() - 4) == "-shm") continue;
+    if (kept.insert(p).second) found = p;
+  }
+  return found;
+}
+
+/// A store holding a wallet pair and a few settings, closed (its log folded into the file).
+void StoreWithWallet(const std::string& path) {
+  auto store = SqlitePrefStore::Open(path);
+  ASSERT_TRUE(store);
+  store->SetStrings({{"moneyTotal", "4321"}, {"moneyTotalmh", "check"}});
+  store->SetInt("strLang", 1);
+  store->SetFloat("moneyBet", 10);
+  TurnRecord t;
+  t.mode = "computer";
+  t.result = "ODD";
+  t.wallet = 4321;
+  ASSERT_TRUE(store->history()->Append(t));
+}
+
+/// Flips one bit of a key in the prefs key index, so that the key reads as another through it.
+void FlipKeyInIndex(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const int root = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+  sqlite3_step(st);
+  const int page = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  std::string bytes = ReadFile(path);
+  const size_t at = bytes.find(key, static_cast<size_t>(root - 1) * page);
+  ASSERT_TRUE(at != std::string::npos && at < static_cast<size_t>(root) * page) << "the key is not in the index page";
+  bytes[at + 3] ^= 0x01;
+  WriteFile(path, bytes);
+}
+
+TEST(SqlitePrefStore, DamageTheQuickCheckMissesIsFoundKeptAsideAndTheRowsRecovered) {
+  // One flipped bit in the key index (the wallet's key reads as "mondyTotal" through it, so a
+  // lookup misses it and the wallet would read as missing), and a file cut short by one byte.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+  } cases[] = {
+      {"a bit of the key index flipped", [](const std::string& p) { FlipKeyInIndex(p, "moneyTotal"); }},
+      {"the last byte cut", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite3";
+    StoreWithWallet(path);
+    c.damage(path);
+    const std::string damaged = ReadFile(path);
+    LogWatch log;
+    auto store = SqlitePrefStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->notice(), StoreNotice::Recovered);
+    std::set<std::string> kept;
+    const std::string aside = NewAside(dir.path(), kept);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(ReadFile(aside) == damaged) << "the damaged file is kept as it was";
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find(aside), std::string::npos) << log.warnings[0];
+    EXPECT_EQ(store->GetString("moneyTotal"), "4321");
+    EXPECT_EQ(store->GetString("moneyTotalmh"), "check");
+    EXPECT_EQ(store->GetInt("strLang"), 1);
+    EXPECT_EQ(store->GetFloat("moneyBet"), 10);
+    ASSERT_EQ(store->history()->Recent(0).size(), 1u);
+    EXPECT_EQ(store->history()->Recent(0)[0].wallet, 4321);
+    // The fresh store is sound: the next open finds nothing to say.
+    store.reset();
+    store = SqlitePrefStore::Open(path);
+    EXPECT_EQ(store->notice(), StoreNotice::None);
+    EXPECT_EQ(store->GetString("moneyTotal"), "4321");
+    EXPECT_EQ(log.warnings.size(), 1u);
+  }
+}
+
 TEST(SqlitePrefStore, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
   TempDir dir;
   const std::string path = dir / "prefs.sqlite3";
@@ -198,7 +289,7 @@ TEST(SqlitePrefStore, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
       {"a database header then garbage", std::string("SQLite format 3\0", 16) + RandomBytes(4080)},
       {"another program's table named prefs", ForeignDatabase(dir / "foreign.db")},
   };
-  int n = 0;
+  std::set<std::string> kept;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(path, c.bytes);
@@ -206,8 +297,11 @@ TEST(SqlitePrefStore, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
     std::string error;
     auto store = SqlitePrefStore::Open(path, &error);
     ASSERT_TRUE(store) << error;
-    // Kept byte for byte under the next free name; never overwritten by a later damage.
-    const std::string aside = path + ".damaged-" + std::to_string(++n);
+    EXPECT_EQ(store->notice(), StoreNotice::Unreadable);
+    // Kept byte for byte under a new name, with the time; never overwritten by a later damage.
+    const std::string aside = NewAside(dir.path(), kept);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.rfind(path + ".damaged-20", 0), 0u) << aside;
     EXPECT_TRUE(ReadFile(aside) == c.bytes) << "the file set aside is not the original";
     ASSERT_EQ(log.warnings.size(), 1u);
     EXPECT_NE(log.warnings[0].find(aside), std::string::npos) << log.warnings[0];

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/turn_history.h"
 #include "temp_dir.h"
 
 namespace tv {
@@ -131,6 +132,72 @@ TEST(PrefTransaction, EverythingInsideOneTransactionGoesTogetherOrNotAtAll) {
   }));
   EXPECT_EQ(file->GetString("a"), "5");
   EXPECT_EQ(extraRows(), 0);
+}
+
+TEST(PrefTransaction, WhateverTheDatabaseAnswersTheWritesOfOneTransactionAreWholeOrAbsent) {
+  // A trigger refuses one statement of a settlement-like transaction (the wallet, its check copy,
+  // the stake, a history row) in each of the ways SQLite can: ABORT undoes the statement, FAIL
+  // keeps what the statement did so far, ROLLBACK ends the whole transaction at once (as a full
+  // disk or an I/O error may), after which a careless next statement would commit on its own.
+  const char* kinds[] = {"ABORT", "FAIL", "ROLLBACK"};
+  struct Target {
+    const char* table;
+    const char* when;
+  } targets[] = {{"prefs", "NEW.key = 'moneyTotal'"}, {"prefs", "NEW.key = 'moneyTotalmh'"},
+                 {"prefs", "NEW.key = 'moneyStake'"}, {"turns", "1"}};
+  for (const char* kind : kinds) {
+    for (const Target& target : targets) {
+      SCOPED_TRACE(std::string(kind) + " on " + target.table + " when " + target.when);
+      TempDir dir;
+      const std::string path = dir / "prefs.sqlite3";
+      auto store = SqlitePrefStore::Open(path);
+      ASSERT_TRUE(store && store->history());
+      auto settle = [&](const std::string& wallet, int* committed) {
+        return store->Transaction([&] {
+          store->SetString("moneyTotal", wallet);
+          store->SetString("moneyTotalmh", wallet + "!");
+          store->SetString("moneyStake", wallet + "s");
+          TurnRecord t;
+          t.mode = "computer";
+          t.result = "EVEN";
+          t.wallet = std::stoll(wallet);
+          store->history()->Append(t);
+          store->AfterCommit([committed] { ++*committed; });
+          return true;
+        });
+      };
+      int committed = 0;
+      ASSERT_TRUE(settle("100", &committed));
+      ASSERT_EQ(committed, 1);
+      Other other(path);
+      for (const char* op : {"INSERT", "UPDATE"}) {
+        ASSERT_EQ(other.Exec(std::string("CREATE TRIGGER refuse_") + op + " BEFORE " + op + " ON " + target.table +
+                             " WHEN " + target.when + " BEGIN SELECT RAISE(" + kind + ", 'refused'); END"),
+                  SQLITE_OK);
+      }
+      for (const char* wallet : {"200", "300"}) {  // a second try must not finish the first's half
+        EXPECT_FALSE(settle(wallet, &committed));
+        EXPECT_EQ(committed, 1) << "nothing may say it was stored";
+        for (auto* s : {store.get()}) {
+          EXPECT_EQ(s->GetString("moneyTotal"), "100");
+          EXPECT_EQ(s->GetString("moneyTotalmh"), "100!");
+          EXPECT_EQ(s->GetString("moneyStake"), "100s");
+          EXPECT_EQ(s->history()->Recent(0).size(), 1u);
+        }
+      }
+      ASSERT_EQ(other.Exec("DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE;"), SQLITE_OK);
+      EXPECT_TRUE(settle("400", &committed));
+      EXPECT_EQ(committed, 2);
+      store.reset();
+      store = SqlitePrefStore::Open(path);
+      EXPECT_EQ(store->GetString("moneyTotal"), "400");
+      EXPECT_EQ(store->GetString("moneyTotalmh"), "400!");
+      EXPECT_EQ(store->GetString("moneyStake"), "400s");
+      const auto turns = store->history()->Recent(0);
+      ASSERT_EQ(turns.size(), 2u);
+      EXPECT_EQ(turns.back().wallet, 400);
+    }
+  }
 }
 
 TEST(PrefTransaction, AFullFileSystemNeverSplitsAPair) {

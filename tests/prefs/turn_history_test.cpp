@@ -94,6 +94,21 @@ TEST(TurnHistory, KeepsTheNewest1000TurnsWithNumbersNeverReused) {
   const auto all = s->history()->Recent(0);
   ASSERT_EQ(all.size(), 1000u);
   EXPECT_EQ(all.front().id, 6);
+  // The chain runs through every kept row, and the first kept one states the hash of turn 5, the
+  // newest dropped, which it continues from.
+  for (size_t i = 0; i < all.size(); ++i) {
+    ASSERT_EQ(all[i].chain, ChainOf(all[i], all[i].prevChain)) << all[i].id;
+    if (i > 0) {
+      ASSERT_EQ(all[i].prevChain, all[i - 1].chain) << all[i].id;
+    }
+  }
+  std::string chain = kChainStart;
+  for (int i = 1; i <= 5; ++i) {
+    TurnRecord r = Turn(i);
+    r.id = i;
+    chain = ChainOf(r, chain);
+  }
+  EXPECT_EQ(all.front().prevChain, chain);
   EXPECT_EQ(all.back().id, 1005);
   EXPECT_EQ(all.back().wallet, 1005);
   EXPECT_EQ(all.back().seed, std::string(64, 'b'));
@@ -113,6 +128,53 @@ TEST(TurnHistory, KeepsTheNewest1000TurnsWithNumbersNeverReused) {
   }
   EXPECT_EQ(m.Recent(0).size(), 1000u);
   EXPECT_EQ(m.Recent(0).front().id, 2);
+  EXPECT_NE(m.Recent(0).front().prevChain, kChainStart);
+}
+
+// A history written before rows held faces, the player's seed and the chain: opened, every row and
+// the wallet are still there, the rows read as first-scheme rows with the chain laid over them,
+// what came into the wallet between two turns is worked out from their wallets, and new rows
+// carry on the chain and the numbering.
+TEST(TurnHistory, AHistoryOfTheFirstShapeKeepsEveryRowAndGainsTheChain) {
+  TempDir dir;
+  const std::string path = dir / "prefs.sqlite3";
+  Exec(path,
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+       "INSERT INTO prefs VALUES('moneyTotal', 'string', '60');"
+       "CREATE TABLE turns(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, mode TEXT NOT NULL, "
+       "result TEXT NOT NULL, count INTEGER NOT NULL, stake_even INTEGER NOT NULL, stake_odd INTEGER NOT NULL, "
+       "net INTEGER NOT NULL, wallet INTEGER NOT NULL, riding INTEGER NOT NULL, commitment TEXT NOT NULL, "
+       "seed TEXT NOT NULL);"
+       "INSERT INTO turns VALUES(1, 1700000000, 'computer', 'EVEN', 2, 5, 0, 5, 25, 5, 'c1', 's1');"
+       "INSERT INTO turns VALUES(2, 1700000100, 'friends', 'ODD', 1, 0, 0, 0, 0, 0, '', '');"
+       // $25 granted between turns 1 and 3: 25 + 5 + 25 added - 5 lost = 50
+       "INSERT INTO turns VALUES(3, 1700000200, 'computer', 'ODD', 3, 5, 0, -5, 50, 0, 'c3', 's3');");
+  auto s = SqlitePrefStore::Open(path);
+  ASSERT_TRUE(s && s->history());
+  EXPECT_EQ(s->GetString("moneyTotal"), "60");
+  auto rows = s->history()->Recent(0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].seed, "s1");
+  EXPECT_EQ(rows[2].wallet, 50);
+  EXPECT_EQ(rows[2].added, 25);
+  EXPECT_EQ(rows[0].prevChain, kChainStart);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].scheme, TurnRecord::kFirstScheme);
+    EXPECT_EQ(rows[i].chain, ChainOf(rows[i], rows[i].prevChain));
+    if (i > 0) {
+      EXPECT_EQ(rows[i].prevChain, rows[i - 1].chain);
+    }
+  }
+  TurnRecord t = Turn(70);
+  ASSERT_TRUE(s->history()->Append(t));
+  EXPECT_EQ(t.id, 4);
+  EXPECT_EQ(t.prevChain, rows[2].chain);
+  s.reset();
+  // Opened again, nothing is migrated twice.
+  auto again = SqlitePrefStore::Open(path);
+  rows = again->history()->Recent(0);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3].prevChain, rows[2].chain);
 }
 
 TEST(TurnHistory, ThePrefsTableStaysAsItWasAndAForeignTurnsTableIsLeftAlone) {

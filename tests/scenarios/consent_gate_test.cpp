@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_controller.h"
-#include "ads/consent.h"
-#include "ads/consent_form_view.h"
-#include "ads/desktop_consent_service.h"
-#include "ads/gdpr_script.h"
-#include "ads/scripted_consent_service.h"
+#include "ads/consent/consent.h"
+#include "ads/consent/consent_form_view.h"
+#include "ads/consent/desktop_consent_service.h"
+#include "ads/consent/gdpr_script.h"
+#include "ads/consent/scripted_consent_service.h"
 #include "flow/trademark_play.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/text/text_mesh.h"
@@ -262,10 +262,10 @@ TEST(ConsentForm, TheFormSpeaksTheStoredLanguageAndHoldsBackTheSceneBehindIt) {
   ConsentFormView* form = Desktop(g).openForm();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->language, 1);
-  EXPECT_NE(ConsentTextsFor(1).title, ConsentTextsFor(0).title);
+  EXPECT_NE(ConsentTextsFor(Language::Vietnamese).title, ConsentTextsFor(Language::English).title);
   const Text* label = form->accept->gameObject()->GetComponentInChildren<Text>();
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text, ConsentTextsFor(1).accept) << "the Accept button reads in Vietnamese";
+  EXPECT_EQ(label->text, ConsentTextsFor(Language::Vietnamese).accept) << "the Accept button reads in Vietnamese";
   // Taps beside the panel and the back key change nothing while the form is up.
   g.Tap(Vec2(20, 20));
   g.input().Back();

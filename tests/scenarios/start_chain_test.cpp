@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "assets/orvik_logo.h"
-#include "storage/change_page_effect.h"
+#include "flow/change_page_effect.h"
 #include "flow/trademark_play.h"
 #include "platform/render/resources.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_system.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "support/start_rig.h"
 
 namespace tv::testing {

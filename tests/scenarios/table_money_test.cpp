@@ -12,7 +12,7 @@
 #include "platform/ui/text.h"
 #include "support/table_rig.h"
 #include "table/table_texts.h"
-#include "storage/modules.h"
+#include "flow/modules.h"
 #include "support/process_globals_scope.h"
 
 namespace tv {
@@ -480,7 +480,7 @@ TEST(TableMoney, EachResultShowsAnewWithTheCountAndTheTurnsWinOrLoss) {
   Table t(true, 5, StoreWith("detail", 100, 10));
   GameMain* g = t.game();
   GameObject* detail = g->textResultDetail->gameObject()->transform().parent()->gameObject();
-  const std::string turnedOver = TableTexts::For(Modules::GetLanguage()).turnedOver;
+  const std::string turnedOver = TableTexts::For(Modules::language()).turnedOver;
   EnableStaking(t);
   for (int turn = 0; turn < 3; ++turn) {
     if (g->stakeEven() == 0) Stake(t, EvenSpot(t));

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "app/state_dump.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "platform/prefs/sqlite_pref_store.h"
-#include "storage/modules.h"
+#include "platform/prefs/turn_history.h"
+#include "flow/modules.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "table/table_texts.h"
@@ -151,11 +155,110 @@ TEST(TableStore, AStoreThatCannotBeWrittenStillShowsTheRealWalletAndSaysSo) {
   Table t(true, 3, view);
   EXPECT_EQ(t.game()->moneyTotalValue(), 4321);
   EXPECT_TRUE(NotSavedShown(t));
-  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::GetLanguage()).notSaved);
+  EXPECT_EQ(t.game()->textNotSaved->text, TableTexts::For(Modules::language()).notSaved);
   EnableStaking(t);
   t.Tap(EvenSpot(t));
   EXPECT_EQ(t.game()->moneyTotalValue(), 4311);  // the game plays on
   EXPECT_EQ(Stored(real).wallet, "4321");
+}
+
+long long HistoryRows(const std::string& dir) {
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  return store && store->history() ? static_cast<long long>(store->history()->Recent(0).size()) : -1;
+}
+
+TEST(TableStore, TheResultPaysOrSweepsWhenNothingCanBeSavedAndTheMoneyIsStoredOnceItCanBe) {
+  // $30 on EVEN from a wallet of 300, under each way a store can refuse: a read-only file from
+  // the start, the wallet's write rolled back (as on a full disk), the history row refused.
+  // The result moves the money in play as always, the screen says progress cannot be saved, the
+  // stored pair stays the last whole one, and once the fault goes the money in play (and the
+  // turn's history row) is stored within a few seconds of play, with no further input.
+  enum class Fault { ReadOnlyMount, WalletRolledBack, HistoryRefused };
+  for (Fault fault : {Fault::ReadOnlyMount, Fault::WalletRolledBack, Fault::HistoryRefused}) {
+    bool seen[2] = {false, false};  // an EVEN and an ODD result, whichever seeds give them
+    for (uint64_t seed = 1; seed < 40 && !(seen[0] && seen[1]); ++seed) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + ", seed " + std::to_string(seed));
+      const std::string real = StoreWith("unsaved" + std::to_string(static_cast<int>(fault)) + std::to_string(seed), 300);
+      std::string dir = real;
+      std::optional<FaultMount> ro;
+      if (fault == Fault::ReadOnlyMount) {
+        ro.emplace(FaultMount::ReadOnlyView(real, real + "-view"));
+        if (!ro->ok()) GTEST_SKIP() << ro->why();
+        dir = real + "-view";
+      } else if (fault == Fault::WalletRolledBack) {
+        ASSERT_EQ(Exec(real, "CREATE TRIGGER r BEFORE UPDATE ON prefs WHEN NEW.key = 'moneyTotal' "
+                             "BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END"),
+                  SQLITE_OK);
+      } else {
+        ASSERT_EQ(Exec(real, "CREATE TRIGGER r BEFORE INSERT ON turns BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                  SQLITE_OK);
+      }
+      const long long rowsBefore = HistoryRows(real);
+      Table t(true, seed, dir);
+      GameMain* g = t.game();
+      EnableStaking(t);
+      for (int i = 0; i < 3; ++i) t.Tap(EvenSpot(t));
+      ASSERT_EQ(g->stakeEven(), 30);
+      t.ShakeAndSettle();
+      t.OpenBowl();
+      if (!t.WaitForResult()) {
+        if (std::getenv("TARVONA_DEBUG")) { auto d = DumpState(t.engine()); d.erase("buttons"); std::printf("%s\n", d.dump().c_str()); }
+        continue;  // a throw that gives no result: the seeds decide
+      }
+      const bool evenWon = g->countSeed() % 2 == 0;
+      if (seen[evenWon ? 0 : 1]) continue;
+      seen[evenWon ? 0 : 1] = true;
+      EXPECT_EQ(g->moneyTotalValue(), evenWon ? 300 : 270) << "the result moved the money in play";
+      EXPECT_EQ(g->stakeEven(), evenWon ? 30 : 0);
+      EXPECT_TRUE(NotSavedShown(t));
+      const Money kept = Stored(real);
+      EXPECT_EQ(kept.wallet, fault == Fault::HistoryRefused ? "270" : "300") << "the last whole pair";
+      EXPECT_EQ(kept.stake, fault == Fault::HistoryRefused ? "30" : "0");
+      EXPECT_EQ(HistoryRows(real), rowsBefore);
+
+      if (ro) {
+        ASSERT_TRUE(ro->MakeWritable());
+      } else {
+        ASSERT_EQ(Exec(real, "DROP TRIGGER r"), SQLITE_OK);
+      }
+      t.Seconds(4);
+      const Money now = Stored(real);
+      EXPECT_EQ(now.wallet, std::to_string(static_cast<int>(g->moneyTotalValue())));
+      EXPECT_EQ(now.stake, evenWon ? "30" : "0");
+      EXPECT_EQ(HistoryRows(real), rowsBefore + 1) << "the turn was kept for the history, not dropped";
+      EXPECT_FALSE(NotSavedShown(t));
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+  }
+}
+
+TEST(TableStore, AStoreFoundDamagedAtLaunchIsRecoveredOrKeptAsideAndThePlayerIsTold) {
+  struct Case {
+    const char* what;
+    bool readable;
+  } cases[] = {{"cut short by one byte", true}, {"overwritten with text", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = StoreWith(std::string("damaged-") + (c.readable ? "cut" : "text"), 4321);
+    const std::string file = dir + "/prefs.sqlite3";
+    if (c.readable) {
+      std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+    } else {
+      std::ofstream(file, std::ios::trunc) << "moneyTotal=4321\n";
+    }
+    Table t(true, 3, dir);
+    const TableTexts& says = TableTexts::For(Modules::language());
+    EXPECT_EQ(t.game()->moneyTotalValue(), c.readable ? 4321 : 25);
+    EXPECT_TRUE(NotSavedShown(t));
+    EXPECT_EQ(t.game()->textNotSaved->text, c.readable ? says.saveRecovered : says.saveUnreadable);
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      kept += e.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_GE(kept, 1) << "the damaged file is kept beside the fresh one";
+    // Said for a while, then the line goes (the fresh store saves).
+    t.Seconds(kStoreNoticeTime + 0.5f);
+    EXPECT_FALSE(NotSavedShown(t));
+  }
 }
 
 TEST(TableStore, NoStoreAtAllIsSaidOnScreenToo) {

@@ -143,9 +143,10 @@ TEST_F(GameMainScene, TheMatLabelsDrawOnlyLettersWarmedAheadOfTheTable) {
   const size_t warmed = font->glyphCount();
   EXPECT_GT(warmed, 10u);
   for (const TextMesh* label : {g().moneyLeft, g().moneyRight}) {
-    for (int language : {0, 1}) {
+    for (Language language : {Language::English, Language::Vietnamese}) {
       const TableTexts& words = TableTexts::For(language);
-      for (const std::string& text : {words.even, words.odd, words.even + ": $1234567890", words.odd + ":$9087"}) {
+      for (const std::string& text :
+           {std::string(words.even), std::string(words.odd), words.even + ": $1234567890", words.odd + ":$9087"}) {
         TextSettings s = label->Settings();
         s.font = font;
         s.text = text;

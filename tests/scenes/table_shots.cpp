@@ -8,8 +8,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
-#include "menu/drop_down.h"
-#include "storage/modules.h"
+#include "flow/drop_down.h"
+#include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "support/table_rig.h"
 

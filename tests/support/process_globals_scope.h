@@ -3,8 +3,8 @@
 // to an engine and a store for its lifetime (through the same BindProcessGlobals the app uses) and,
 // when it goes, unbinds them and puts back the settings a test may change (language, volumes), so
 // one test never leaks into the next.
-#include "storage/modules.h"
-#include "storage/process_globals.h"
+#include "flow/modules.h"
+#include "flow/process_globals.h"
 
 namespace tv::testing {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ads/ad_controller.h"
-#include "ads/house_ad_network.h"
-#include "ads/house_ad_screen.h"
+#include "ads/house/house_ad_network.h"
+#include "ads/house/house_ad_screen.h"
 #include "app/game_app.h"
 #include "app/headless_env.h"
 #include "app/table_hand.h"
@@ -28,7 +28,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/services/random.h"
-#include "storage/process_globals.h"
+#include "flow/process_globals.h"
 #include "table/game_main.h"
 
 namespace tv::testing {

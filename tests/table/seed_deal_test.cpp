@@ -27,7 +27,7 @@ TEST(SeedDeal, NoSeedLiesOnAnotherAndTheFacesStayFair) {
   TurnSeeds::Reproducible(12);
   const Source sources[] = {
       {"table's random numbers", [] { return DealSeeds([](int a, int b) { return Random::Range(a, b); }); }},
-      {"turn seeds", [] { return DealFromTurnSeed(TurnSeeds::Next()); }}};
+      {"turn seeds", [] { return DealForTurn(TurnSeeds::Next(), "player", 7); }}};
   for (const Source& src : sources) {
     std::vector<uint8_t> faces;
     double closest = 1e9;
@@ -63,7 +63,7 @@ TEST(SeedDeal, AFaceIsWhatTheTableReadsFromTheOrientation) {
       }
 }
 
-TEST(SeedDeal, ATurnSeedAlwaysDealsTheSameSeeds) {
+TEST(SeedDeal, TheSameServerSeedPlayerSeedAndTurnAlwaysDealTheSameSeeds) {
   TurnSeeds::Reproducible(3);
   const Bytes32 a = TurnSeeds::Next(), b = TurnSeeds::Next();
   ASSERT_NE(a, b);
@@ -74,21 +74,25 @@ TEST(SeedDeal, ATurnSeedAlwaysDealsTheSameSeeds) {
     }
     return true;
   };
-  EXPECT_TRUE(same(DealFromTurnSeed(a), DealFromTurnSeed(a)));
-  EXPECT_FALSE(same(DealFromTurnSeed(a), DealFromTurnSeed(b)));
+  EXPECT_TRUE(same(DealForTurn(a, "mine", 4), DealForTurn(a, "mine", 4)));
+  // Each of the three decides: another server seed, another player's seed, another turn.
+  EXPECT_FALSE(same(DealForTurn(a, "mine", 4), DealForTurn(b, "mine", 4)));
+  EXPECT_FALSE(same(DealForTurn(a, "mine", 4), DealForTurn(a, "yours", 4)));
+  EXPECT_FALSE(same(DealForTurn(a, "mine", 4), DealForTurn(a, "mine", 5)));
   // Other random numbers drawn in between change nothing.
   Random::Seed(1);
-  const Deal before = DealFromTurnSeed(a);
+  const Deal before = DealForTurn(a, "mine", 4);
   for (int i = 0; i < 1000; ++i) Random::Range(0, 100);
-  EXPECT_TRUE(same(before, DealFromTurnSeed(a)));
+  EXPECT_TRUE(same(before, DealForTurn(a, "mine", 4)));
 }
 
 // A stream read far past its first block (a deal that keeps redrawing) stays uniform.
 TEST(SeedDeal, TheStreamStaysUniformPastItsFirstBlock) {
   TurnSeeds::Reproducible(5);
-  DealStream s(TurnSeeds::Next());
+  DealStream s(TurnSeeds::Next(), "player", 1);
   int64_t hits[6] = {};
   for (int i = 0; i < 60000; ++i) ++hits[s.Range(0, 6)];
+  EXPECT_GT(s.blocks(), 7000u);
   const double share[6] = {1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0};
   double x2 = 0;
   for (int i = 0; i < 6; ++i) x2 += std::pow(hits[i] - share[i] * 60000, 2) / (share[i] * 60000);

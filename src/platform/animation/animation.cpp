@@ -1,4 +1,6 @@
 #include "platform/animation/animation.h"
+
+#include "platform/core/engine.h"
 #include "platform/animation/animation_system.h"
 
 #include <algorithm>
@@ -130,6 +132,14 @@ void Animation::Advance(float dt) {
   if (current_ < 0 || !std::isfinite(dt) || dt < 0) return;
   AnimationState& s = states_[static_cast<size_t>(current_)];
   if (!s.playing || !s.clip) return;
+  if (s.clip->restsWhenIdle) {
+    const float motion = engine().time().idleMotion;
+    if (motion <= 0 && resting_) return;  // at rest, posed where it stopped
+    resting_ = motion <= 0;
+    dt *= motion;
+  } else {
+    resting_ = false;
+  }
   s.time += dt * std::max(0.0f, s.speed);
   const float length = s.length();
   const WrapMode mode = EffectiveWrapMode(s);

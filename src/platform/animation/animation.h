@@ -76,6 +76,7 @@ class Animation : public Component {
   std::vector<AnimationState> states_;
   ClipBinding binding_;  // the playing clip on this object
   int current_ = -1;
+  bool resting_ = false;  // an idle decoration stopped, its last pose written
 };
 
 }  // namespace tv

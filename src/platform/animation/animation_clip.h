@@ -45,6 +45,9 @@ struct AnimationClip {
   /// Seconds; adding a track extends it to the track's last key.
   float length = 0;
   WrapMode wrapMode = WrapMode::Once;
+  /// An idle decoration (a looping bob, a sway): it slows and stops with Time::idleMotion while
+  /// nobody touches the game, and goes on from where it stopped at the next touch.
+  bool restsWhenIdle = false;
   std::vector<AnimationTrack> tracks;
 
   AnimationClip() = default;

@@ -270,12 +270,23 @@ void Engine::SetPaused(bool paused) {
   ForEachActiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Engine::SetIdleRest(float afterSeconds, float easeSeconds) {
+  restAfter_ = afterSeconds;
+  restEase_ = std::max(1e-3f, easeSeconds);
+  sinceInput_ = 0;
+  time_.idleMotion = 1;
+}
+
 void Engine::RunFrame(float realDt) {
   const float dt = std::max(0.0f, realDt) * time_.timeScale;
   time_.unscaledDeltaTime = realDt;
 
   StartPending();
   for (auto& s : subsystems_) s->BeginFrame(*this);
+  if (restAfter_ >= 0) {  // after the input is read: a touch this frame moves the decorations now
+    sinceInput_ += std::max(0.0f, realDt);
+    time_.idleMotion = std::clamp(1 - (sinceInput_ - restAfter_) / restEase_, 0.0f, 1.0f);
+  }
 
   // Physics steps as the elapsed time needs; a slow frame runs at most kMaxStepsPerFrame of them.
   accumulator_ += dt;

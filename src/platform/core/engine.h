@@ -11,6 +11,8 @@
 //   5. due timed calls and routines
 //   6. Render, then the GUI pass (BeginGui, OnGUI of every component, EndGui), EndFrame
 //   7. deferred destruction, then a requested scene load
+// A frame always runs whole; whether it puts a new picture on the display is the renderer's
+// call (Screen::presented), and waiting between frames is the driver's.
 #include <bit>
 #include <functional>
 #include <map>
@@ -124,6 +126,15 @@ class Engine {
 
   /// Runs one frame that took `realDt` seconds.
   void RunFrame(float realDt);
+  /// Idle decorations come to rest `afterSeconds` of real time after the last input, easing to a
+  /// stop over `easeSeconds` (Time::idleMotion); a negative `afterSeconds` keeps them moving (the
+  /// default). A player's phone spends no battery on a picture nobody is looking at.
+  void SetIdleRest(float afterSeconds, float easeSeconds = 1.5f);
+  /// Someone used the game this frame (a touch, a key, a shake): the idle decorations move again.
+  void NoteInput() { sinceInput_ = 0; }
+  /// Real seconds since the last input (counted only while the idle rest is on).
+  float secondsSinceInput() const { return sinceInput_; }
+
   /// Pause or resume notification to every component.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
@@ -186,6 +197,7 @@ class Engine {
   bool anyStartPending_ = false;
   void FlushAwake();
   double accumulator_ = 0;
+  float restAfter_ = -1, restEase_ = 1.5f, sinceInput_ = 0;
 };
 
 }  // namespace tv

@@ -52,6 +52,7 @@ class Routine {
 
   bool done() const { return !h_ || h_.done(); }
   RoutineWait& wait() { return h_.promise().wait; }
+  const RoutineWait& wait() const { return h_.promise().wait; }
   void resume() {
     if (h_ && !h_.done()) h_.resume();
   }

@@ -112,6 +112,18 @@ void Scheduler::Run(float now, float dt) {
   }
 }
 
+double Scheduler::SecondsToNext(float now) const {
+  double next = 1e30;
+  for (const Call& c : calls_) next = std::min(next, std::max(0.0, c.due - now));
+  for (const Task& t : tasks_) {
+    const Component* owner = t.owner.get();
+    if (!owner || owner->destroyed() || !owner->isActiveAndEnabled() || t.routine.done()) continue;
+    const RoutineWait& w = t.routine.wait();
+    next = std::min(next, w.kind == RoutineWait::Kind::Seconds ? std::max(0.0, static_cast<double>(w.seconds)) : 0.0);
+  }
+  return next;
+}
+
 void Scheduler::Clear() {
   calls_.clear();
   tasks_.clear();

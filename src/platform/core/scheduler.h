@@ -25,6 +25,9 @@ class Scheduler {
   void Run(float now, float dt);
   void Clear();
   size_t pendingCalls() const { return calls_.size(); }
+  /// Scaled game seconds from `now` until a timed call is due or a routine's wait is over (0 when
+  /// a routine waits for the next frame or for a condition; a very large number when nothing waits).
+  double SecondsToNext(float now) const;
 
  private:
   struct Call {

@@ -18,6 +18,10 @@ struct Time {
   long frameCount = 0;      ///< frames completed
   long fixedStepCount = 0;  ///< physics steps completed
   bool inFixedStep = false;
+  /// How fast the idle decorations move (the hand's bob at the table, the menu's turning dish):
+  /// 1, easing down to 0 once nobody has touched the game for a while (Engine::SetIdleRest), and
+  /// 1 again at the next touch. Stays 1 unless the driver turns the rest on (headless runs never do).
+  float idleMotion = 1;
 };
 
 }  // namespace tv

@@ -73,6 +73,13 @@ void InputSystem::BeginFrame(Engine& engine) {
     else
       state_.pointerHeld = true;
   }
+
+  // Someone is using the game: a finger on the screen, a click, the back key, or the device
+  // moved (a shake starts as a swing of more than a few hundredths of a g).
+  constexpr float kMoved = 0.05f;
+  const bool moved = glm::length(state_.acceleration - lastAcceleration_) > kMoved;
+  lastAcceleration_ = state_.acceleration;
+  if (!state_.touches.empty() || !state_.pendingClicks.empty() || state_.backReleased || moved) engine.NoteInput();
 }
 
 void InputSystem::ReleaseAll() {

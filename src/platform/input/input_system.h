@@ -47,6 +47,7 @@ class InputSystem : public Subsystem {
   std::vector<ContactEvent> deferred_;  ///< contact events held over to the next frame
   int pointerFinger_ = -1;              ///< finger acting as the primary pointer, -1 for none
   bool wasPaused_ = false;              ///< the engine was paused at the end of the last frame
+  Vec3 lastAcceleration_{0, 0, -1};     ///< last frame's, to tell a moved device
 };
 
 /// Adds the input subsystem (it must be the first subsystem, so input is ready before anything

@@ -154,6 +154,7 @@ struct SdlInputSource::Impl {
             break;
           case SDL_WINDOWEVENT_EXPOSED:
             engine.screen().shown = true;
+            engine.screen().exposed = true;  // the window's pixels are to be shown again
             break;
           default:
             break;

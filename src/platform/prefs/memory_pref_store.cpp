@@ -47,11 +47,26 @@ bool MemoryPrefStore::Transaction(const std::function<bool()>& writes) {
   // value comes back.
   const auto before = values_;
   innerGaveUp_ = false;
+  afterCommit_.clear();
   ++depth_;
   const bool ok = writes() && !innerGaveUp_;
   --depth_;
-  if (!ok) values_ = before;
-  return ok;
+  std::vector<std::function<void()>> done;
+  done.swap(afterCommit_);
+  if (!ok) {
+    values_ = before;
+    return false;
+  }
+  for (auto& f : done) f();
+  return true;
+}
+
+void MemoryPrefStore::AfterCommit(std::function<void()> done) {
+  if (depth_ == 0) {
+    done();
+    return;
+  }
+  afterCommit_.push_back(std::move(done));
 }
 
 std::vector<PrefEntry> MemoryPrefStore::List() {

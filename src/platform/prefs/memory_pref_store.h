@@ -24,6 +24,7 @@ class MemoryPrefStore : public PrefStore {
   std::vector<PrefEntry> List() override;
   TurnHistory* history() override { return &history_; }
   bool Transaction(const std::function<bool()>& writes) override;
+  void AfterCommit(std::function<void()> done) override;
   bool canSave() const override { return persistent_; }
 
   /// Marks a store that stands in for a file that could not be opened: canSave() answers false.
@@ -41,6 +42,7 @@ class MemoryPrefStore : public PrefStore {
   bool persistent_ = true;
   int depth_ = 0;
   bool innerGaveUp_ = false;
+  std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace tv

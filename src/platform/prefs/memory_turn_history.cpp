@@ -3,10 +3,22 @@
 namespace tv {
 
 bool MemoryTurnHistory::Append(TurnRecord& turn) {
-  turn.id = next_++;
+  turn.id = turn.nonce >= next_ ? turn.nonce : next_;
+  next_ = turn.id + 1;
+  turn.prevChain = turns_.empty() ? (dropped_.empty() ? kChainStart : dropped_) : turns_.back().chain;
+  turn.chain = ChainOf(turn, turn.prevChain);
   turns_.push_back(turn);
-  if (turns_.size() > static_cast<size_t>(kKeptTurns)) turns_.erase(turns_.begin());
+  if (turns_.size() > static_cast<size_t>(kKeptTurns)) {
+    dropped_ = turns_.front().chain;
+    turns_.erase(turns_.begin());
+  }
   return true;
+}
+
+std::optional<TurnRecord> MemoryTurnHistory::Last(const std::string& mode) {
+  for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
+    if (mode.empty() || it->mode == mode) return *it;
+  return std::nullopt;
 }
 
 std::vector<TurnRecord> MemoryTurnHistory::Recent(int limit) {

@@ -14,6 +14,13 @@ class TurnHistory;
 
 enum class PrefType { String, Int, Float };
 
+/// What the player must be told about the store at launch.
+enum class StoreNotice {
+  None,
+  Recovered,   ///< the file was damaged; a copy is kept and what could be read was recovered
+  Unreadable,  ///< the file could not be read at all; a copy is kept and the store starts afresh
+};
+
 struct PrefEntry {
   std::string key;
   PrefType type;
@@ -44,11 +51,18 @@ class PrefStore {
   /// is and every value stays as it was before. Answers whether it was all stored. A Transaction
   /// inside another joins the outer one (the outer one then fails with it).
   virtual bool Transaction(const std::function<bool()>& writes) = 0;
+  /// Runs `done` once the transaction open now has committed, or at once when none is open. When
+  /// that transaction is rolled back instead, `done` never runs. Whatever claims that something
+  /// was stored (a trace line, a pending row dropped) belongs here, not inside the transaction.
+  virtual void AfterCommit(std::function<void()> done) { done(); }
 
   /// False while writes cannot be stored: the store was opened read-only (read-only folder, full
   /// disk, a file locked by another program), it lives in memory only, or the last write was
   /// refused. The game says so on screen; the store keeps trying at each later write.
   virtual bool canSave() const { return true; }
+  /// Said once on screen (then cleared): the store found its file damaged when it opened.
+  virtual StoreNotice notice() const { return StoreNotice::None; }
+  virtual void ClearNotice() {}
   /// The history of settled turns kept in the same store; nullptr when the store keeps none.
   virtual TurnHistory* history() { return nullptr; }
   virtual bool HasKey(const std::string& key) = 0;
@@ -57,6 +71,13 @@ class PrefStore {
   /// Makes every write so far durable.
   virtual void Save() = 0;
   virtual std::vector<PrefEntry> List() = 0;
+  /// One key's entry, whatever its type; nullopt when missing.
+  virtual std::optional<PrefEntry> Find(const std::string& key) {
+    if (!HasKey(key)) return std::nullopt;
+    for (PrefEntry& e : List())
+      if (e.key == key) return std::move(e);
+    return std::nullopt;
+  }
 };
 
 }  // namespace tv

@@ -84,6 +84,10 @@ int Set(PrefStore& store, const std::vector<std::string>& args, std::ostream& er
     }
   }
   store.Save();
+  if (!store.canSave()) {
+    err << "prefs: \"" << key << "\" was not stored: the store refused the write\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/pref_text_internal.h"
 #include "platform/prefs/sqlite_statement_internal.h"
+#include "platform/prefs/sqlite_store_repair_internal.h"
 #include "platform/prefs/store_flush.h"
 
 namespace tv {
@@ -39,12 +40,15 @@ using sqlite::BindText;
 using sqlite::ColumnText;
 using sqlite::Using;
 
+// How long a statement waits for a file locked by another program, in milliseconds. The tools
+// (prefs, history) wait a while. The game waits at most a moment at launch and hardly at all
+// while it runs: a refused save is tried again later (the table does so every second), so a
+// lock held elsewhere delays saves and never stalls a frame.
 constexpr int kBusyTimeoutMs = 2000;
-/// While writes are being refused, a locked file is not waited for long: the game plays on.
+constexpr int kGameOpenBusyTimeoutMs = 250;
+constexpr int kGameBusyTimeoutMs = 10;
+/// While writes are being refused, a locked file is not waited for long.
 constexpr int kFailingBusyTimeoutMs = 100;
-constexpr int kReadBusyTimeoutMs = 500;
-/// A store opened read-only tries to open for writing again at most this often.
-constexpr auto kReopenEvery = std::chrono::seconds(2);
 
 // Every statement text is fixed; keys and values only ever travel as bound parameters.
 constexpr const char* kCreate =
@@ -122,30 +126,16 @@ int Pragma(sqlite3* db, const char* sql, std::string* answer) {
 // reading a file whose folder cannot even hold the write-ahead log's index (read as it stands).
 enum class OpenMode { Write, Read, ReadAsIs };
 
-// "file:" URI of a path, for the read-as-is open: the characters a URI gives a meaning escaped.
-std::string FileUri(const std::string& path) {
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
-      uri += buf;
-    } else {
-      uri += c;
-    }
-  }
-  return uri + "?immutable=1";
-}
-
 // One try at opening `path` as a store. On success `*db` and `st` are filled; on failure both
 // are left empty and the file is closed again.
-Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::unique_ptr<SqlitePrefStatements>* st) {
+Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::unique_ptr<SqlitePrefStatements>* st,
+                int busyMs) {
   *db = nullptr;
   sqlite3* h = nullptr;
   int rc = mode == OpenMode::Write ? sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
            : mode == OpenMode::Read
                ? sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr)
-               : sqlite3_open_v2(FileUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+               : sqlite3_open_v2(sqlite::ImmutableUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Attempt a;
   auto give_up = [&](Attempt failed) {
     sqlite3_close_v2(h);
@@ -158,15 +148,19 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
     if ((rc & 0xff) == SQLITE_CANTOPEN && fs::exists(path, ec)) a.outcome = Outcome::Damaged;
     return give_up(a);
   }
-  sqlite3_busy_timeout(h, mode == OpenMode::Write ? kBusyTimeoutMs : kReadBusyTimeoutMs);
+  sqlite3_busy_timeout(h, busyMs);
   sqlite3_extended_result_codes(h, 1);
   // A file SQLite could only open for reading (a read-only mount) is no store to write.
   if (mode == OpenMode::Write && sqlite3_db_readonly(h, "main") == 1)
     return give_up(Attempt{Outcome::Unavailable, "the file is read-only"});
 
-  std::string answer;
-  if ((rc = Pragma(h, "PRAGMA quick_check", &answer)) != SQLITE_OK) return give_up(Fail(h, rc));
+  // The whole check, every index against its table (the quick one misses a key that reads as
+  // another through the key index), and the file's length against its pages.
+  std::string answer = sqlite::IntegrityCheck(h, &rc);
+  if (rc != SQLITE_OK) return give_up(Fail(h, rc));
   if (answer != "ok") return give_up(Attempt{Outcome::Damaged, "integrity check: " + answer});
+  if (const std::string cut = sqlite::WholeFileProblem(h, path); !cut.empty())
+    return give_up(Attempt{Outcome::Damaged, cut});
 
   // A table named prefs that lacks these columns or this key is another program's file. Found
   // before anything is written, so that such a file is set aside exactly as it was.
@@ -217,55 +211,56 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
   return a;
 }
 
-// Moves the bad file (and any log or journal beside it) to the first free "<path>.damaged-<n>".
-bool SetAside(const std::string& path, std::string* aside) {
-  std::error_code ec;
-  for (int n = 1; n < 10000; ++n) {
-    const std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec)) continue;
-    fs::rename(path, candidate, ec);
-    if (ec) return false;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, candidate + suffix, ec);
-    }
-    *aside = candidate;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error) {
+  return OpenWaiting(path, error, kBusyTimeoutMs);
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenWaiting(const std::string& path, std::string* error, int busyMs) {
   sqlite3* db = nullptr;
   std::unique_ptr<SqlitePrefStatements> st;
-  Attempt a = TryOpen(path, OpenMode::Write, &db, &st);
+  Attempt a = TryOpen(path, OpenMode::Write, &db, &st, busyMs);
   if (a.outcome == Outcome::Damaged) {
-    std::string aside;
-    if (!SetAside(path, &aside)) {
-      if (error) *error = "the store " + path + " is unreadable (" + a.why + ") and could not be moved aside";
+    // Kept aside whole, under the time it was found; a fresh store takes every row it still reads.
+    const std::string aside = sqlite::SetAsideWithTime(path);
+    if (aside.empty()) {
+      if (error) *error = "the store " + path + " is damaged (" + a.why + ") and could not be moved aside";
       return nullptr;
     }
     const std::string first = a.why;
-    a = TryOpen(path, OpenMode::Write, &db, &st);
+    a = TryOpen(path, OpenMode::Write, &db, &st, busyMs);
     if (a.outcome != Outcome::Ok) {
-      if (error) *error = "the store " + path + " was unreadable (" + first + "), kept as " + aside +
+      if (error) *error = "the store " + path + " was damaged (" + first + "), kept as " + aside +
                           "; a fresh store could not be made: " + a.why;
       return nullptr;
     }
-    Log::Warning("prefs: the store " + path + " was unreadable (" + first + "); kept it as " + aside +
-                 " and started a fresh store");
+    auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), false, busyMs));
+    const sqlite::Recovered r = sqlite::RecoverRows(aside, store->db_);
+    store->notice_ = r.rows > 0 ? StoreNotice::Recovered : StoreNotice::Unreadable;
+    if (r.rows > 0) {
+      Log::Warning("prefs: the store " + path + " was damaged (" + first + "); kept it as " + aside + " and recovered " +
+                   std::to_string(r.rows) + " rows into a fresh store" +
+                   (r.lost ? " (some could not be read)" : ""));
+    } else {
+      Log::Warning("prefs: the store " + path + " could not be read (" + first + "); kept it as " + aside +
+                   " and started a fresh store");
+    }
+    return store;
   }
   if (a.outcome != Outcome::Ok) {
     if (error) *error = "cannot open the store " + path + ": " + a.why;
     return nullptr;
   }
-  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), false));
+  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), false, busyMs));
 }
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenForGame(const std::string& path, std::string* error) {
   std::string why;
-  if (auto store = Open(path, &why)) return store;
+  if (auto store = OpenWaiting(path, &why, kGameOpenBusyTimeoutMs)) {
+    store->SetBusyWait(kGameBusyTimeoutMs);
+    return store;
+  }
   // A store that cannot be written (a read-only folder or mount, a full disk, a file locked by
   // another program) is still read: the saved wallet stays in view, and writing is tried again.
   std::error_code ec;
@@ -273,9 +268,11 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenForGame(const std::string&
     for (OpenMode mode : {OpenMode::Read, OpenMode::ReadAsIs}) {
       sqlite3* db = nullptr;
       std::unique_ptr<SqlitePrefStatements> st;
-      if (TryOpen(path, mode, &db, &st).outcome != Outcome::Ok) continue;
+      if (TryOpen(path, mode, &db, &st, kGameOpenBusyTimeoutMs).outcome != Outcome::Ok) continue;
       Log::Warning("prefs: " + why + "; reading it without saving (progress cannot be saved until it can be written)");
-      return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), true));
+      auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), true, kGameBusyTimeoutMs));
+      store->SetBusyWait(kGameBusyTimeoutMs);
+      return store;
     }
   }
   if (error) *error = why;
@@ -283,14 +280,22 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenForGame(const std::string&
 }
 
 SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st,
-                                 bool readOnly)
-    : path_(std::move(path)), db_(db), st_(std::move(st)), readOnly_(readOnly) {
+                                 bool readOnly, int busyMs)
+    : path_(std::move(path)), db_(db), st_(std::move(st)), readOnly_(readOnly), busyMs_(busyMs) {
   OpenHistory();
+}
+
+void SqlitePrefStore::SetBusyWait(int ms) {
+  busyMs_ = ms;
+  sqlite3_busy_timeout(db_, failing_ ? std::min(ms, kFailingBusyTimeoutMs) : ms);
 }
 
 void SqlitePrefStore::OpenHistory() {
   // The history's rows join this store's transactions: a refused row rolls everything back.
-  history_ = SqliteTurnHistory::Open(db_, path_, [this](const std::string& why) { WriteFailed(why); });
+  historyWaits_ = false;
+  history_ = SqliteTurnHistory::Open(
+      db_, path_, [this](const std::string& why) { WriteFailed(why); }, [this] { return WriteRefused(); },
+      &historyWaits_);
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -364,6 +369,7 @@ bool SqlitePrefStore::RunTransaction(const std::function<bool()>& writes) {
     if (!ok) WriteFailed("a write was given up");
     return ok && !failed_;
   }
+  afterCommit_.clear();
   if (readOnly_) {
     ReportFailure("the store is open for reading only");
     return false;
@@ -378,16 +384,37 @@ bool SqlitePrefStore::RunTransaction(const std::function<bool()>& writes) {
   const bool ok = writes();
   --depth_;
   if (!ok) WriteFailed("a write was given up");
+  // A statement run straight on connection() may have ended the transaction (RAISE(ROLLBACK), an
+  // I/O error): then what followed it committed on its own, and nothing of it may count as stored.
+  if (!failed_ && sqlite3_get_autocommit(db_)) WriteFailed("the transaction was rolled back by the database");
   if (!failed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
     ReportSuccess();
+    std::vector<std::function<void()>> done;
+    done.swap(afterCommit_);
+    for (auto& f : done) f();
     return true;
   }
   // One refused statement (or a commit that failed: a full disk, an I/O error) undoes them all.
   const std::string why = failed_ ? failWhy_ : std::string(sqlite3_errmsg(db_));
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   failed_ = false;
+  afterCommit_.clear();
   ReportFailure(why);
   return false;
+}
+
+void SqlitePrefStore::AfterCommit(std::function<void()> done) {
+  if (depth_ == 0) {
+    done();
+    return;
+  }
+  afterCommit_.push_back(std::move(done));
+}
+
+bool SqlitePrefStore::WriteRefused() {
+  if (depth_ == 0) return false;
+  if (!failed_ && sqlite3_get_autocommit(db_)) WriteFailed("the transaction was rolled back by the database");
+  return failed_;
 }
 
 void SqlitePrefStore::WriteFailed(const std::string& why) {
@@ -403,29 +430,33 @@ void SqlitePrefStore::ReportFailure(const std::string& why) {
     Log::Warning("prefs: could not save to " + path_ + " (" + why +
                  "); the values stored before are kept, the game plays on and tries again at the next save");
   failing_ = true;
-  sqlite3_busy_timeout(db_, kFailingBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, std::min(busyMs_, kFailingBusyTimeoutMs));
 }
 
 void SqlitePrefStore::ReportSuccess() {
   if (!failing_) return;
   failing_ = false;
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, busyMs_);
   Log::Info("prefs: saving to " + path_ + " works again");
 }
 
 void SqlitePrefStore::MaybeReopen() {
-  if (!readOnly_ || depth_ > 0) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (triedReopen_ && now - lastReopen_ < kReopenEvery) return;
-  triedReopen_ = true;
-  lastReopen_ = now;
+  if (depth_ > 0) return;
+  if (!readOnly_) {
+    // A history that could not start (its file was locked at launch) starts as soon as it can.
+    if (!history_ && historyWaits_) OpenHistory();
+    return;
+  }
+  // Tried at each write while read-only (the game writes now and then, and retries a refused
+  // save every second), never waiting for a lock: it simply fails while the file is held.
   sqlite3* db = nullptr;
   std::unique_ptr<SqlitePrefStatements> st;
-  if (TryOpen(path_, OpenMode::Write, &db, &st).outcome != Outcome::Ok) return;
+  if (TryOpen(path_, OpenMode::Write, &db, &st, 0).outcome != Outcome::Ok) return;
   history_.reset();     // the old statements go before their connection closes
   st_ = std::move(st);
   sqlite3_close_v2(db_);
   db_ = db;
+  sqlite3_busy_timeout(db_, busyMs_);
   OpenHistory();
   readOnly_ = false;
   failing_ = false;
@@ -481,7 +512,13 @@ void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key) {
     });
     return;
   }
-  if (sqlite3_step(st) != SQLITE_DONE) WriteFailed("\"" + key + "\": " + sqlite3_errmsg(db_));
+  // After a refusal the transaction may be gone: a statement now would commit alone.
+  if (WriteRefused()) return;
+  if (sqlite3_step(st) != SQLITE_DONE) {
+    WriteFailed("\"" + key + "\": " + sqlite3_errmsg(db_));
+  } else if (sqlite3_get_autocommit(db_)) {
+    WriteFailed("\"" + key + "\": the transaction was rolled back by the database");
+  }
 }
 
 std::unique_ptr<PrefStore> OpenPrefStore(const std::string& dataDir) {

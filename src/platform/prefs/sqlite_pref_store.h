@@ -11,20 +11,28 @@
 //
 //   store.Transaction([&] {
 //     store.SetString("moneyTotal", ...);                 // prefs rows
+//     if (store.WriteRefused()) return false;             // refused already: run nothing more
 //     if (sqlite3_step(historyInsert) != SQLITE_DONE)     // a row of a table of our own
 //       store.WriteFailed(sqlite3_errmsg(store.connection()));
 //     return true;
 //   });
 //
+// Once a statement of a transaction is refused, nothing more is run in it: SQLite may already
+// have rolled it back (RAISE(ROLLBACK), a full disk, an I/O error), and a later statement would
+// then commit on its own. A write is therefore whole or absent whatever SQLite answers.
+//
 // A refused write is logged once (one line when saving starts failing, one when it works again);
 // canSave() is false meanwhile.
 //
-// A file that cannot be opened as such a store (not a database, damaged, a foreign table) is
-// renamed aside to "<path>.damaged-<n>", never deleted, and a fresh store is started in its place.
+// Every open checks the whole file (every page, record and index, and its length). A file that
+// fails, or cannot be opened as such a store (not a database, a foreign table), is renamed aside
+// to "<path>.damaged-<UTC time>", never deleted; a fresh store takes its place with every row a
+// table scan of the old file still reads, and notice() says which of the two it was.
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/sqlite_turn_history.h"
@@ -63,7 +71,10 @@ class SqlitePrefStore : public PrefStore {
   void Save() override {}
   std::vector<PrefEntry> List() override;
   bool Transaction(const std::function<bool()>& writes) override;
+  void AfterCommit(std::function<void()> done) override;
   bool canSave() const override { return !readOnly_ && !failing_; }
+  StoreNotice notice() const override { return notice_; }
+  void ClearNotice() override { notice_ = StoreNotice::None; }
 
   const std::string& path() const { return path_; }
   /// Opened for reading only (it could not be written when it was opened, nor since).
@@ -72,9 +83,15 @@ class SqlitePrefStore : public PrefStore {
   sqlite3* connection() const { return db_; }
   /// Inside a Transaction: a statement failed, so the transaction must be rolled back.
   void WriteFailed(const std::string& why);
+  /// Inside a Transaction: true once a statement of it has failed (or the database has rolled it
+  /// back). Ask before each statement run on connection(): after a refusal, run nothing more.
+  bool WriteRefused();
 
  private:
-  SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st, bool readOnly);
+  SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st, bool readOnly, int busyMs);
+  static std::unique_ptr<SqlitePrefStore> OpenWaiting(const std::string& path, std::string* error, int busyMs);
+  /// How long a statement waits for a lock held by another program (less while writes fail).
+  void SetBusyWait(int ms);
 
   /// Steps a write statement to its end; outside a transaction it is a transaction of its own.
   void RunWrite(sqlite3_stmt* st, const std::string& key);
@@ -92,11 +109,13 @@ class SqlitePrefStore : public PrefStore {
   std::unique_ptr<SqliteTurnHistory> history_;
   bool readOnly_ = false;
   int depth_ = 0;          ///< transactions open (inner ones join the outer)
-  bool failed_ = false;    ///< a statement of the open transaction failed
+  bool failed_ = false;    ///< a statement of the open transaction failed: nothing more is run in it
   std::string failWhy_;
+  std::vector<std::function<void()>> afterCommit_;  ///< run once the open transaction commits
   bool failing_ = false;   ///< the last transaction was refused
-  bool triedReopen_ = false;
-  std::chrono::steady_clock::time_point lastReopen_;
+  int busyMs_ = 0;
+  StoreNotice notice_ = StoreNotice::None;
+  bool historyWaits_ = false;  ///< the history could not start for a lock: tried again at the next write
 };
 
 /// The game's store: `dataDir`/prefs.sqlite3, creating the folder when needed. When no file store

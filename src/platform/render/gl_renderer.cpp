@@ -133,6 +133,11 @@ void GLRenderer::SetFullScreen(bool on) {
 
 bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
   headless_ = options.headless || !gl_target::HasScreen();
+  // Asked for a window where none can be shown (a terminal over ssh, a server): say so once,
+  // or the game would run on with nothing to see.
+  if (!options.headless && headless_)
+    Log::Warning("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): the game runs "
+                 "offscreen and shows nothing; --headless with --screenshot makes pictures, Ctrl+C ends it");
   drawUnseen_ = options.drawUnseenFrames || !headless_;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // With nobody to show a window to, SDL's offscreen driver gives an EGL surface of our own.
@@ -173,6 +178,11 @@ bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
     engine.screen().height = std::max(1, options.height);
   }
   engine.screen().vSync = options.vSync;
+  if (!headless_) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+      engine.screen().refreshRate = mode.refresh_rate;
+  }
   engine.screen().fullScreen = options.fullScreen;
   if (!headless_ && options.fullScreen) SetFullScreen(true);
   Log::Info("renderer: " + glVersion_ + " on " + glRenderer_ + (headless_ ? " (offscreen)" : "") + ", " +
@@ -200,6 +210,7 @@ GLRenderer* InstallGLRenderer(Engine& engine, const RenderOptions& options) {
 
 void GLRenderer::Render(Engine& e) {
   drawnThisFrame_ = drawUnseen_ || (screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_);
+  sceneDrawPending_ = false;
   if (!drawnThisFrame_) return;
   SDL_GL_MakeCurrent(window_, context_);
   drawCalls_ = 0;
@@ -243,6 +254,13 @@ void GLRenderer::Render(Engine& e) {
   FindRedrawAreas(light);
   MarkPass(&PassTimes::cpu);
   if (redraw_.empty()) return;  // the kept scene is this frame's
+  if (!keepsScene() && !sceneChanged_) {
+    // Drawn whole every time it is drawn: only if a screen quad over it changes, at the end of
+    // the frame; else the frame shown stays as it is.
+    sceneDrawPending_ = true;
+    pendingLight_ = light;
+    return;
+  }
   DrawScene(e, light);
 }
 
@@ -304,29 +322,22 @@ void GLRenderer::Present(Engine& e) {
   if (headless_) return;
   const int want = e.screen().vSync ? 1 : 0;
   if (want != swapInterval_) {
-    if (SDL_GL_SetSwapInterval(want) != 0 && want == 1) Log::Warning("vertical sync not available");
+    swapWaits_ = SDL_GL_SetSwapInterval(want) == 0 && want == 1;
+    if (want == 1 && !swapWaits_) Log::Warning("vertical sync not available: frames are paced by the clock");
     swapInterval_ = want;
   }
+  e.screen().presentWaits = swapWaits_;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl::BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  SDL_GL_SwapWindow(window_);
-  // Without vertical sync the target frame rate paces the loop.
-  const int fps = e.screen().targetFrameRate;
-  if (!e.screen().vSync && fps > 0) {
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    const auto now = Clock::now();
-    if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: start afresh
-    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
-    nextFrame_ += period;
-  }
+  SDL_GL_SwapWindow(window_);  // without vertical sync the driver of the frames paces them
 }
 
 void GLRenderer::EndFrame(Engine& e) {
+  e.screen().presented = false;
   if (!drawnThisFrame_) {
     FinishQuads();
     return;
@@ -334,9 +345,20 @@ void GLRenderer::EndFrame(Engine& e) {
   SDL_GL_MakeCurrent(window_, context_);
   passStart_ = std::chrono::steady_clock::now();
   FinishQuads();  // sorted into lastFrameQuads(), which is what is drawn
-  firstUnfiltered_ = !firstFrameShown_ && !(screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_);
+  const bool shotDue = screenshotPending_ && e.time().time + 1e-4f >= screenshotAt_;
+  firstUnfiltered_ = !firstFrameShown_ && !shotDue;
   ComposeFrame();
   MarkPass(&PassTimes::cpu);
+  // A frame in which nothing on the screen changed is not drawn or shown: the picture up is this
+  // frame's (a phone spends nothing on it, and the driver can wait for input).
+  const bool changed = keepsScene() ? !frameAreas_.empty() : sceneChanged_ || quadsChanged_;
+  if (!changed && firstFrameShown_ && !shotDue && !e.screen().exposed) return;
+  e.screen().presented = true;
+  e.screen().exposed = false;
+  if (sceneDrawPending_) {
+    sceneDrawPending_ = false;
+    DrawScene(e, pendingLight_);
+  }
   DrawScreenQuads(e);
   ResolveSamples();
   frameReady_ = true;

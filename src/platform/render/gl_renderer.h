@@ -7,10 +7,12 @@
 //             then transparent ones from back to front, into the multisampled frame (MSAA) or
 //             the scene target (FXAA) or the frame itself (no anti-aliasing)
 //   BeginGui / EndGui   open and close the GUI pass (GUI::DrawTexture → screen quads)
-//   EndFrame  for each area of the frame that changed: the kept scene into it (FXAA, or a copy),
-//             then the screen quads (UI, then GUI) over it → resolve the samples → screenshot if
-//             one is due → present (windowed) → keep the target frame
-//             rate when vertical sync is off
+//   EndFrame  nothing changed on the screen (no surface, shadow or screen quad): stop, the frame
+//             up stays (Screen::presented false). Else, for each area of the frame that changed:
+//             the kept scene into it (FXAA, or a copy), then the screen quads (UI, then GUI) over
+//             it → resolve the samples → screenshot if one is due → present (windowed)
+// Without a kept scene (MSAA, no anti-aliasing) the scene is drawn whole, and only when it
+// changed, or at the end of the frame when a screen quad did.
 //
 // Nothing is allocated per frame once the lists have grown to the scene's size.
 //
@@ -173,6 +175,8 @@ class GLRenderer : public Renderer {
   void ComposeFrame();
   /// Adds where this frame's screen quads differ from those the kept frame was drawn with.
   void AddQuadChanges(std::vector<PixelRect>& areas) const;
+  /// Keeps this frame's screen quads as the ones the frame shown was drawn with.
+  void KeepQuads();
   bool keepsScene() const { return sceneFbo_ != 0; }
   /// The screen quads over the frame; with the frame kept, over the scene copied into each of
   /// frameAreas_ afresh.
@@ -293,7 +297,14 @@ class GLRenderer : public Renderer {
   bool filterWholeNext_ = false;   // the last frame was shown unfiltered: filter it all now
   bool filterFrame_ = false;       // this frame's scene goes into the frame through FXAA
 
-  std::chrono::steady_clock::time_point nextFrame_{};
+  // Whether this frame shows anything new: the scene (or its shadows) changed, a screen quad did.
+  bool sceneChanged_ = false;
+  bool quadsChanged_ = false;
+  /// Drawn whole each time (no kept scene): its drawing waits for the end of the frame, where a
+  /// changed screen quad calls for it (with this light) or nothing does.
+  bool sceneDrawPending_ = false;
+  const Light* pendingLight_ = nullptr;
+  bool swapWaits_ = false;  // the swap interval is 1: presenting waits for the display
 };
 
 }  // namespace tv

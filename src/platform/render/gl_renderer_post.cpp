@@ -31,7 +31,15 @@ void GLRenderer::CopySceneInto(const PixelRect& area) {
 void GLRenderer::ComposeFrame() {
   frameAreas_.clear();
   filterFrame_ = false;
-  if (!keepsScene()) return;  // drawn into the multisampled frame, resolved after the quads
+  if (!keepsScene()) {
+    // Drawn whole into the multisampled frame (or the frame), the quads over it: all that counts
+    // is whether any quad changed.
+    AddQuadChanges(frameAreas_);
+    quadsChanged_ = !frameAreas_.empty();
+    frameAreas_.clear();
+    KeepQuads();
+    return;
+  }
   // The kept scene goes into the frame through FXAA (or copied as it is) where it was drawn
   // again, and where a screen quad changed; the quads are drawn over it there. FXAA reads up to
   // 5 pixels away (its blend along an edge reaches 4, filtered), so its output changes a little
@@ -51,6 +59,11 @@ void GLRenderer::ComposeFrame() {
   }
   MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
   frameKept_ = true;
+  quadsChanged_ = !frameAreas_.empty();
+  KeepQuads();
+}
+
+void GLRenderer::KeepQuads() {
   keptQuads_.resize(lastFrame_.size());
   for (size_t i = 0; i < lastFrame_.size(); ++i) {
     const ScreenQuad& q = lastFrame_[i];

@@ -104,7 +104,9 @@ void GLRenderer::FindRedrawAreas(const Light* light) {
   AddChangedAreas(tracked_, drawnTracked_, redraw_);
   std::swap(tracked_, drawnTracked_);
 
-  const bool everything = !keepsScene() || !sceneValid_ || frame.value() != frameLook_ || shadowChangedAll_;
+  const bool anew = !sceneValid_ || frame.value() != frameLook_ || shadowChangedAll_;
+  sceneChanged_ = anew || !redraw_.empty() || shadowTexelsDrawn_ > 0;
+  const bool everything = !keepsScene() || anew;
   frameLook_ = frame.value();
   sceneValid_ = true;
   if (everything) {

@@ -1,6 +1,6 @@
 #pragma once
-// Cryptographic services the fair deal needs: SHA-256, the operating system's entropy source and a
-// seeded stream. Backed by libsodium (audited, constant-time); the game never includes it.
+// Cryptographic services the fair deal needs: SHA-256, HMAC-SHA-256, the operating system's entropy
+// source and a seeded stream. Backed by libsodium (audited, constant-time); the game never includes it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,8 @@ using Bytes32 = std::array<uint8_t, 32>;
 /// SHA-256 of `size` bytes at `data`.
 Bytes32 Sha256(const void* data, size_t size);
 inline Bytes32 Sha256(const Bytes32& b) { return Sha256(b.data(), b.size()); }
+/// HMAC-SHA-256 of `size` bytes at `data` under a 32-byte key.
+Bytes32 HmacSha256(const Bytes32& key, const void* data, size_t size);
 /// `size` bytes from the operating system's entropy source.
 void EntropyBytes(void* out, size_t size);
 /// The first `size` bytes of the ChaCha20 stream keyed by `key`: the same key always gives the

@@ -30,6 +30,14 @@ Bytes32 Sha256(const void* data, size_t size) {
   return out;
 }
 
+Bytes32 HmacSha256(const Bytes32& key, const void* data, size_t size) {
+  Ready();
+  static_assert(crypto_auth_hmacsha256_BYTES == 32 && crypto_auth_hmacsha256_KEYBYTES == 32);
+  Bytes32 out{};
+  crypto_auth_hmacsha256(out.data(), static_cast<const unsigned char*>(data), size, key.data());
+  return out;
+}
+
 void EntropyBytes(void* out, size_t size) {
   Ready();
   randombytes_buf(out, size);

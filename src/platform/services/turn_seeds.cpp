@@ -23,6 +23,8 @@ void TurnSeeds::Reproducible(uint64_t seed) {
 
 void TurnSeeds::FromSystem() { Chain().reset(); }
 
+bool TurnSeeds::reproducible() { return Chain().has_value(); }
+
 Bytes32 TurnSeeds::Next() {
   Bytes32 out{};
   if (!Chain()) {

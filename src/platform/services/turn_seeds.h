@@ -18,6 +18,8 @@ class TurnSeeds {
   static void FromSystem();
   /// The next turn seed.
   static Bytes32 Next();
+  /// Seeds come from the --seed chain (a reproducible run).
+  static bool reproducible();
 };
 
 }  // namespace tv

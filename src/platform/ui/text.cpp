@@ -96,6 +96,19 @@ int Text::FittedFontSize(const UIFrame& frame) {
   return lo;
 }
 
+Text::Shown Text::ShownIn(const UIFrame& frame) {
+  Shown out;
+  if (text.empty()) return out;
+  const int size = FittedFontSize(frame);
+  const TextLayoutResult& layout = Layout(frame, size);
+  const Vec2 origin = AnchorPoint(frame.rect, alignment);
+  out.block = Rect{layout.bounds.x + origin.x, layout.bounds.y + origin.y, layout.bounds.width, layout.bounds.height};
+  out.pixelSize = PixelSize(frame, size);
+  FontPtr f = layout.font ? layout.font : Font::Default();
+  if (f) out.capHeight = static_cast<float>(f->GetGlyph(U'H', out.pixelSize, fontStyle).height);
+  return out;
+}
+
 void Text::Populate(const UIFrame& frame, std::vector<ScreenQuad>& out) {
   if (text.empty()) return;
   const TextLayoutResult& layout = Layout(frame, FittedFontSize(frame));

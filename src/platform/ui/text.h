@@ -41,6 +41,15 @@ class Text : public Graphic {
 
   void Populate(const UIFrame& frame, std::vector<ScreenQuad>& out) override;
 
+  /// Where the laid-out text lies inside a rectangle of `frame` (pixels, origin bottom-left), and
+  /// the height of its capitals ("H") in pixels: what a player reads of the label.
+  struct Shown {
+    Rect block;
+    int pixelSize = 0;
+    float capHeight = 0;
+  };
+  Shown ShownIn(const UIFrame& frame);
+
  private:
   static int PixelSize(const UIFrame& frame, int size);
   float BoxWidth(const UIFrame& frame) const;

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tv {
@@ -178,6 +179,36 @@ void UISystem::DumpButtons(nlohmann::json& out) const {
                    {"name", b.name},
                    {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
                    {"interactable", b.interactable}});
+}
+
+std::vector<TextInfo> UISystem::Texts() const {
+  std::vector<TextInfo> out;
+  for (const Element& e : Collect())
+    for (Text* t : e.obj->GetComponents<Text>()) {
+      if (!Live(t) || t->text.empty() || t->color.a <= 0.01f) continue;
+      const Text::Shown shown = t->ShownIn(e.frame);
+      TextInfo info{t->DisplayText(), e.obj->name(), {}, e.frame.rect, shown.block, shown.pixelSize, shown.capHeight,
+                    t->color, e.canvas->sortingOrder};
+      std::string path;
+      for (const Transform* p = &e.obj->transform(); p; p = p->parent()) {
+        path = p->gameObject()->name() + (path.empty() ? "" : "/") + path;
+        if (OwnCanvas(p->gameObject())) break;
+      }
+      info.path = std::move(path);
+      out.push_back(std::move(info));
+    }
+  return out;
+}
+
+void UISystem::DumpTexts(nlohmann::json& out) const {
+  out = nlohmann::json::array();
+  auto rect = [](const Rect& r) { return nlohmann::json::array({r.x, r.y, r.width, r.height}); };
+  for (const TextInfo& t : Texts())
+    out.push_back({{"text", t.text},
+                   {"name", t.path},
+                   {"rect", rect(t.block)},
+                   {"box", rect(t.box)},
+                   {"capHeight", t.capHeight}});
 }
 
 bool UISystem::Click(const std::string& command) {

@@ -37,6 +37,19 @@ struct ButtonInfo {
   bool interactable = true;
 };
 
+/// One label on the screen as the state dump lists it.
+struct TextInfo {
+  std::string text;      ///< as shown (VNI decoded)
+  std::string name;      ///< the scene object's name
+  std::string path;      ///< the object's names from its canvas down, "/"-separated
+  Rect box;              ///< the label's rectangle, pixels, origin bottom-left
+  Rect block;            ///< where its laid-out lines lie, pixels
+  int pixelSize = 0;
+  float capHeight = 0;   ///< pixels
+  Color color;
+  int sortingOrder = 0;  ///< its canvas's
+};
+
 class UISystem : public Subsystem {
  public:
   explicit UISystem(Engine& engine);
@@ -57,6 +70,11 @@ class UISystem : public Subsystem {
   std::vector<ButtonInfo> Buttons() const;
   /// Buttons() for the state dump: an array of {command, name, rect: [x, y, w, h], interactable}.
   void DumpButtons(nlohmann::json& out) const;
+  /// Every active, enabled, non-empty label under an active canvas, in drawing order (a fully
+  /// transparent one is left out: nothing of it is seen).
+  std::vector<TextInfo> Texts() const;
+  /// Texts() for the state dump: {text, name, rect: [x, y, w, h] of the lines, box, capHeight}.
+  void DumpTexts(nlohmann::json& out) const;
   /// Presses the topmost active, interactable button bound to `command`; false (and an error in
   /// the log) when there is none.
   bool Click(const std::string& command);

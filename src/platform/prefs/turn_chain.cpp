@@ -1,0 +1,52 @@
+// The chain hash over the turn history's rows, and the texts it covers.
+#include <ctime>
+
+#include "platform/prefs/turn_history.h"
+#include "platform/services/crypto.h"
+
+namespace tv {
+
+std::string TurnRecord::stakesText() const {
+  return "even=" + std::to_string(stakeEven) + ",odd=" + std::to_string(stakeOdd);
+}
+
+std::string TurnTimeText(int64_t t) {
+  const std::time_t tt = static_cast<std::time_t>(t);
+  std::tm tm{};
+  gmtime_r(&tt, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return std::string(buf) + "Z";
+}
+
+std::string ChainOf(const TurnRecord& t, const std::string& prevChain) {
+  // One field a line, as `history --json` shows them; no field can hold a line break (the
+  // player's seed is printable ASCII).
+  const std::string fields[] = {
+      prevChain,
+      std::to_string(t.id),
+      TurnTimeText(t.time),
+      t.mode,
+      t.result,
+      std::to_string(t.count),
+      t.faces,
+      t.stakesText(),
+      std::to_string(t.net),
+      std::to_string(t.wallet),
+      std::to_string(t.riding),
+      std::to_string(t.added),
+      t.commitment,
+      t.seed,
+      t.clientSeed,
+      std::to_string(t.nonce),
+      std::to_string(t.scheme),
+  };
+  std::string text;
+  for (const std::string& f : fields) {
+    if (!text.empty()) text += '\n';
+    text += f;
+  }
+  return ToHex(Sha256(text.data(), text.size()));
+}
+
+}  // namespace tv
