@@ -21,6 +21,14 @@ const kStakingCorner = [2, 478];  // the first release of a visit enables stakin
 const kEvenSpot = [250, 300];
 const kBowlAside = [655, 285];
 
+/// The seeds moved under the bowl since `before`: a shake was taken.
+function seedsMoved(before, now) {
+  return [1, 2, 3, 4].some((i) => {
+    const a = before.objects[`seed${i}`], b = now.objects[`seed${i}`];
+    return a.world.some((v, k) => Math.abs(v - b.world[k]) > 0.05) || a.euler.some((v, k) => Math.abs(v - b.euler[k]) > 5);
+  });
+}
+
 function check(ok, what) {
   if (!ok) throw new Error(what);
 }
@@ -95,10 +103,9 @@ const cases = [
     check(s.stakeEven > 0 && s.wallet < walletBefore, `the stake is taken from the wallet: ${JSON.stringify(s)}`);
     const staked = s.stakeEven;
 
-    // Shaken by the phone's motion: a shake deals a new turn (its commitment changes), the seeds
-    // tumble, then settle under the bowl.
+    // Shaken by the phone's motion: the seeds tumble, then settle under the bowl.
     await g.shake();
-    s = await g.waitFor((st) => st.commitment !== s.commitment, 'the phone\'s shake to be taken', 20000);
+    s = await g.waitFor((st) => seedsMoved(s, st), 'the phone\'s shake to be taken', 20000);
     s = await g.waitFor((st) => st.flags.isAvailibleShock && !st.flags.isWatingResuilt, 'the seeds to settle', 20000);
     await g.page.screenshot({ path: path.join(outDir, 'table-shaken.png') });
 
@@ -106,14 +113,16 @@ const cases = [
     const bowl = s.objects.bowl.screen;
     await g.drag([bowl[0], bowl[1] + 20], kBowlAside, 10);
     s = await g.waitFor((st) => st.result !== null, 'the result', 30000);
-    // A win is paid as the notes come back across the mat: the wallet settles a moment later.
+    // A win is even money: the stake rides on the mat and the wallet is back where it was before
+    // the stake (the win is the note taken back later); a loss takes the stake.
     const won = s.result === 'EVEN';
-    const expected = walletBefore + (won ? staked : -staked);
-    s = await g.waitFor((st) => st.wallet === expected && st.stakeEven === 0 && st.stakeOdd === 0,
-      `the wallet after ${s.result} with ${staked} on EVEN to be ${walletBefore} ${won ? '+' : '-'} ${staked}`, 20000);
+    const settled = won ? (st) => st.wallet === walletBefore && st.stakeEven === staked
+      : (st) => st.wallet === walletBefore - staked && st.stakeEven === 0;
+    s = await g.waitFor(settled, `the wallet after ${s.result} with ${staked} on EVEN`, 20000);
     await g.page.screenshot({ path: path.join(outDir, 'table-result.png') });
     check(s.historyBoard && s.historyBoard.beads.length > 0, 'the history board shows the turn');
-    const kept = { wallet: s.wallet, stakeEven: s.stakeEven, stakeOdd: s.stakeOdd, beads: s.historyBoard.beads };
+    // What the player owns: the wallet and what rides on the mat (given back at the next start).
+    const kept = { total: s.wallet + s.stakeEven + s.stakeOdd, beads: s.historyBoard.beads };
     report.turn = { result: s.result, staked, walletBefore, walletAfter: s.wallet };
 
     // Reloaded: the same wallet, stakes and history, and no consent form again.
@@ -125,8 +134,9 @@ const cases = [
     s = await toTable(g, { consent: false });
     await g.page.waitForTimeout(1000);
     s = await g.state();
-    const now = { wallet: s.wallet, stakeEven: s.stakeEven, stakeOdd: s.stakeOdd, beads: s.historyBoard.beads };
+    const now = { total: s.wallet + s.stakeEven + s.stakeOdd, beads: s.historyBoard.beads };
     check(JSON.stringify(now) === JSON.stringify(kept), `after the reload ${JSON.stringify(now)}, before ${JSON.stringify(kept)}`);
+    check(s.stakeEven === 0 && s.stakeOdd === 0, `a stake left riding is back in the wallet: ${s.stakeEven}/${s.stakeOdd}`);
     await g.page.screenshot({ path: path.join(outDir, 'table-after-reload.png') });
     await g.page.close();
   }],
@@ -139,7 +149,7 @@ const cases = [
     s = await stakeEven(g, 3);
     check(s.wallet < walletBefore, 'the stake is on the mat');
     await g.shake();
-    s = await g.waitFor((st) => st.commitment !== s.commitment, 'the shake', 20000);
+    s = await g.waitFor((st) => seedsMoved(s, st), 'the shake', 20000);
     await g.storageSettled();
     await g.page.close({ runBeforeUnload: false });  // as a phone killing the page: no goodbye
 
@@ -175,9 +185,9 @@ const cases = [
       const g = new GamePage(await context.newPage());
       await g.open(url);
       let s = await toTable(g, { consent: true });
-      // Space: a shake as on a laptop (a new turn's commitment).
+      // Space: a shake as on a laptop.
       await g.page.keyboard.press('Space');
-      s = await g.waitFor((st) => st.commitment !== s.commitment, 'a shake from the Space key', 20000);
+      s = await g.waitFor((st) => seedsMoved(s, st), 'a shake from the Space key', 20000);
       // The browser's back: the table goes back to the menu.
       await g.waitFor((st) => st.flags.isAvailibleShock && !st.flags.isWatingResuilt, 'the seeds to settle', 20000);
       await g.page.goBack();
