@@ -102,8 +102,9 @@ class GameMain : public Component {
   /// The plate's floor, which the seeds land on.
   Collider* _plateFloor = nullptr;
   Text* moneyTotal = nullptr;
-  TextMesh* moneyLeft = nullptr;
-  TextMesh* moneyRight = nullptr;
+  // Left is EVEN, right is ODD, in every Left/Right name of the table (docs/GLOSSARY.md).
+  TextMesh* moneyLeft = nullptr;   ///< the EVEN stake's label
+  TextMesh* moneyRight = nullptr;  ///< the ODD stake's label
   GameObject* PanelResuilt = nullptr;
   GameObject* BetButton = nullptr;
   GameObject* ResetButton = nullptr;
@@ -228,6 +229,7 @@ class GameMain : public Component {
   bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
   bool turnSettled() const { return turn.wasChangeValue; }
+  bool turnSeen() const { return turn.seen; }
   /// The sealed turn: its number and commitment (its seed stays hidden until its result).
   const FairTurn& fairTurn() const { return fair; }
   /// The last turn whose result is out, with its seed (revealed false before the first).
@@ -244,7 +246,12 @@ class GameMain : public Component {
   void Staking();
   /// Staking is open until a turn's seeds are dealt (a peek under the bowl deals them) and again
   /// once that turn's result is shown: a stake laid after seeing the seeds would always win.
-  bool StakingOpen() const { return turn.isResetPos || turn.isShowResuilt; }
+  /// Once any lift has shown the seeds of a turn against the computer (a peek), its money is
+  /// fixed until its result: no staking, moving, taking back or fresh look at the plate.
+  bool StakingOpen() const { return !turn.seen && (turn.isResetPos || turn.isShowResuilt); }
+  /// A seen turn that has no result yet is settled now by its deal (leaving the table, the window
+  /// closed): as if its result had been shown.
+  void SettleSeenTurn();
   void StakeOn(bool left);
   void OpenBetLimitBox();
   void BackKey();
@@ -355,6 +362,9 @@ class GameMain : public Component {
     bool isShowResuilt = false;
     int _countSeed = 0;
     bool wasChangeValue = false;
+    /// Against the computer: this turn's seeds have been shown (PrepareSeeds) and it is not yet
+    /// settled; kept in the store too (SeenTurn), so a kill cannot undo it.
+    bool seen = false;
   } turn;
 
   // --- Input and display state ---
@@ -364,7 +374,7 @@ class GameMain : public Component {
   bool isHand = false;
   bool isChagingBet = false;
   bool isBetting = false;
-  bool isLeft = false, isRight = false;
+  bool isLeft = false, isRight = false;  ///< the finger holds on the EVEN (left), the ODD (right) half
   bool isHoldBet = false;
   float _coolDown = kStakeRepeat;
   float _coolDura = kStakeRepeat;
@@ -382,6 +392,7 @@ class GameMain : public Component {
   float _moneyBet = 1;
   float _moneyTotal = 0;
   std::string _moneyTotalMH;
+  // Left is EVEN, right is ODD: dollars staked on each side, and the notes lying there.
   float _setLeft = 0;
   float _setRight = 0;
   std::vector<Ref<GameObject>> inLeft, inRight;

@@ -21,9 +21,11 @@
 #include "table/dolar_move.h"
 #include "table/game_main.h"
 #include "table/note_spot_internal.h"
+#include "table/seen_turn.h"
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
 #include "table/table_tuning.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -32,9 +34,11 @@ std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)
 }  // namespace
 
 void GameMain::LoadWallet() {
-  _moneyBet = services.prefs->GetFloat("moneyBet", 1);
+  _moneyBet = services.prefs->GetFloat(stored::kMoneyBet, 1);
   if (!IsNoteValue(_moneyBet)) _moneyBet = 1;  // no banknote exists for any other value
-  // A stake left on the mat by a session that never took it back is the player's: into the wallet.
+  // A turn seen by a session that ended before its result is settled by its deal; then a stake
+  // left on the mat by a session that never took it back is the player's: into the wallet.
+  SeenTurn::SettleLeftOver(*services.prefs);
   MoneyRecord::RefundStakes();
   _moneyTotal = static_cast<float>(MoneyRecord::LoadWallet());
   _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
@@ -184,7 +188,7 @@ GameObject* GameMain::LayNote(int value, int face, Vec3 spot) {
   GameObject* note = engine().Instantiate(templ, spot, Quat(1, 0, 0, 0));
   note->SetActive(true);
   if (auto* move = note->GetComponent<DolarMove>()) {
-    move->_withSound = services.prefs->GetInt("intASound", 1) == 1;
+    move->_withSound = services.prefs->GetInt(stored::kTableSounds, 1) == 1;
   }
   return note;
 }
@@ -288,11 +292,23 @@ void GameMain::ChangeValue() {
     }
     RecordTurn(even, odd);
     SaveValue();
+    // The seen turn is settled: its record goes once the settlement is stored (until then a
+    // next start would settle it from the store; once the turn's row is there, it drops it).
+    if (!unsavedMoney) SeenTurn::Clear(*services.prefs);
+    turn.seen = false;
     // Settled: the seed is shown, and the next turn sealed before anything of it happens.
     RevealTurn();
     SealNextTurn();
   }
   turn.wasChangeValue = true;
+}
+
+void GameMain::SettleSeenTurn() {
+  if (!isPlayWithCom || !turn.seen || turn.wasChangeValue) return;
+  turn._countSeed = fair.deal().count();
+  turn.isCountSeed = true;
+  ChangeValue();
+  turn.isCountSeed = false;
 }
 
 bool GameMain::WalletIntact() const { return _moneyTotalMH == SaveLoadData::MaHoa(WholeText(_moneyTotal)); }
@@ -315,10 +331,10 @@ void GameMain::SaveValue() {
   }
   const int stakes = isPlayWithCom ? static_cast<int>(_setLeft) + static_cast<int>(_setRight) : 0;
   SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
-    services.prefs->SetFloat("moneyBet", _moneyBet);
-    const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData("highMoney", true))
+    services.prefs->SetFloat(stored::kMoneyBet, _moneyBet);
+    const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData(stored::kHighMoney, true))
                          .value_or(MoneyRecord::kStartingWallet);
-    if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData("highMoney", WholeText(_moneyTotal), true);
+    if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData(stored::kHighMoney, WholeText(_moneyTotal), true);
     WritePendingTurns();
   }));
 }
