@@ -22,7 +22,23 @@ Module.preRun.push(function () {
       }).catch(function (err) { console.warn('input: motion permission: ' + err); });
     }
   }
-  window.addEventListener('touchend', askForMotion, { capture: true });
+  // On a phone the first tap also takes the whole screen and, where the browser allows it (in
+  // full screen only), turns it to the game's own orientation; where it does not, the game lays
+  // itself out in the shape it is given, as in a desktop window.
+  var turned = false;
+  function takeTheScreen() {
+    if (turned || !window.matchMedia || !matchMedia('(pointer: coarse)').matches) return;
+    turned = true;
+    var state = Module._tarvona_state_json ? Module.tarvonaState() : null;
+    var wanted = state && /^Landscape/.test(state.orientation) ? 'landscape'
+      : state && /^Portrait/.test(state.orientation) ? 'portrait' : null;
+    var el = document.documentElement;
+    if (!el.requestFullscreen || document.fullscreenElement) return;
+    el.requestFullscreen().then(function () {
+      if (wanted && screen.orientation && screen.orientation.lock) return screen.orientation.lock(wanted);
+    }).catch(function () {});
+  }
+  window.addEventListener('touchend', function () { askForMotion(); takeTheScreen(); }, { capture: true });
   window.addEventListener('pointerup', askForMotion, { capture: true });
 });
 
