@@ -119,6 +119,8 @@ class Engine {
   /// main thread must never wait for them.)
   void SetSceneLoadGate(std::function<bool(const std::string& name)> ready) { sceneLoadGate_ = std::move(ready); }
   const std::string& activeScene() const { return activeScene_; }
+  /// How many scenes have been loaded since start (each load counts, the same scene again too).
+  long scenesLoaded() const { return scenesLoaded_; }
 
   /// Ends the application after this frame.
   void Quit() { quitRequested_ = true; }
@@ -186,6 +188,7 @@ class Engine {
   std::map<std::string, Ref<GameObject>> templates_;
   std::string layerNames_[32];
   std::string activeScene_;
+  long scenesLoaded_ = 0;
   std::string pendingScene_;
   std::function<bool(const std::string&)> sceneLoadGate_;
   bool hasPendingScene_ = false;
