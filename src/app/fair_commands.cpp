@@ -112,12 +112,16 @@ int RunAudit(const AppOptions& o, std::ostream& out, std::ostream& err) {
       err << "tarvona audit: " << error << "\n";
       return 2;
     }
-    what = std::to_string(faces.size()) + " consecutive physical shakes with friends";
+    char strength[64];
+    std::snprintf(strength, sizeof strength, c.strength > 0 ? " at strength %g" : " at strengths 0.5 to 10 mixed",
+                  static_cast<double>(c.strength));
+    what = std::to_string(faces.size()) + " consecutive physical shakes with friends" + strength;
   }
   const AuditReport r = Analyse(faces);
   if (c.json) {
     nlohmann::json j = r.Json();
     j["what"] = c.deals > 0 ? "deals" : "shakes";
+    if (c.shakes > 0 && c.strength > 0) j["strength"] = c.strength;
     if (o.seedGiven) j["seed"] = o.seed;
     out << j.dump(2) << "\n";
   } else {

@@ -6,8 +6,8 @@ namespace {
 
 MenuTexts English() {
   return MenuTexts{
-      .playFriend = "Play width\nfriend",
-      .playComputer = "Play width\ncomputer",
+      .playFriend = "Play with\na friend",
+      .playComputer = "Play with the\ncomputer",
       .setting = "Setting",
       .infor = "Information",
       .quit = "Quit",

@@ -5,7 +5,7 @@
 //   Table, VNMat (+ labels)               wooden table; the felt mat, EVEN left / ODD right
 //   PlateBowl (Animator: MeshShock)       plate, bowl and the seeds' inner shell
 //     Plate / PlateMesh, PlateRim         floor collider, painted porcelain, rim collider
-//     Bowl / BowlMesh, BowlTouch          the upturned bowl and the surface the finger presses
+//     Bowl / BowlLift / BowlMesh, BowlTouch  the upturned bowl and the surface the finger presses
 //     BowlShell                           the concave shell that keeps the seeds (_meshBolw)
 //   Melon1..4                             the seeds: red face up along local +Y
 //   HandBet                               the hand holding the current note (_ImageBet)
@@ -151,7 +151,7 @@ std::shared_ptr<AnimatorController> MakeShockController() {
   constexpr int kSwings = 12;
   const Vec3 slide(0.48f, 0, 0.36f), turn(0, 12, 0);
   auto shake = MakeShakeClip(table::kPlateBowlShock, kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Plate");
-  auto bowl = MakeShakeClip("BowlShake", kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Bowl/BowlMesh");
+  auto bowl = MakeShakeClip("BowlShake", kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Bowl/BowlLift/BowlMesh");
   for (auto& t : bowl->tracks) shake->tracks.push_back(t);
   auto c = std::make_shared<AnimatorController>();
   c->name = "PlateBowl";
@@ -188,11 +188,16 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   Touchable(bowl, table::kTagBowl);
   auto glaze = dish.materials[kDishBowlOuter];
   auto inside = dish.materials[kDishBowlInner];
-  Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &bowl->transform());
-  GameObject* touch = e.CreateObject("BowlTouch", &bowl->transform());
+  // The shape and the surface the finger presses swing together as the bowl is lifted.
+  GameObject* lift = e.CreateObject("BowlLift", &bowl->transform());
+  Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &lift->transform());
+  GameObject* touch = e.CreateObject("BowlTouch", &lift->transform());
   Touchable(touch, table::kTagBowl);
   touch->AddComponent<MeshCollider>(a.bowlOuterCollider);
   game.bowlObject = bowl;
+  game.bowlLift = lift;
+  game.bowlRimRadius = S::kBowlRadius;
+  game.bowlRimHeight = S::kBowlRimY;
 
   // The shell that keeps the seeds while the bowl covers the plate.
   GameObject* shell = e.CreateObject("BowlShell", &group->transform());

@@ -55,6 +55,9 @@ inline constexpr Key kCountRate{"countRate", PrefType::Int};
 inline constexpr Key kHintFirstTurn{"hintFirstTurn", PrefType::Int};
 /// The player's own seed, mixed into every deal against the computer.
 inline constexpr Key kClientSeed{"clientSeed", PrefType::String};
+/// A turn whose seeds were seen and which is not settled yet (its number, seeds and stakes, as
+/// JSON): the next start settles it by its deal.
+inline constexpr Key kTurnSeen{"turnSeen", PrefType::String};
 
 // --- Advertising ---
 /// Other than 0: banner and interstitial ads are off (rewarded ads stay).
@@ -65,6 +68,6 @@ inline constexpr Key kConsentAnswer{"consentAnswer", PrefType::String};
 /// The whole catalogue.
 inline constexpr Key kAll[] = {kMoneyTotal, kMoneyStake,  kHighMoney, kMoneyBet,    kGiftDay,       kGiftStreak,
                                kLanguage,   kTypeDis,     kAudioAction, kAudioBackground, kTableSounds, kFullScreen,
-                               kName,       kCountRate,   kHintFirstTurn, kClientSeed, kRemoveAd,     kConsentAnswer};
+                               kName,       kCountRate,   kHintFirstTurn, kClientSeed, kTurnSeen, kRemoveAd,     kConsentAnswer};
 
 }  // namespace tv::stored

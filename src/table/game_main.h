@@ -86,6 +86,10 @@ class GameMain : public Component, public BoxHolder {
   Rigidbody* _rigidM3 = nullptr;
   Rigidbody* _rigidM4 = nullptr;
   GameObject* bowlObject = nullptr;
+  /// The bowl's shape and touch surface, which swing up as the held bowl leaves the plate
+  /// (bowl_lift.h), and where the bowl's rim lies in its own frame.
+  GameObject* bowlLift = nullptr;
+  float bowlRimRadius = 5.75f, bowlRimHeight = 1.5f;
   GameObject* m1Object = nullptr;
   GameObject* m2Object = nullptr;
   GameObject* m3Object = nullptr;
@@ -279,6 +283,8 @@ class GameMain : public Component, public BoxHolder {
   void LiftBowl(Vec3 pointerWorld);
   void DragBowl(Vec3 pointerWorld);
   void ReleaseBowl();
+  /// Poses the bowl's shape for where the held bowl is (level when it is not held).
+  void PoseBowlLift();
   void DecideOpenOrClosed(float d2);
   void GrabSeed(int seed, Vec3 pointerWorld);
   void DragSeeds(Vec3 pointerWorld);
@@ -437,6 +443,8 @@ class GameMain : public Component, public BoxHolder {
 
   // --- Observability: the result shown for the current turn ("EVEN", "ODD"; empty after a shake).
   std::string shownResult;
+  /// The result line's colour as the scene gave it (for a turn neither won nor lost).
+  Color detailColour_{0, 0, 0, 0};
   /// Shakes so far, and the shake whose turn the result panel shows: hiding the panel must not
   /// mark a newer turn, shaken while the panel was up, as shown.
   int shakeCount = 0;

@@ -344,7 +344,7 @@ void GameMain::UpdateValue() {
   if (isPlayWithCom) {
     moneyTotal->text = "$" + WholeText(_moneyTotal);
     moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
-    moneyRight->text = txtODD + ":$" + WholeText(_setRight);
+    moneyRight->text = txtODD + ": $" + WholeText(_setRight);
   } else {
     moneyLeft->text = txtEVEN;
     moneyRight->text = txtODD;

@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "flow/modules.h"
 #include "table/game_main.h"
+#include "table/side_colours.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_texts.h"
@@ -27,10 +28,10 @@ namespace tv {
 
 namespace {
 // Result colours: a bright green for ODD, a warm gold for EVEN, each with a dark outline.
-const Color kOddText{0, 1, 0.17254902f, 1};
-const Color kOddOutline{0, 0.21176471f, 0.0627451f, 1};
-const Color kEvenText{1, 0.8627451f, 0.41960785f, 1};
-const Color kEvenOutline{0.5137255f, 0.18039216f, 0, 1};
+const Color kOddText = side_colour::kOdd;
+const Color kOddOutline = side_colour::kOddOutline;
+const Color kEvenText = side_colour::kEven;
+const Color kEvenOutline = side_colour::kEvenOutline;
 }  // namespace
 
 void GameMain::CheckSeed() {
@@ -90,6 +91,10 @@ void GameMain::ShowResultDetail(long long net) {
     text += " \u00b7 " + (net > 0 ? "+" + amount : net < 0 ? "\u2212" + amount : amount);
   }
   textResultDetail->text = text;
+  // What the turn won is said in green, what it lost in red; with friends, or with nothing
+  // won or lost, in the line's own colour.
+  if (detailColour_.a == 0) detailColour_ = textResultDetail->color;
+  textResultDetail->color = !isPlayWithCom || net == 0 ? detailColour_ : net > 0 ? side_colour::kWon : side_colour::kLost;
   Transform* panel = textResultDetail->gameObject()->transform().parent();
   (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(true);
 }

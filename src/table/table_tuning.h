@@ -134,6 +134,12 @@ inline constexpr float kNoteSoundVolume = 0.5f;
 
 /// The bowl follows the finger at this height while lifted.
 inline constexpr float kBowlLiftHeight = 6;
+/// Degrees the held bowl has swung up about its far rim by the time it is open (bowl_lift.h).
+inline constexpr float kBowlLiftTilt = 80;
+/// Units the held bowl's shape rises above the held height by then.
+inline constexpr float kBowlLiftRaise = 1;
+/// How much of the swing always goes away from the player, whichever way the bowl is drawn.
+inline constexpr float kBowlLiftAwayBias = 0.6f;
 /// The bowl set aside on the table: a box collider and a falling rigid body.
 inline const Vec3 kBowlBoxSize{12, 6, 12};
 inline const Vec3 kBowlBoxCenter{0, 4.5f, 0};

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuTap,
 TEST(Menu, StartsInEnglishWithEveryLabelAndTheRecordAt25) {
   MenuRig m;
   const auto d = m.Dump();
-  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play width\ncomputer");
+  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play with the\ncomputer");
   EXPECT_EQ(d["labels"]["textBOther"], "Privacy\nPolicy");
   EXPECT_EQ(d["labels"]["textTitleMMoney"], "CURRENCY CONVERTER");
   EXPECT_EQ(d["labels"]["highMoneyEN"], "High money: 25$");
@@ -134,7 +134,7 @@ TEST(Menu, SettingsCancelStoresNothingAndTheLanguageToggleRelabelsTheBoxAtOnce) 
   EXPECT_EQ(d["labels"]["textTitleTypeDis"], "Loại bát đĩa:");
   EXPECT_EQ(d["labels"]["textASound"], "BẬT");
   EXPECT_EQ(d["settings"]["languageC"], 1);
-  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play width\ncomputer") << "the menu keeps its language";
+  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play with the\ncomputer") << "the menu keeps its language";
   m.Click("SettingLanguage");
   EXPECT_EQ(m.Label("textLanguage"), "ENGLISH");
   m.Click("SettingLanguage");
