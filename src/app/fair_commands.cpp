@@ -23,6 +23,13 @@ namespace {
 
 nlohmann::json TurnJson(const TurnRecord& t) {
   nlohmann::json stakes = {{"even", t.stakeEven}, {"odd", t.stakeOdd}};
+  // The side-bet spots, when one of them held a stake (as the chain's stakes text has them).
+  if (t.sideStakes != std::array<int64_t, 4>{}) {
+    stakes["fourWhite"] = t.sideStakes[0];
+    stakes["fourRed"] = t.sideStakes[1];
+    stakes["threeWhite"] = t.sideStakes[2];
+    stakes["threeRed"] = t.sideStakes[3];
+  }
   return {{"turn", t.id},
           {"time", TurnTimeText(t.time)},
           {"mode", t.mode},

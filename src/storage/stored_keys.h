@@ -45,6 +45,8 @@ inline constexpr Key kAudioBackground{"audioBackground", PrefType::Float};
 inline constexpr Key kTableSounds{"intASound", PrefType::Int};
 /// 1: the desktop window fills the screen; 0 or none: a window.
 inline constexpr Key kFullScreen{"fullScreen", PrefType::Int};
+/// 1: the table shows the side-bet spots; 0 or none: it is as it always was.
+inline constexpr Key kSideBets{"sideBets", PrefType::Int};
 
 // --- The player and the game's own prompts ---
 /// The player's name.
@@ -67,7 +69,7 @@ inline constexpr Key kConsentAnswer{"consentAnswer", PrefType::String};
 
 /// The whole catalogue.
 inline constexpr Key kAll[] = {kMoneyTotal, kMoneyStake,  kHighMoney, kMoneyBet,    kGiftDay,       kGiftStreak,
-                               kLanguage,   kTypeDis,     kAudioAction, kAudioBackground, kTableSounds, kFullScreen,
+                               kLanguage,   kTypeDis,     kAudioAction, kAudioBackground, kTableSounds, kFullScreen, kSideBets,
                                kName,       kCountRate,   kHintFirstTurn, kClientSeed, kTurnSeen, kRemoveAd,     kConsentAnswer};
 
 }  // namespace tv::stored

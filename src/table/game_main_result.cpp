@@ -46,12 +46,14 @@ void GameMain::ShowResult() {
   LastResultShownAt() = engine().time().time;
   const bool odd = turn._countSeed % 2 == 1;
   const long long stakeEven = static_cast<long long>(_setLeft), stakeOdd = static_cast<long long>(_setRight);
+  const long long sideNet = side_bets::Net(SideStakes(), turn._countSeed);
   // Against the computer the turn is settled now: the winning stake is paid and stays on the
   // mat, the losing side's notes are swept into the centre.
   if (isPlayWithCom) {
     ChangeValue();
     CleanBet(odd ? table::kCleanLeft : table::kCleanRight);
-    PlayResultSound(odd ? _setRight : _setLeft);
+    SweepLosingSpots();
+    PlayResultSound((odd ? _setRight : _setLeft) + WinningSideStakes());
   }
   textResuilt->text = odd ? txtODDVNI : txtEVENVNI;
   textResuilt->color = odd ? kOddText : kEvenText;
@@ -59,7 +61,7 @@ void GameMain::ShowResult() {
     outline->effectColor = odd ? kOddOutline : kEvenOutline;
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
-  ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
+  ShowResultDetail((odd ? stakeOdd - stakeEven : stakeEven - stakeOdd) + sideNet);
   if (!isPlayWithCom) {
     RecordTurn(0, 0);
     SaveAnswered(services.prefs->Transaction([&] {
@@ -139,7 +141,7 @@ void GameMain::RevealTurn() {
   Log::Trace("turn " + std::to_string(fair.nonce) + " revealed " + ToHex(fair.serverSeed));
 }
 
-void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
+void GameMain::RecordTurn(float stakeEven, float stakeOdd, const std::array<int64_t, side_bets::kSpots>& side) {
   // Queued even while the store has no history to hand (its file locked at launch): it is
   // written once the history can start. The queue keeps no more than the history would.
   if (!services.prefs) return;
@@ -153,9 +155,12 @@ void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
   if (isPlayWithCom) {
     t.stakeEven = static_cast<int64_t>(stakeEven);
     t.stakeOdd = static_cast<int64_t>(stakeOdd);
-    t.net = odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd;
+    t.sideStakes = side;
+    t.net = (odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd) + side_bets::Net(side, t.count);
     t.wallet = static_cast<int64_t>(_moneyTotal);
     t.riding = odd ? t.stakeOdd : t.stakeEven;
+    for (int i = 0; i < side_bets::kSpots; ++i)
+      if (side_bets::Wins(i, t.count)) t.riding += side[static_cast<size_t>(i)];
     // What came into the wallet outside turns since the last turn against the computer (grants,
     // rewarded ads, a wallet started afresh): the wallet and the stake riding then, plus it, plus
     // this turn's net, are the wallet and the stake riding now.

@@ -76,6 +76,21 @@ inline const Vec3 kTableCentre{0, 0, 0};
 inline const Vec3 kResultEffectSpot{0, 0, -5};
 /// A note lands up to this far from the finger along each table axis, drawn at random.
 inline constexpr float kNoteScatter = 1.5f;
+/// The side-bet spots along the mat's near edge (z = -10), left to right FOUR WHITE, FOUR RED,
+/// THREE WHITE, THREE RED: each this wide and deep, their middles at these x and at kSideSpotZ;
+/// the outer ones stay clear of the results board and of the buttons on the right.
+inline constexpr float kSideSpotWidth = 5.6f;
+inline constexpr float kSideSpotDepth = 2.1f;
+inline constexpr float kSideSpotZ = -8.75f;
+inline constexpr float kSideSpotX[4] = {-9.0f, -3.0f, 3.0f, 9.0f};
+/// The spots' edge towards the plate: while they are on, EVEN and ODD notes keep beyond it by
+/// half a note's depth.
+inline constexpr float kSideSpotsFarEdge = kSideSpotZ + kSideSpotDepth / 2;
+inline constexpr float kNoteHalfDepth = 0.8f;
+/// A note laid on a side-bet spot lands up to this far from the spot's middle (the spots are
+/// small: the scatter keeps a note on its spot).
+inline constexpr float kSideNoteScatterX = 0.9f;
+inline constexpr float kSideNoteScatterZ = 0.25f;
 /// A note sent away (swept or taken back) is removed this long after, seconds.
 inline constexpr float kNoteRemoveDelay = 0.5f;
 

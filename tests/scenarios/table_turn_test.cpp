@@ -171,6 +171,10 @@ std::vector<Vec3> LabelPoints(TextMesh* label) {
 /// The world point is hidden behind one of the bowl's triangles as the camera sees it.
 bool HiddenByTheBowl(GameMain* g, Vec3 point) {
   GameObject* shape = g->bowlObject->FindChild("BowlMesh");
+  if (!shape) {
+    ADD_FAILURE() << "the bowl has no BowlMesh";
+    return false;
+  }
   const Mesh& mesh = *shape->GetComponent<MeshFilter>()->mesh;
   Camera* cam = Camera::main();
   const Vec3 p = cam->WorldToScreenPoint(point);
