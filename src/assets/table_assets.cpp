@@ -1,6 +1,7 @@
 #include "assets/table_assets.h"
 
 #include <functional>
+#include <chrono>
 #include <future>
 #include <string>
 #include <vector>
@@ -118,6 +119,11 @@ std::future<void>& Preparing() {
 void PrepareTableAssetsInBackground() {
   std::future<void>& f = Preparing();
   if (!f.valid()) f = std::async(std::launch::async, [] { Built(); });
+}
+
+bool TableAssetsReady() {
+  std::future<void>& f = Preparing();
+  return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const TableAssets& GetTableAssets() {

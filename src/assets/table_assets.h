@@ -34,6 +34,9 @@ struct TableAssets {
 /// so a launch has them ready by the time its window and GL have opened; GetTableAssets() waits
 /// for that build. Call from the main thread once the cache folder is set; later calls do nothing.
 void PrepareTableAssetsInBackground();
+/// The build PrepareTableAssetsInBackground() started has finished, so GetTableAssets() will not
+/// wait (never waits itself; false before the build has started).
+bool TableAssetsReady();
 /// The shared assets (built on the first call; later calls return the same ones).
 const TableAssets& GetTableAssets();
 /// Registers "Before<value>" for every note value in the resource store.
