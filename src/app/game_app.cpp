@@ -297,6 +297,13 @@ int RunApp(const AppOptions& o) {
   // GL start.
   const std::string firstScene = o.scene.empty() ? kFirstScene : o.scene;
   const bool showsPixels = !o.headless || !o.screenshot.empty();
+  // However the run ends, those workers are done before what they use is destroyed.
+  struct WorkersDone {
+    ~WorkersDone() {
+      StopTableAssetsWork();
+      Font::WaitForBackground();
+    }
+  } workersDone;
   bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
   if (showsPixels && !assetsLater) {
     PrepareTableAssetsInBackground();
@@ -333,6 +340,13 @@ int RunApp(const AppOptions& o) {
   } else {
     RunDesktopFrames(engine, [&] { return ShouldStop(engine, o); }, afterFrame);
   }
+
+  // Work still running on other threads (the table's pictures and sounds, the font's warm-up) is
+  // finished before anything it uses goes: the runtime now, the program's own objects at exit.
+  // Work still running on other threads (the table's pictures and sounds, the font's warm-up) is
+  // finished before anything it uses goes: the runtime now, the program's own objects at exit.
+  StopTableAssetsWork();
+  Font::WaitForBackground();
 
   int code = 0;
   if (!o.screenshot.empty() && !rt->renderer->screenshotWritten()) {
