@@ -45,9 +45,11 @@ function(tarvona_add_test name)
   if(T_LONG)
     list(APPEND props LABELS long)
   endif()
+  # A parameterised test is named by its case's own name, not by the bytes of its parameter
+  # (NO_PRETTY_VALUES): the names stay the same from build to build.
   if(props)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
 endfunction()

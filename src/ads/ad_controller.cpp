@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -90,7 +91,7 @@ bool AdController::Waits(const char* operation) const {
   return true;
 }
 
-bool AdController::RemoveAd() const { return prefs_ && prefs_->GetInt("RemoveAd", 0) != 0; }
+bool AdController::RemoveAd() const { return prefs_ && prefs_->GetInt(stored::kRemoveAd, 0) != 0; }
 
 AdRequest AdController::BuildRequest() const {
   AdRequest request;

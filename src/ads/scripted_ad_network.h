@@ -12,6 +12,7 @@
 
 #include "ads/ad_network.h"
 #include "platform/core/ref.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -26,7 +27,7 @@ struct ScriptedShow {
   /// Closed at this many seconds after the show; unset: stays until CloseShown().
   std::optional<float> closeAt;
   std::string rewardType = "coins";
-  double rewardAmount = 100;
+  double rewardAmount = kRewardAdAmount;
 };
 
 struct ScriptedLoad {
@@ -52,7 +53,7 @@ class ScriptedAdNetwork : public AdNetwork {
   // --- The ad on the screen ---
   bool adShown() const { return shown_ != nullptr; }
   /// Reports a reward for the ad on the screen (rewarded only) through the scheduler.
-  void RewardShown(const std::string& type = "coins", double amount = 100);
+  void RewardShown(const std::string& type = "coins", double amount = kRewardAdAmount);
   /// Closes the ad on the screen, as the player would.
   void CloseShown();
 

@@ -7,6 +7,7 @@
 
 #include "app/version_internal.h"
 #include "scenes/scenes.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -124,7 +125,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
 
   AppOptions::ResetCommand reset;
   auto* resetCmd = app.add_subcommand(
-      "reset", "Start over: a $25 wallet, no stakes, no history (a copy of the old store is kept beside it)");
+      "reset", "Start over: a $" + std::to_string(kStartingWallet) +
+                   " wallet, no stakes, no history (a copy of the old store is kept beside it)");
   resetCmd->add_flag("--all", reset.all, "Also forget the settings and the privacy choices");
   resetCmd->add_flag("--yes", reset.yes, "Do not ask (needed when there is no terminal to ask on)");
   resetCmd->fallthrough();

@@ -11,6 +11,8 @@
 #include "platform/prefs/turn_history.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
+#include "storage/stored_keys.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStoreFile = "prefs.sqlite3";
-constexpr const char* kHighMoneyKey = "highMoney";
+constexpr const char* kHighMoneyKey = stored::kHighMoney.name;
 // SQLite's companions of a store file, which travel with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -95,7 +97,7 @@ int RunReset(const AppOptions& o, const std::string& dataDir, std::istream& in, 
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     out << "tarvona reset: nothing to reset, there is no store in " << dataDir
-        << " (the game starts there with $25 and no history)\n";
+        << " (the game starts there with $" << kStartingWallet << " and no history)\n";
     return 0;
   }
 
@@ -109,7 +111,7 @@ int RunReset(const AppOptions& o, const std::string& dataDir, std::istream& in, 
   std::string error;
   auto old = SqlitePrefStore::Open(path, &error);
   if (!old) {
-    err << "tarvona reset: cannot open the store: " << error << "; nothing changed\n";
+    err << "tarvona reset: " << error << "; nothing changed\n";
     return 2;
   }
   SaveLoadData::SetStore(old.get());
@@ -128,7 +130,7 @@ int RunReset(const AppOptions& o, const std::string& dataDir, std::istream& in, 
     }
     err << "This starts over in " << dataDir << ":\n"
         << "  the wallet of " << Dollars(wallet + stake) << (stake > 0 ? " (" + Dollars(stake) + " of it on the mat)" : "")
-        << " becomes $25, and the " << turns << (turns == 1 ? " turn" : " turns")
+        << " becomes $" << kStartingWallet << ", and the " << turns << (turns == 1 ? " turn" : " turns")
         << " of the history and the record wallet are forgotten;\n"
         << (c.all ? "  the settings and the privacy choices are forgotten too (--all);\n"
                   : "  the settings and the privacy choices are kept (--all forgets them too);\n")
@@ -164,7 +166,7 @@ int RunReset(const AppOptions& o, const std::string& dataDir, std::istream& in, 
         << (back.empty() ? "the old store is back in place, nothing changed\n" : "the old store is kept as " + aside + "\n");
     return 2;
   }
-  out << "Started over: the wallet is $25 with nothing on the mat, and the history is empty"
+  out << "Started over: the wallet is $" << kStartingWallet << " with nothing on the mat, and the history is empty"
       << (c.all ? "; the settings and the privacy choices are as on a fresh installation" : "") << ".\n"
       << "The old store is kept as " << aside << " (to go back to it, close the game and move it over "
       << path << ").\n";

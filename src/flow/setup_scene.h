@@ -7,6 +7,7 @@
 #include "flow/scene_names.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -14,9 +15,9 @@ class SetupScene : public Component {
   TV_COMPONENT(SetupScene)
  public:
   /// Preference key of the background-music volume.
-  std::string nameVarAudioB = "audioBackground";
+  std::string nameVarAudioB = stored::kAudioBackground.name;
   /// Preference key of the action-sound volume.
-  std::string nameVarAudioA = "audioAction";
+  std::string nameVarAudioA = stored::kAudioAction.name;
   /// The scene ChangeScene loads.
   std::string nameNextScene = scene_name::kTrademark;
   /// Design-space size the GUI rectangles are scaled from.

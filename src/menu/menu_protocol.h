@@ -2,6 +2,7 @@
 // The names the menu scene and its controller agree on: the 3D buttons, the commands of the boxes'
 // buttons, and the triggers and states of the boxes' and the backdrop's state machines. The scene
 // builder and PageMenu both spell them from here.
+#include "storage/stored_keys.h"
 #include "flow/box_protocol.h"
 #include "flow/button_protocol.h"
 #include "flow/scene_names.h"
@@ -64,16 +65,15 @@ inline constexpr const char* kSceneGameMain = scene_name::kGameMain;
 inline constexpr const char* kSceneListApp = scene_name::kListApp;
 inline constexpr const char* kSceneGameMenu = scene_name::kGameMenu;
 
-// Stored keys.
-inline constexpr const char* kKeyLang = "strLang";
-inline constexpr const char* kKeyTypeDis = "intTypeDis";
-inline constexpr const char* kKeyAudioAction = "audioAction";
-inline constexpr const char* kKeyAudioBackground = "audioBackground";
-/// 1: the desktop window fills the screen (Settings' full-screen switch); 0 or none: a window.
-inline constexpr const char* kKeyFullScreen = "fullScreen";
-inline constexpr const char* kKeyCountRate = "countRate";
-inline constexpr const char* kKeyName = "strName";
-inline constexpr const char* kKeyMoneyTotal = "moneyTotal";
-inline constexpr const char* kKeyHighMoney = "highMoney";
+// Stored keys, by the menu's names for them (the catalogue is storage/stored_keys.h).
+inline constexpr const char* kKeyLang = stored::kLanguage.name;
+inline constexpr const char* kKeyTypeDis = stored::kTypeDis.name;
+inline constexpr const char* kKeyAudioAction = stored::kAudioAction.name;
+inline constexpr const char* kKeyAudioBackground = stored::kAudioBackground.name;
+inline constexpr const char* kKeyFullScreen = stored::kFullScreen.name;
+inline constexpr const char* kKeyCountRate = stored::kCountRate.name;
+inline constexpr const char* kKeyName = stored::kName.name;
+inline constexpr const char* kKeyMoneyTotal = stored::kMoneyTotal.name;
+inline constexpr const char* kKeyHighMoney = stored::kHighMoney.name;
 
 }  // namespace tv::menu_protocol

@@ -17,6 +17,7 @@
 #include "platform/services/web_request.h"
 #include "platform/text/text_mesh.h"
 #include "storage/save_load_data.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -106,7 +107,7 @@ void PageMenu::Start() {
 void PageMenu::FirstStartOfLaunch() {
   Modules::isFirst = true;
   std::string money = SaveLoadData::LoadData(kKeyMoneyTotal, true);
-  if (money.empty() || money == "0") money = "25";
+  if (money.empty() || money == "0") money = std::to_string(kStartingWallet);
   SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
   const int countRate = svc.prefs->GetInt(kKeyCountRate, 0);
   if (countRate == -1) return;
@@ -119,7 +120,7 @@ void PageMenu::FirstStartOfLaunch() {
 
 void PageMenu::WriteRecordLines() {
   std::string high = SaveLoadData::LoadData(kKeyHighMoney, true);
-  if (high.empty()) high = "25";
+  if (high.empty()) high = std::to_string(kStartingWallet);
   highMoneyEN->text = "High money: " + high + "$";
   highMoneyVN->text = "Kỷ lục: " + high + "$";
 }

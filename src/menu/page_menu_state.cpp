@@ -13,6 +13,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/text.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -52,7 +53,7 @@ void PageMenu::DumpState(nlohmann::json& out) const {
   m["inforClick"] = inforClick;
   m["indexPageInfor"] = indexPageInfor;
   m["backdrop"] = StateOf(backgroundBlur);
-  m["countRate"] = svc.prefs ? nlohmann::json(svc.prefs->GetInt("countRate", 0)) : nlohmann::json(nullptr);
+  m["countRate"] = svc.prefs ? nlohmann::json(svc.prefs->GetInt(stored::kCountRate, 0)) : nlohmann::json(nullptr);
   m["rateCheck"] = rateCheck;
   m["music"] = {{"playing", audioBackground && audioBackground->isPlaying()},
                 {"volume", audioBackground ? audioBackground->volume : 0}};

@@ -28,6 +28,7 @@
 #include "table/first_turn_hint.h"
 #include "table/gift_panel.h"
 #include "table/table_protocol.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -189,7 +190,7 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   // One picture with its caption printed in: the drop-down folds it to zero height, and a
   // separate label would keep a sliver of itself.
   auto* face = reward->AddComponent<Image>();
-  face->sprite = MakeCaptionTexture(vi ? "+$100 QUẢNG CÁO" : "+$100 VIDEO", Color(0.6f, 0.1f, 0.1f, 0.96f));
+  face->sprite = MakeCaptionTexture("+$" + std::to_string(kRewardAdAmount) + (vi ? " QUẢNG CÁO" : " VIDEO"), Color(0.6f, 0.1f, 0.1f, 0.96f));
   auto* rb = reward->AddComponent<Button>();
   rb->command = table::kCmdClickShowRewardAd;
   rb->onClick = [&game](const std::string&) { game.ClickShowRewardAd(); };

@@ -11,7 +11,7 @@ namespace tv {
 
 namespace {
 
-constexpr const char* kHighKey = "highMoney";
+constexpr const char* kHighKey = stored::kHighMoney.name;
 
 // Digits worth more than the ceiling (compared as text: there may be any number of them).
 bool BeyondCeiling(const std::string& digits) {

@@ -11,19 +11,22 @@
 #include <optional>
 #include <string>
 
+#include "storage/stored_keys.h"
+#include "storage/money_amounts.h"
+
 namespace tv {
 
 class MoneyRecord {
  public:
   MoneyRecord() = delete;
 
-  static constexpr const char* kWalletKey = "moneyTotal";
-  static constexpr const char* kStakeKey = "moneyStake";
+  static constexpr const char* kWalletKey = stored::kMoneyTotal.name;
+  static constexpr const char* kStakeKey = stored::kMoneyStake.name;
   /// The wallet stops growing here: a 32-bit float counts every whole dollar exactly up to 2^24,
   /// so every wallet saved reads back as saved.
   static constexpr int kCeiling = 16777216;
   /// A wallet that starts empty, or whose stored value cannot be trusted, starts here.
-  static constexpr int kStartingWallet = 25;
+  static constexpr int kStartingWallet = tv::kStartingWallet;
 
   /// A stored amount: decimal digits only, of any length; above kCeiling it reads as kCeiling.
   /// nullopt when empty or not a whole number.

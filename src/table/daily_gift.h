@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -15,8 +16,8 @@ class DailyGift {
   static constexpr int kStep = 5;
   static constexpr int kMost = 50;
   /// The stored day of the last gift ("YYYY-MM-DD") and how many days in a row it crowned.
-  static constexpr const char* kDayKey = "giftDay";
-  static constexpr const char* kStreakKey = "giftStreak";
+  static constexpr const char* kDayKey = stored::kGiftDay.name;
+  static constexpr const char* kStreakKey = stored::kGiftStreak.name;
 
   /// Days in a row (1 = a first day) and the gift they give.
   int streak = 1;

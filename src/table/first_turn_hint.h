@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "storage/language.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -18,7 +19,7 @@ class FirstTurnHint : public Component {
 
  public:
   /// Stored once the first turn's result has been shown: 1 = the hint is not shown again.
-  static constexpr const char* kSeenKey = "hintFirstTurn";
+  static constexpr const char* kSeenKey = stored::kHintFirstTurn.name;
 
   /// The hint in a language (1 Vietnamese, any other value English).
   static const std::string& TextFor(Language language);

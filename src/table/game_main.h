@@ -102,8 +102,9 @@ class GameMain : public Component {
   /// The plate's floor, which the seeds land on.
   Collider* _plateFloor = nullptr;
   Text* moneyTotal = nullptr;
-  TextMesh* moneyLeft = nullptr;
-  TextMesh* moneyRight = nullptr;
+  // Left is EVEN, right is ODD, in every Left/Right name of the table (docs/GLOSSARY.md).
+  TextMesh* moneyLeft = nullptr;   ///< the EVEN stake's label
+  TextMesh* moneyRight = nullptr;  ///< the ODD stake's label
   GameObject* PanelResuilt = nullptr;
   GameObject* BetButton = nullptr;
   GameObject* ResetButton = nullptr;
@@ -364,7 +365,7 @@ class GameMain : public Component {
   bool isHand = false;
   bool isChagingBet = false;
   bool isBetting = false;
-  bool isLeft = false, isRight = false;
+  bool isLeft = false, isRight = false;  ///< the finger holds on the EVEN (left), the ODD (right) half
   bool isHoldBet = false;
   float _coolDown = kStakeRepeat;
   float _coolDura = kStakeRepeat;
@@ -382,6 +383,7 @@ class GameMain : public Component {
   float _moneyBet = 1;
   float _moneyTotal = 0;
   std::string _moneyTotalMH;
+  // Left is EVEN, right is ODD: dollars staked on each side, and the notes lying there.
   float _setLeft = 0;
   float _setRight = 0;
   std::vector<Ref<GameObject>> inLeft, inRight;

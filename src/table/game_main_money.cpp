@@ -24,6 +24,7 @@
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
 #include "table/table_tuning.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -32,7 +33,7 @@ std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)
 }  // namespace
 
 void GameMain::LoadWallet() {
-  _moneyBet = services.prefs->GetFloat("moneyBet", 1);
+  _moneyBet = services.prefs->GetFloat(stored::kMoneyBet, 1);
   if (!IsNoteValue(_moneyBet)) _moneyBet = 1;  // no banknote exists for any other value
   // A stake left on the mat by a session that never took it back is the player's: into the wallet.
   MoneyRecord::RefundStakes();
@@ -184,7 +185,7 @@ GameObject* GameMain::LayNote(int value, int face, Vec3 spot) {
   GameObject* note = engine().Instantiate(templ, spot, Quat(1, 0, 0, 0));
   note->SetActive(true);
   if (auto* move = note->GetComponent<DolarMove>()) {
-    move->_withSound = services.prefs->GetInt("intASound", 1) == 1;
+    move->_withSound = services.prefs->GetInt(stored::kTableSounds, 1) == 1;
   }
   return note;
 }
@@ -315,10 +316,10 @@ void GameMain::SaveValue() {
   }
   const int stakes = isPlayWithCom ? static_cast<int>(_setLeft) + static_cast<int>(_setRight) : 0;
   SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
-    services.prefs->SetFloat("moneyBet", _moneyBet);
-    const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData("highMoney", true))
+    services.prefs->SetFloat(stored::kMoneyBet, _moneyBet);
+    const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData(stored::kHighMoney, true))
                          .value_or(MoneyRecord::kStartingWallet);
-    if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData("highMoney", WholeText(_moneyTotal), true);
+    if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData(stored::kHighMoney, WholeText(_moneyTotal), true);
     WritePendingTurns();
   }));
 }

@@ -16,6 +16,8 @@
 #include "flow/modules.h"
 #include "storage/save_load_data.h"
 #include "table/game_main.h"
+#include "storage/stored_keys.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -112,8 +114,8 @@ void HistoryBoard::Refresh() {
                                (all == 1 ? " turn)" : " turns)");
   }
   if (recordText) {
-    std::string high = SaveLoadData::LoadData("highMoney", true);
-    if (high.empty()) high = "25";
+    std::string high = SaveLoadData::LoadData(stored::kHighMoney, true);
+    if (high.empty()) high = std::to_string(kStartingWallet);
     recordText->text = GameMain::isPlayWithCom ? (vi ? "Kỷ lục $" : "Record $") + high : "";
   }
   if (sealText) {

@@ -5,6 +5,7 @@
 // change applies from the next sealed turn.
 #include <optional>
 #include <string>
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -13,7 +14,7 @@ class PrefStore;
 class PlayerSeed {
  public:
   PlayerSeed() = delete;
-  static constexpr const char* kKey = "clientSeed";
+  static constexpr const char* kKey = stored::kClientSeed.name;
   static constexpr size_t kMaxLength = 64;
 
   /// 1 to kMaxLength characters of printable ASCII (space to tilde): no line break, nothing a

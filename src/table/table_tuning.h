@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/core/math.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -87,10 +88,7 @@ inline constexpr bool IsSideFull(size_t notes) { return notes >= kMaxNotesPerSid
 /// CreateBet itself places nothing only beyond the limit, so an all-in spread that starts below
 /// it may lay one note past it.
 inline constexpr bool IsPastNoteLimit(size_t notes) { return notes > kMaxNotesPerSide; }
-/// The out-of-money box's grant, dollars.
-inline constexpr int kOutOfMoneyGrant = 25;
-/// A rewarded advertisement pays this, dollars.
-inline constexpr int kRewardAdAmount = 100;
+// The grant and the reward: storage/money_amounts.h.
 /// After a refused save (a full disk, a file locked by another program), seconds until the money
 /// in play is stored again; frames go on meanwhile.
 inline constexpr float kSaveRetryEvery = 1.0f;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/sqlite_pref_store.h"
+#include "storage/save_load_data.h"
+#include "storage/stored_keys.h"
 #include "support/run_program.h"
 
 namespace {
@@ -69,6 +72,33 @@ ScriptFile Read(const fs::path& path) {
   return f;
 }
 
+/// Every row the run left in its store whose key is not in the catalogue of stored keys, or whose
+/// kind is not the catalogue's: "key (kind)".
+std::vector<std::string> UncataloguedRows(const fs::path& data) {
+  std::vector<std::string> odd;
+  auto store = tv::SqlitePrefStore::Open((data / "prefs.sqlite3").string());
+  if (!store) return {"no store in " + data.string()};
+  const std::string check = tv::SaveLoadData::kCheckSuffix;
+  for (const tv::PrefEntry& e : store->List()) {
+    std::string key = e.key;
+    bool checkCopy = false;
+    const auto known = [&](const std::string& k) {
+      return std::find_if(std::begin(tv::stored::kAll), std::end(tv::stored::kAll),
+                          [&](const tv::stored::Key& c) { return k == c.name; });
+    };
+    auto entry = known(key);
+    if (entry == std::end(tv::stored::kAll) && key.size() > check.size() &&
+        key.compare(key.size() - check.size(), check.size(), check) == 0) {
+      key.resize(key.size() - check.size());
+      entry = known(key);
+      checkCopy = true;
+    }
+    const bool fits = entry != std::end(tv::stored::kAll) && entry->type == e.type && (!checkCopy || entry->checked);
+    if (!fits) odd.push_back(e.key + " (kind " + std::to_string(static_cast<int>(e.type)) + ")");
+  }
+  return odd;
+}
+
 std::vector<fs::path> Scripts() {
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(kScripts))
@@ -107,6 +137,8 @@ TEST(ScriptFiles, EachPlaysToItsEndAndLeavesTheGameAsItSays) {
             << e.pointer << " is " << j[at];
       }
     }
+    // Every value the run stored is one of the catalogue's, of the catalogue's kind.
+    for (const std::string& row : UncataloguedRows(data)) ADD_FAILURE() << "stored outside the catalogue: " << row;
     fs::remove_all(data);
   }
 }

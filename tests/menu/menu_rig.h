@@ -110,6 +110,8 @@ class MenuRig {
     EXPECT_NE(b, nullptr) << name;
     if (!b) return Vec2(0);
     const auto* box = b->GetComponent<BoxCollider>();
+    EXPECT_NE(box, nullptr) << name << " has no collider to press";
+    if (!box) return Vec2(0);
     const Vec3 s = Camera::main()->WorldToScreenPoint(b->transform().TransformPoint(box->center()));
     return Vec2(s.x, s.y);
   }

@@ -2,6 +2,8 @@
 // the plate or pass through the bowl, and the same seed must give the same table.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "physics_table.h"
 
@@ -30,7 +32,8 @@ TEST_P(ShakenTable, DiscsStayOnThePlateUnderTheBowl) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ShakenTable, ::testing::Range(1u, 17u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShakenTable, ::testing::Range(1u, 17u),
+                         [](const ::testing::TestParamInfo<unsigned>& i) { return "Seed" + std::to_string(i.param); });
 
 TEST(ShakenTableDeterminism, SameSeedGivesIdenticalTransforms) {
   auto finalPoses = [](unsigned seed) {

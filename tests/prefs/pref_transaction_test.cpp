@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "support/fault_mounts.h"
 #include "platform/core/log.h"
@@ -255,8 +254,7 @@ TEST(PrefTransaction, AStoreOnAReadOnlyMountIsReadKeptAndWrittenAgainOnceItCanBe
   ExpectPair(*store, "900");
 
   ASSERT_TRUE(ro.MakeWritable());
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // the store looks again now and then
-  EXPECT_TRUE(SavePair(*store, "950"));
+  EXPECT_TRUE(SavePair(*store, "950")) << "the next write finds the store writable, with no wait";
   EXPECT_FALSE(store->readOnly());
   EXPECT_TRUE(store->canSave());
   store.reset();

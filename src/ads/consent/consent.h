@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -83,7 +84,7 @@ class ConsentService {
 /// The player's answer as our own form stores it in the preference store.
 enum class ConsentAnswer { None, Accepted, Declined };
 /// Preference key of the stored answer: "accepted" or "declined".
-inline constexpr const char* kConsentAnswerKey = "consentAnswer";
+inline constexpr const char* kConsentAnswerKey = stored::kConsentAnswer.name;
 
 /// What the ad controller needs to know about consent.
 struct ConsentInfo {

@@ -13,6 +13,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "storage/stored_keys.h"
 
 namespace tv {
 
@@ -123,7 +124,7 @@ void DesktopConsentService::Show(ConsentDone done) {
   }
   Step("form shown");
   showDone_ = std::move(done);
-  const int language = store_.GetInt("strLang", 0);
+  const int language = store_.GetInt(stored::kLanguage, 0);
   view_ = ConsentFormView::Open(engine_, language, [this](bool accept) { Answer(accept); })->ref<ConsentFormView>();
 }
 

@@ -21,6 +21,7 @@
 #include "ads/ad_network.h"
 #include "ads/house/house_ad_catalogue.h"
 #include "platform/core/ref.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -44,7 +45,7 @@ class HouseAdNetwork : public AdNetwork {
  public:
   static constexpr const char* kCloseCommand = "CloseAd";
   static constexpr const char* kRewardType = "coins";
-  static constexpr double kRewardAmount = 100;
+  static constexpr double kRewardAmount = kRewardAdAmount;
 
   HouseAdNetwork(Engine& engine, HouseAdSettings settings);
   ~HouseAdNetwork() override;

@@ -25,6 +25,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "flow/modules.h"
+#include "storage/money_amounts.h"
 
 namespace tv {
 
@@ -45,17 +46,18 @@ struct ChromeTexts {
   Phrase action;
 };
 const ChromeTexts& Chrome() {
+  static const std::string reward = "$" + std::to_string(kRewardAdAmount);
   static const ChromeTexts en{.badge = "AD",
                               .nonPersonalised = "Non-personalised ad",
                               .rewardIn = "Watch ",
-                              .rewardInEnd = " s more to earn $100",
-                              .rewardEarned = "Reward earned: $100 is in your wallet",
+                              .rewardInEnd = " s more to earn " + reward,
+                              .rewardEarned = "Reward earned: " + reward + " is in your wallet",
                               .action = "PLAY NOW"};
   static const ChromeTexts vi{.badge = "QC",
                               .nonPersonalised = "Quảng cáo không cá nhân hoá",
                               .rewardIn = "Xem thêm ",
-                              .rewardInEnd = " giây để nhận $100",
-                              .rewardEarned = "Đã nhận thưởng: $100 đã vào ví của bạn",
+                              .rewardInEnd = " giây để nhận " + reward,
+                              .rewardEarned = "Đã nhận thưởng: " + reward + " đã vào ví của bạn",
                               .action = "CHƠI NGAY"};
   return InLanguage(Modules::language(), en, vi);
 }
