@@ -51,6 +51,7 @@
 #include "scenes/scenes.h"
 #include "flow/modules.h"
 #include "storage/money_record.h"
+#include "table/seen_turn.h"
 #include "storage/save_load_data.h"
 #include "flow/process_globals.h"
 #include "table/game_main.h"
@@ -237,7 +238,10 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   // Full screen when asked for on the command line, else as the player last set it in Settings.
   ro.fullScreen = o.fullScreen || rt->store->GetInt(menu_protocol::kKeyFullScreen, 0) == 1;
   rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
-  MoneyRecord::RefundStakes();  // a stake left on the mat last time is the player's again
+  // A turn seen last time but never settled is settled by its deal; then a stake left on the mat
+  // last time is the player's again.
+  SeenTurn::SettleLeftOver(*rt->store);
+  MoneyRecord::RefundStakes();
   if (!InstallConsent(engine, *rt->store, error)) return nullptr;
   if (!o.screenshot.empty() && !rt->renderer->RequestScreenshot(o.screenshot, ScreenshotTime(o))) {
     error = "no pixels to take a screenshot from (OpenGL could not start)";

@@ -109,8 +109,9 @@ void GameMain::OnApplicationPause(bool paused) {
 }
 
 void GameMain::OnDestroy() {
-  // The table goes (quit, window closed, a signal, the scene changed): no stake stays behind, and
-  // what a refused save left unstored is tried once more.
+  // The table goes (quit, window closed, a signal, the scene changed): a seen turn settles by its
+  // deal, no stake stays behind, and what a refused save left unstored is tried once more.
+  SettleSeenTurn();
   if (TakeStakesBack()) unsavedMoney = true;
   saveRetryIn = 0;
   RetrySave(0);
@@ -287,7 +288,9 @@ void GameMain::BackKey() {
   for (GameObject* b : listBox)
     if (b->activeSelf()) return;
 
-  // Leave: the stakes on the mat go back to the wallet. An unsettled turn is not paid.
+  // Leave: a seen turn settles by its deal; then the stakes on the mat go back to the wallet. A
+  // turn whose seeds were never shown is not paid.
+  SettleSeenTurn();
   TakeStakesBack();
   if (isPlayWithCom) SaveValue();
   ChangeValue();

@@ -229,6 +229,7 @@ class GameMain : public Component {
   bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
   bool turnSettled() const { return turn.wasChangeValue; }
+  bool turnSeen() const { return turn.seen; }
   /// The sealed turn: its number and commitment (its seed stays hidden until its result).
   const FairTurn& fairTurn() const { return fair; }
   /// The last turn whose result is out, with its seed (revealed false before the first).
@@ -245,7 +246,12 @@ class GameMain : public Component {
   void Staking();
   /// Staking is open until a turn's seeds are dealt (a peek under the bowl deals them) and again
   /// once that turn's result is shown: a stake laid after seeing the seeds would always win.
-  bool StakingOpen() const { return turn.isResetPos || turn.isShowResuilt; }
+  /// Once any lift has shown the seeds of a turn against the computer (a peek), its money is
+  /// fixed until its result: no staking, moving, taking back or fresh look at the plate.
+  bool StakingOpen() const { return !turn.seen && (turn.isResetPos || turn.isShowResuilt); }
+  /// A seen turn that has no result yet is settled now by its deal (leaving the table, the window
+  /// closed): as if its result had been shown.
+  void SettleSeenTurn();
   void StakeOn(bool left);
   void OpenBetLimitBox();
   void BackKey();
@@ -356,6 +362,9 @@ class GameMain : public Component {
     bool isShowResuilt = false;
     int _countSeed = 0;
     bool wasChangeValue = false;
+    /// Against the computer: this turn's seeds have been shown (PrepareSeeds) and it is not yet
+    /// settled; kept in the store too (SeenTurn), so a kill cannot undo it.
+    bool seen = false;
   } turn;
 
   // --- Input and display state ---

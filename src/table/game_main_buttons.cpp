@@ -38,7 +38,8 @@ void GameMain::OnButtonClick(const std::string& _button) {
 }
 
 void GameMain::CommandResetPosition() {
-  if (turn.isWatingResuilt) return;
+  // A fresh look at the plate would lay other seeds than a seen turn's deal.
+  if (turn.isWatingResuilt || turn.seen) return;
   _ButtonResetAni->SetTrigger(table::kButtonClick);
   ResetPos(2);
   LaySeedsToRest();  // a fresh deal, each seed flat on a free spot
@@ -46,7 +47,8 @@ void GameMain::CommandResetPosition() {
 }
 
 void GameMain::CommandCleanBet() {
-  if (turn.isWatingResuilt) return;
+  // Nothing is taken back once a turn's seeds have been seen, until its result.
+  if (turn.isWatingResuilt || turn.seen) return;
   _ButtonTotalAni->SetTrigger(table::kButtonClick);
   rebetQueue_.clear();  // taking back also stops what Rebet has yet to lay
   // A first press returns one note per side; a second within the double-press window returns

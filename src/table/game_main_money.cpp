@@ -21,6 +21,7 @@
 #include "table/dolar_move.h"
 #include "table/game_main.h"
 #include "table/note_spot_internal.h"
+#include "table/seen_turn.h"
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
 #include "table/table_tuning.h"
@@ -35,7 +36,9 @@ std::string WholeText(float v) { return std::to_string(static_cast<long long>(v)
 void GameMain::LoadWallet() {
   _moneyBet = services.prefs->GetFloat(stored::kMoneyBet, 1);
   if (!IsNoteValue(_moneyBet)) _moneyBet = 1;  // no banknote exists for any other value
-  // A stake left on the mat by a session that never took it back is the player's: into the wallet.
+  // A turn seen by a session that ended before its result is settled by its deal; then a stake
+  // left on the mat by a session that never took it back is the player's: into the wallet.
+  SeenTurn::SettleLeftOver(*services.prefs);
   MoneyRecord::RefundStakes();
   _moneyTotal = static_cast<float>(MoneyRecord::LoadWallet());
   _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
@@ -289,11 +292,23 @@ void GameMain::ChangeValue() {
     }
     RecordTurn(even, odd);
     SaveValue();
+    // The seen turn is settled: its record goes once the settlement is stored (until then a
+    // next start would settle it from the store; once the turn's row is there, it drops it).
+    if (!unsavedMoney) SeenTurn::Clear(*services.prefs);
+    turn.seen = false;
     // Settled: the seed is shown, and the next turn sealed before anything of it happens.
     RevealTurn();
     SealNextTurn();
   }
   turn.wasChangeValue = true;
+}
+
+void GameMain::SettleSeenTurn() {
+  if (!isPlayWithCom || !turn.seen || turn.wasChangeValue) return;
+  turn._countSeed = fair.deal().count();
+  turn.isCountSeed = true;
+  ChangeValue();
+  turn.isCountSeed = false;
 }
 
 bool GameMain::WalletIntact() const { return _moneyTotalMH == SaveLoadData::MaHoa(WholeText(_moneyTotal)); }

@@ -18,6 +18,8 @@
 #include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/seed_deal.h"
+#include "table/seen_turn.h"
+#include "platform/core/log.h"
 #include "platform/services/turn_seeds.h"
 #include "table/seed_faces.h"
 #include "table/table_protocol.h"
@@ -101,6 +103,12 @@ void GameMain::LiftBowl(Vec3 p) {
 
 void GameMain::PrepareSeeds() {
   ResetPos(isPlayWithCom ? 4 : 3);
+  // The seeds are shown: the turn's money is fixed from now on, in the store too.
+  if (isPlayWithCom && !turn.seen && !turn.wasChangeValue) {
+    turn.seen = true;
+    SeenTurn::Save(*services.prefs, fair, static_cast<int64_t>(_setLeft), static_cast<int64_t>(_setRight));
+    Log::Trace("turn " + std::to_string(fair.nonce) + " seen");
+  }
   // The computer's deal lays each seed flat on a free spot of the floor: at rest already. Laid
   // where they landed (with friends) two may overlap, and they are left to push apart.
   if (isPlayWithCom) LaySeedsToRest();

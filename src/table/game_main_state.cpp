@@ -68,6 +68,7 @@ void GameMain::DumpState(nlohmann::json& out) const {
       {"isHand", isHand},
       {"isChagingBet", isChagingBet},
       {"wasChangeValue", turn.wasChangeValue},
+      {"turnSeen", turn.seen},
       {"checkDoubleClick", checkDoubleClick},
       {"isDoubleClick", isDoubleClick},
   };

@@ -239,7 +239,8 @@ Stored ReadStore(const fs::path& dir) {
 // Starts the session in the real program, waits until it stores money (its first note laid or
 // turn settled), lets it play on for `playOn` seconds and kills it (SIGKILL); the child is reaped
 // on every path. Answers what went wrong, or empty.
-std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int seed, double playOn) {
+std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int seed, double playOn,
+                            const std::string& killAfter = "save moneyTotal") {
   std::ofstream(dir / "turns.txt") << script;
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
@@ -280,10 +281,10 @@ std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int 
     }
     if (killAt != Clock::time_point::max()) continue;
     tail.append(buf.data(), static_cast<size_t>(n));
-    if (tail.find("save moneyTotal") != std::string::npos)
+    if (tail.find(killAfter) != std::string::npos)
       killAt = Clock::now() + std::chrono::microseconds(static_cast<long long>(playOn * 1e6));
-    else if (tail.size() > 64)
-      tail.erase(0, tail.size() - 64);
+    else if (tail.size() > 256)
+      tail.erase(0, tail.size() - 256);
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
@@ -356,6 +357,47 @@ TEST(FairCli, KilledAtRandomMomentsTheHistoryHoldsExactlyTheSettledTurns) {
   // The kills did come mid-session, after turns were played.
   EXPECT_GT(roundsWithNewTurns, kills / 2);
   EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify").code, 0);
+}
+
+// A peek, then the game ends before the result: killed (settled at the next start), the back key
+// or the run's end (settled at once). In each case the turn is settled by its deal: one history
+// row with the deal's result, the stake laid before the peek won or lost, never handed back.
+TEST(FairCli, APeekThenAKillTheBackKeyOrTheEndSettlesTheTurnByItsDeal) {
+  // A note on EVEN, a shake, the bowl lifted a little and put back: a peek. Then nothing for a while.
+  const std::string peek =
+      "at 0.5 pointer down 2 478\nat 0.55 pointer up 2 478\nat 1 pointer down 170 150\nat 1.05 pointer up 170 150\n"
+      "at 1.5 shake 2\nat 3.5 pointer down 400 250\nat 3.6 pointer move 420 252\nat 3.7 pointer up 420 252\n";
+  struct Case {
+    const char* how;
+    std::string tail;  // after the peek
+    bool kill;
+  } cases[] = {{"killed", "# end 3000\n", true}, {"back-key", "at 5 back\n# end 6\n", false}, {"run-ends", "# end 6\n", false}};
+  for (const Case& c : cases) {
+    const fs::path dir = TempDir(std::string("peek-") + c.how);
+    const std::string script = peek + c.tail;
+    if (c.kill) {
+      ASSERT_EQ(PlayUntilKilled(dir, script, 12, 0.05, "turn 1 seen"), "") << c.how;
+      // Nothing settled yet: the turn waits in the store for the next start.
+      Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+      EXPECT_EQ(nlohmann::json::parse(h.out).size(), 0u) << c.how << h.out;
+      ASSERT_EQ(Tarvona("--headless --scene GameMain --mode computer --seconds 0.2 --data-dir " + dir.string()).code, 0);
+    } else {
+      ASSERT_EQ(Play(dir, script, 12).code, 0) << c.how;
+    }
+    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+    const auto rows = nlohmann::json::parse(h.out);
+    ASSERT_EQ(rows.size(), 1u) << c.how << h.out;
+    EXPECT_EQ(rows[0]["nonce"], 1) << c.how;
+    EXPECT_EQ(rows[0]["stakeEven"], 1) << c.how;
+    const bool even = rows[0]["result"] == "EVEN";
+    EXPECT_EQ(rows[0]["net"], even ? 1 : -1) << c.how;
+    EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify").code, 0) << c.how;
+    // The riding stake, if any, is back in the wallet: $25 and the $1 won, or lost.
+    Outcome w = Tarvona("--data-dir " + dir.string() + " prefs get moneyTotal");
+    EXPECT_NE(w.out.find(even ? "26" : "24"), std::string::npos) << c.how << ": " << w.out;
+    Outcome seen = Tarvona("--data-dir " + dir.string() + " prefs get turnSeen");
+    EXPECT_EQ(seen.out.find("seed"), std::string::npos) << c.how << ": the seen turn is cleared";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "support/table_rig.h"
 #include "table/table_texts.h"
+#include "table/seed_deal.h"
 #include "flow/modules.h"
 #include "support/process_globals_scope.h"
 
@@ -397,16 +398,18 @@ TEST(TableMoney, ARewardAfterTheTableWasLeftGoesToTheStoredWallet) {
   EXPECT_EQ(ReadStore(dir).wallet, "140");
 }
 
-TEST(TableMoney, APeekUnderTheBowlClosesStakingUntilThatTurnsResultIsShown) {
+TEST(TableMoney, APeekUnderTheBowlFixesTheTurnsMoneyUntilItsResult) {
   // After a shake, the bowl lifted a little (never past the open distance) and put back shows the
-  // dealt seeds. Staking on the side they show would win every time: it stays closed (new notes
-  // and moves across alike) until the turn's result is shown; clear-bets still works.
+  // dealt seeds. Staking on the side they show, or taking back a stake they show lost, would win
+  // every time: new notes, moves across, clear-bets and a fresh look at the plate all stay shut
+  // until the turn's result is shown, and the result settles the stake laid before the peek.
   Table t(true, 5, StoreWith("peek", 100, 10));
   GameMain* g = t.game();
   EnableStaking(t);
   Stake(t, EvenSpot(t));
   ASSERT_EQ(g->stakeEven(), 10);
   t.ShakeAndSettle();
+  EXPECT_FALSE(g->turnSeen());
 
   const Vec2 from = t.BowlOnScreen();
   const Vec2 to = t.Screen(t.TablePoint(from) + Vec3(1.2f, 0, 0));
@@ -419,6 +422,7 @@ TEST(TableMoney, APeekUnderTheBowlClosesStakingUntilThatTurnsResultIsShown) {
   t.input().Up(to);
   t.Seconds(1);
   ASSERT_EQ(DumpState(t.engine())["bowl"], "covered") << "the peek put the bowl back";
+  EXPECT_TRUE(g->turnSeen());
 
   for (int i = 0; i < 3; ++i) {
     Stake(t, EvenSpot(t));
@@ -427,16 +431,28 @@ TEST(TableMoney, APeekUnderTheBowlClosesStakingUntilThatTurnsResultIsShown) {
   EXPECT_EQ(g->stakeEven(), 10) << "no note after the peek";
   EXPECT_EQ(g->stakeOdd(), 0) << "no move across after the peek";
   EXPECT_EQ(g->moneyTotalValue(), 90);
-  t.input().Click("CleanBet");
+  for (int press = 0; press < 2; ++press) {  // once, then twice quickly: take one note, take all
+    t.input().Click("CleanBet");
+    t.Frames(2);
+  }
+  EXPECT_EQ(g->stakeEven(), 10) << "no taking back after the peek";
+  EXPECT_EQ(g->moneyTotalValue(), 90);
+  const Deal dealt = g->fairTurn().deal();
+  t.input().Click("ResetPosition");
   t.Frames(2);
-  EXPECT_EQ(g->stakeEven(), 0) << "clear-bets still takes the stake back";
-  EXPECT_EQ(g->moneyTotalValue(), 100);
+  // A shake after the peek changes nothing either: the seen deal is the turn's.
+  t.ShakeAndSettle();
+  EXPECT_EQ(g->stakeEven(), 10);
 
   t.OpenBowl();
   ASSERT_TRUE(t.WaitForResult());
-  EXPECT_EQ(g->moneyTotalValue(), 100) << "a turn with nothing staked wins nothing";
-  Stake(t, EvenSpot(t));  // (the bowl lies aside on the odd half)
-  EXPECT_EQ(g->stakeEven(), 10) << "staking opens again once the result is shown";
+  EXPECT_EQ(g->result(), dealt.odd() ? "ODD" : "EVEN") << "the result is the seen deal's";
+  EXPECT_EQ(g->moneyTotalValue(), dealt.odd() ? 90 : 100) << "the stake laid before the peek is settled";
+  EXPECT_FALSE(g->turnSeen());
+  EXPECT_EQ(t.store().GetString("turnSeen", ""), "");
+  t.CloseBowl();
+  Stake(t, EvenSpot(t));
+  EXPECT_GT(g->stakeEven(), dealt.odd() ? 0.0f : 10.0f) << "staking opens again once the result is shown";
 }
 
 TEST(TableMoney, ANoteLandsOnTheHalfOfItsStakeClearOfThePlate) {
