@@ -24,18 +24,11 @@
 #include "platform/ui/ui_system.h"
 #include "flow/modules.h"
 #include "storage/save_load_data.h"
+#include "support/button_locator.h"
 #include "support/table_rig.h"
 
 namespace tv::testing {
 namespace {
-
-/// Centre of the live, pressable button of that object name, origin bottom-left; (-1, -1) when
-/// there is none.
-Vec2 ButtonCentre(TableRig& t, const std::string& name) {
-  for (const ButtonInfo& b : t.engine().Get<UISystem>()->Buttons())
-    if (b.name == name && b.interactable) return Vec2(b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2);
-  return Vec2(-1);
-}
 
 /// A table against the computer with house ads as `settings` say (the shipped promotions file
 /// unless it names another), loading fast.
@@ -61,7 +54,7 @@ struct HouseTable {
   }
   /// A finger on the card's close button.
   void TapClose() {
-    const Vec2 at = ButtonCentre(t, "Close");
+    const Vec2 at = ButtonCentre(t.engine(), "Close");
     ASSERT_GE(at.x, 0) << "no close button on the screen";
     t.Tap(at);
     t.Frames(2);
@@ -196,7 +189,7 @@ TEST(HouseAds, TheGrantsInterstitialClosesOnlyOnceItsCloseButtonHasAppeared) {
   EXPECT_EQ(g->moneyTotalValue(), 25);
   ASSERT_TRUE(h.ads().cardUp());
   EXPECT_FALSE(h.screen().closable());
-  EXPECT_LT(ButtonCentre(h.t, "Close").x, 0) << "the close button shows before its wait";
+  EXPECT_LT(ButtonCentre(h.t.engine(), "Close").x, 0) << "the close button shows before its wait";
   h.t.input().Click(HouseAdNetwork::kCloseCommand);
   h.t.input().Back();
   h.t.Frames(2);

@@ -18,12 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using tv::testing::Outcome;
+using tv::testing::Tarvona;
 
 // Runs tarvona with these arguments (already shell-quoted where needed).
-Outcome Tarvona(const std::string& args, bool withStderr = false) {
-  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
-}
-
 fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("cli", name); }
 
 // The checked-in scenario scripts.

@@ -31,10 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using tv::testing::Outcome;
-
-Outcome Tarvona(const std::string& args) {
-  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + " 2>&1");
-}
+using tv::testing::Tarvona;
 
 fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("fair", name); }
 
@@ -75,23 +72,23 @@ void Sql(const fs::path& dir, const std::string& sql) {
 
 TEST(FairCli, AuditOfDealsPassesEveryTestInTextAndJson) {
   // (At alpha = 0.01 one run in ten fails one of its 13 tests by chance: seed 1 is such a run.)
-  Outcome r = Tarvona("audit --deals 100000 --seed 2");
+  Outcome r = Tarvona("audit --deals 100000 --seed 2", true);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("every test passes at alpha = 0.01"), std::string::npos) << r.out;
   for (const char* name : {"counts", "P(EVEN)", "seed 4", "keeps 1", "patterns", "lag-1", "runs"})
     EXPECT_NE(r.out.find(name), std::string::npos) << name;
-  Outcome j = Tarvona("audit --deals 20000 --json --seed 2");
+  Outcome j = Tarvona("audit --deals 20000 --json --seed 2", true);
   ASSERT_EQ(j.code, 0) << j.out;
   const auto parsed = nlohmann::json::parse(j.out);
   EXPECT_EQ(parsed["turns"], 20000);
   EXPECT_EQ(parsed["tests"].size(), 13u);
-  EXPECT_EQ(Tarvona("audit").code, 2);
+  EXPECT_EQ(Tarvona("audit", true).code, 2);
 }
 
 // The shakes audit plays the real table with friends: it must reach the table and read every
 // shake, whatever the statistics of a handful of shakes say.
 TEST(FairCli, AuditOfShakesReadsEveryShake) {
-  Outcome j = Tarvona("audit --shakes 12 --json --seed 3");
+  Outcome j = Tarvona("audit --shakes 12 --json --seed 3", true);
   ASSERT_TRUE(j.code == 0 || j.code == 1) << j.out;
   const std::string json = j.out.substr(j.out.find('{'));
   const auto parsed = nlohmann::json::parse(json.substr(0, json.rfind('}') + 1));
@@ -137,10 +134,10 @@ TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
   const fs::path dir = TempDir("verify");
   ASSERT_EQ(Play(dir, Session(50, 1), 21).code, 0);
   const std::string d = "--data-dir " + dir.string();
-  Outcome v = Tarvona(d + " verify");
+  Outcome v = Tarvona(d + " verify", true);
   EXPECT_EQ(v.code, 0) << v.out;
   EXPECT_NE(v.out.find("verified: 50 turns"), std::string::npos) << v.out;
-  Outcome h = Tarvona(d + " history --json --limit 0");
+  Outcome h = Tarvona(d + " history --json --limit 0", true);
   ASSERT_EQ(h.code, 0);
   const auto turns = nlohmann::json::parse(h.out);
   ASSERT_EQ(turns.size(), 50u);
@@ -148,7 +145,7 @@ TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
   EXPECT_EQ(turns[0]["seed"].get<std::string>().size(), 64u);
 
   Sql(dir, "UPDATE turns SET seed = '" + std::string(64, '0') + "' WHERE id = 17");
-  v = Tarvona(d + " verify");
+  v = Tarvona(d + " verify", true);
   EXPECT_EQ(v.code, 1);
   EXPECT_NE(v.out.find("turn 17: the seed does not match its commitment"), std::string::npos) << v.out;
   EXPECT_EQ(v.out.find("turn 16: the"), std::string::npos) << v.out;
@@ -156,12 +153,12 @@ TEST(FairCli, FiftyTurnsVerifyAndAnEditedTurnIsNamed) {
 
   const std::string flipped = turns[31]["result"] == "EVEN" ? "ODD" : "EVEN";
   Sql(dir, "UPDATE turns SET result = '" + flipped + "' WHERE id = 32");
-  v = Tarvona(d + " verify 32");
+  v = Tarvona(d + " verify 32", true);
   EXPECT_EQ(v.code, 1);
   EXPECT_NE(v.out.find("turn 32: the seed deals"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("the history says " + flipped), std::string::npos) << v.out;
-  EXPECT_EQ(Tarvona(d + " verify 5").code, 0);
-  EXPECT_EQ(Tarvona(d + " verify 999").code, 2);
+  EXPECT_EQ(Tarvona(d + " verify 5", true).code, 0);
+  EXPECT_EQ(Tarvona(d + " verify 999", true).code, 2);
 }
 
 // --trace: each turn is sealed the moment the turn before settles (the first when the table opens),
@@ -198,7 +195,7 @@ TEST(FairCli, NotesLaidBeforeTheLiftNeverChangeTheDeal) {
   auto seeds = [](int notes) {
     const fs::path dir = TempDir("notes" + std::to_string(notes));
     EXPECT_EQ(Play(dir, Session(3, notes), 8).code, 0);
-    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json");
+    Outcome h = Tarvona("--data-dir " + dir.string() + " history --json", true);
     std::string seen;
     for (const auto& t : nlohmann::json::parse(h.out)) {
       if (notes > 0) {
@@ -356,7 +353,7 @@ TEST(FairCli, KilledAtRandomMomentsTheHistoryHoldsExactlyTheSettledTurns) {
   }
   // The kills did come mid-session, after turns were played.
   EXPECT_GT(roundsWithNewTurns, kills / 2);
-  EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify").code, 0);
+  EXPECT_EQ(Tarvona("--data-dir " + dir.string() + " verify", true).code, 0);
 }
 
 // A peek, then the game ends before the result: killed (settled at the next start), the back key

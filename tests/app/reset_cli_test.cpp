@@ -15,10 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using tv::testing::Outcome;
-
-Outcome Tarvona(const std::string& args, bool withStderr = false) {
-  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
-}
+using tv::testing::Tarvona;
 
 std::string Dir(const fs::path& data) { return "--data-dir " + data.string() + " "; }
 

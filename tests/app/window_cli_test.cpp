@@ -17,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using tv::testing::Outcome;
-
-Outcome Tarvona(const std::string& args) {
-  return tv::testing::RunCommand(std::string(TARVONA_EXE) + " " + args + " 2>/dev/null");
-}
+using tv::testing::Tarvona;
 
 fs::path TempDir(const std::string& name) { return tv::testing::FreshTempDir("window", name); }
 

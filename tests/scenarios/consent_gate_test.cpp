@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/button_locator.h"
 #include "support/start_rig.h"
 
 namespace tv::testing {
@@ -122,12 +123,6 @@ TEST(ConsentGate, ABadConsentScriptIsRefusedWithItsWord) {
 
 // --- The desktop form ---
 
-Vec2 ButtonCentre(Game& g, Button* b) {
-  Rect r;
-  EXPECT_TRUE(g.engine().Get<UISystem>()->ScreenRect(b->gameObject(), r));
-  return Vec2(r.x + r.width / 2, r.y + r.height / 2);
-}
-
 TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
   for (const bool accept : {true, false}) {
     SCOPED_TRACE(accept ? "accept" : "decline");
@@ -144,7 +139,7 @@ TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
       EXPECT_EQ(g.scene(), "Trademark");
       ASSERT_NE(Desktop(g).openForm(), nullptr) << "the form stays over the splash";
       TrademarkPlay* splash = g.engine().FindComponent<TrademarkPlay>();
-      g.Tap(ButtonCentre(g, accept ? form->accept : form->decline));
+      g.Tap(ButtonCentre(g.engine(), accept ? kConsentAcceptCommand : kConsentDeclineCommand));
       EXPECT_FALSE(splash->activeClick) << "the tap on the form does not reach the splash";
       g.Frames(2);
       EXPECT_EQ(Desktop(g).openForm(), nullptr);
@@ -194,7 +189,7 @@ TEST(ConsentAds, NoAdIsAskedForBeforeTheFormIsAnsweredThenTheFirstControllerLoad
     for (const char* format : {"banner", "interstitial", "rewarded"}) EXPECT_EQ(ads[format], "none") << format;
     EXPECT_TRUE(g.Dump()["consent"]["gathering"].get<bool>());
 
-    g.Tap(ButtonCentre(g, accept ? form->accept : form->decline));
+    g.Tap(ButtonCentre(g.engine(), accept ? kConsentAcceptCommand : kConsentDeclineCommand));
     g.Frames(120);
     EXPECT_EQ(Desktop(g).openForm(), nullptr);
     ads = g.Dump()["ads"];

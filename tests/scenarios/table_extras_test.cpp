@@ -11,23 +11,15 @@
 #include "table/daily_gift.h"
 #include "table/gift_panel.h"
 #include "support/process_globals_scope.h"
+#include "support/store_builder.h"
 #include "support/table_rig.h"
 
 namespace tv {
 namespace {
 
 using testing::FreshDataDir;
+using testing::StoreWith;
 using Table = testing::TableRig;
-
-/// A data folder whose store holds this wallet (with its check copy) and note value.
-std::string StoreWith(const std::string& name, int wallet, float noteValue) {
-  const std::string dir = FreshDataDir(name);
-  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
-  testing::ProcessGlobalsScope globals(nullptr, store.get());
-  SaveLoadData::SaveData("moneyTotal", std::to_string(wallet), true);
-  store->SetFloat("moneyBet", noteValue);
-  return dir;
-}
 
 Vec2 EvenSpot(Table& t) { return t.Screen(Vec3(-9, 0, -4)); }
 /// The first release of a visit enables staking; a tap on an empty corner does it.
@@ -37,7 +29,7 @@ void EnableStaking(Table& t) { t.Tap(Vec2(2, 478)); }
 /// seeds are tried until one does. Null when none of them did.
 std::unique_ptr<Table> TurnWithThreeOnEven(const std::string& wanted, int wallet, const std::string& name) {
   for (uint64_t seed = 1; seed < 40; ++seed) {
-    auto t = std::make_unique<Table>(true, seed, StoreWith(name + std::to_string(seed), wallet, 1));
+    auto t = std::make_unique<Table>(true, seed, StoreWith(name + std::to_string(seed), {.wallet = wallet, .noteValue = 1}));
     EnableStaking(*t);
     for (int i = 0; i < 3; ++i) t->Tap(EvenSpot(*t));
     if (t->game()->stakeEven() != 3) return nullptr;
@@ -138,7 +130,7 @@ Opening OpenOn(const char* day, const std::string& dir, bool withComputer = true
 }
 
 TEST(TableGift, ThreeDaysInARowGiveTwentyFiveThirtyThirtyFiveAndAMissedDayStartsAgain) {
-  const std::string dir = StoreWith("gift", 100, 1);
+  const std::string dir = StoreWith("gift", {.wallet = 100, .noteValue = 1});
   struct Case {
     const char* day;
     bool withComputer;
@@ -163,7 +155,7 @@ TEST(TableGift, ThreeDaysInARowGiveTwentyFiveThirtyThirtyFiveAndAMissedDayStarts
 
 TEST(TableGift, TheCardPopsUpAndGoesAwayByItself) {
   ::setenv("TARVONA_TODAY", "2027-03-01", 1);
-  Table t(true, 3, StoreWith("giftcard", 10, 1));
+  Table t(true, 3, StoreWith("giftcard", {.wallet = 10, .noteValue = 1}));
   ::unsetenv("TARVONA_TODAY");
   GiftPanel* card = t.game()->giftPanel;
   ASSERT_TRUE(card->showing());
@@ -175,7 +167,7 @@ TEST(TableGift, TheCardPopsUpAndGoesAwayByItself) {
 }
 
 TEST(TableGift, AHeadlessRunWithoutAGivenDateReadsNoClockAndGivesNothing) {
-  const std::string dir = StoreWith("giftclock", 100, 1);
+  const std::string dir = StoreWith("giftclock", {.wallet = 100, .noteValue = 1});
   Table t(true, 3, dir);
   EXPECT_FALSE(t.game()->giftPanel->showing());
   EXPECT_EQ(t.game()->moneyTotalValue(), 100);

@@ -10,6 +10,7 @@
 #include "platform/prefs/sqlite_pref_store.h"
 #include "storage/save_load_data.h"
 #include "platform/ui/text.h"
+#include "support/store_builder.h"
 #include "support/table_rig.h"
 #include "table/table_texts.h"
 #include "table/seed_deal.h"
@@ -20,17 +21,8 @@ namespace tv {
 namespace {
 
 using testing::FreshDataDir;
+using testing::StoreWith;
 using Table = testing::TableRig;
-
-/// A data folder whose store holds this wallet (with its check copy) and note value.
-std::string StoreWith(const std::string& name, int wallet, float noteValue) {
-  const std::string dir = FreshDataDir(name);
-  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
-  testing::ProcessGlobalsScope globals(nullptr, store.get());
-  SaveLoadData::SaveData("moneyTotal", std::to_string(wallet), true);
-  store->SetFloat("moneyBet", noteValue);
-  return dir;
-}
 
 struct Stored {
   std::string wallet, high;
@@ -82,7 +74,7 @@ void Stake(Table& t, Vec2 where) { t.Tap(where); }
 template <class Body>
 void WithResult(const std::string& wanted, int wallet, float noteValue, Body body) {
   for (uint64_t seed = 1; seed < 40; ++seed) {
-    const std::string dir = StoreWith("result" + wanted + std::to_string(seed), wallet, noteValue);
+    const std::string dir = StoreWith("result" + wanted + std::to_string(seed), {.wallet = wallet, .noteValue = noteValue});
     Table t(true, seed, dir);
     EnableStaking(t);
     if (!body(t, dir, /*beforeResult=*/true)) return;
@@ -138,7 +130,7 @@ TEST(TableMoney, AStakeOfTenOnOddIsPaidEvenMoneyOrLost) {
 }
 
 TEST(TableMoney, AllInWithTheWalletSmallerThanTheNoteLaysTwelveNotesWorthNinetyNine) {
-  Table t(true, 3, StoreWith("allin", 99, 100));
+  Table t(true, 3, StoreWith("allin", {.wallet = 99, .noteValue = 100}));
   EnableStaking(t);
   Stake(t, EvenSpot(t));
   GameMain* g = t.game();
@@ -148,7 +140,7 @@ TEST(TableMoney, AllInWithTheWalletSmallerThanTheNoteLaysTwelveNotesWorthNinetyN
 }
 
 TEST(TableMoney, AHoldOnEvenMovesTheOddStackAcrossOnTheFirstTick) {
-  Table t(true, 3, StoreWith("move", 100, 10));
+  Table t(true, 3, StoreWith("move", {.wallet = 100, .noteValue = 10}));
   EnableStaking(t);
   for (int i = 0; i < 3; ++i) Stake(t, OddSpot(t));
   GameMain* g = t.game();
@@ -171,7 +163,7 @@ TEST(TableMoney, ClearBetsOnceTakesOneNotePerSideTwiceQuicklyTakesTheRest) {
     int notesLeft;
   } cases[] = {{0.3f, 0}, {0.8f, 2}};
   for (const Case& c : cases) {
-    Table t(true, 3, StoreWith("clear" + std::to_string(c.notesLeft), 100, 5));
+    Table t(true, 3, StoreWith("clear" + std::to_string(c.notesLeft), {.wallet = 100, .noteValue = 5}));
     EnableStaking(t);
     for (int i = 0; i < 4; ++i) Stake(t, EvenSpot(t));
     GameMain* g = t.game();
@@ -188,7 +180,7 @@ TEST(TableMoney, ClearBetsOnceTakesOneNotePerSideTwiceQuicklyTakesTheRest) {
 }
 
 TEST(TableMoney, TheNoteValueStepsOncePerHandTapCycle) {
-  Table t(true, 3, StoreWith("notevalue", 100, 100));
+  Table t(true, 3, StoreWith("notevalue", {.wallet = 100, .noteValue = 100}));
   GameMain* g = t.game();
   EXPECT_EQ(g->noteValue(), 100);
   GameObject* hand = t.engine().FindWithTag("HandBet");
@@ -205,7 +197,7 @@ TEST(TableMoney, TheNoteValueStepsOncePerHandTapCycle) {
 }
 
 TEST(TableMoney, TheGrantFromAnEmptyWalletGivesTwentyFiveOnceSavesAndClosesTheBox) {
-  Table t(true, 3, StoreWith("grant", 100, 1));
+  Table t(true, 3, StoreWith("grant", {.wallet = 100, .noteValue = 1}));
   GameMain* g = t.game();
   g->AddValue(-static_cast<int>(g->moneyTotalValue()));  // spent to the last dollar
   t.input().Click("ShowADS");  // no box is open: nothing to grant
@@ -232,7 +224,7 @@ TEST(TableMoney, TheGrantFromAnEmptyWalletGivesTwentyFiveOnceSavesAndClosesTheBo
 }
 
 TEST(TableMoney, TheHundredAndFirstNoteOpensTheBetLimitBoxOnce) {
-  Table t(true, 3, StoreWith("limit", 1000, 1));
+  Table t(true, 3, StoreWith("limit", {.wallet = 1000, .noteValue = 1}));
   EnableStaking(t);
   GameMain* g = t.game();
   t.input().Down(EvenSpot(t));
@@ -254,7 +246,7 @@ TEST(TableMoney, TheHundredAndFirstNoteOpensTheBetLimitBoxOnce) {
 }
 
 TEST(TableMoney, LeavingWithFriendsTouchesNoStoredMoney) {
-  const std::string dir = StoreWith("friends", 77, 5);
+  const std::string dir = StoreWith("friends", {.wallet = 77, .noteValue = 5});
   {
     Table t(false, 3, dir);
     t.Seconds(1.5f);
@@ -268,7 +260,7 @@ TEST(TableMoney, LeavingWithFriendsTouchesNoStoredMoney) {
 }
 
 TEST(TableMoney, LeavingBeforeTheResultRefundsTheStakesAndPaysNothingMore) {
-  const std::string dir = StoreWith("leave", 100, 10);
+  const std::string dir = StoreWith("leave", {.wallet = 100, .noteValue = 10});
   {
     Table t(true, 3, dir);
     t.Seconds(1.5f);
@@ -284,7 +276,7 @@ TEST(TableMoney, LeavingBeforeTheResultRefundsTheStakesAndPaysNothingMore) {
 TEST(TableMoney, PausingBeforeTheResultPaysNothingAndTheResultStillSettlesOnce) {
   // Ten on EVEN; seeds are tried until EVEN wins, so that a second payment would show.
   for (uint64_t seed = 1; seed < 40; ++seed) {
-    Table t(true, seed, StoreWith("pause" + std::to_string(seed), 100, 10));
+    Table t(true, seed, StoreWith("pause" + std::to_string(seed), {.wallet = 100, .noteValue = 10}));
     EnableStaking(t);
     GameMain* g = t.game();
     Stake(t, EvenSpot(t));
@@ -314,7 +306,7 @@ TEST(TableMoney, PausingBeforeTheResultPaysNothingAndTheResultStillSettlesOnce) 
 }
 
 TEST(TableMoney, AShakeWhileTheResultPanelIsUpStillGetsItsOwnResult) {
-  Table t(true, 21, StoreWith("quickshake", 100, 1));
+  Table t(true, 21, StoreWith("quickshake", {.wallet = 100, .noteValue = 1}));
   GameMain* g = t.game();
   t.ShakeAndSettle();
   t.OpenBowl();
@@ -372,7 +364,7 @@ struct Reach {
 template struct Reach<WalletField, &GameMain::_moneyTotal>;
 
 TEST(TableMoney, AWalletChangedBehindItsCheckCopyTakesNoStakeAndNoReward) {
-  Table t(true, 3, StoreWith("tampered", 100, 10));
+  Table t(true, 3, StoreWith("tampered", {.wallet = 100, .noteValue = 10}));
   EnableStaking(t);
   GameMain* g = t.game();
   g->*Wallet(WalletField{}) = 5000;
@@ -386,7 +378,7 @@ TEST(TableMoney, AWalletChangedBehindItsCheckCopyTakesNoStakeAndNoReward) {
 }
 
 TEST(TableMoney, ARewardAfterTheTableWasLeftGoesToTheStoredWallet) {
-  const std::string dir = StoreWith("reward", 40, 1);
+  const std::string dir = StoreWith("reward", {.wallet = 40, .noteValue = 1});
   {
     Table t(true, 3, dir);
     t.Seconds(1.5f);
@@ -403,7 +395,7 @@ TEST(TableMoney, APeekUnderTheBowlFixesTheTurnsMoneyUntilItsResult) {
   // dealt seeds. Staking on the side they show, or taking back a stake they show lost, would win
   // every time: new notes, moves across, clear-bets and a fresh look at the plate all stay shut
   // until the turn's result is shown, and the result settles the stake laid before the peek.
-  Table t(true, 5, StoreWith("peek", 100, 10));
+  Table t(true, 5, StoreWith("peek", {.wallet = 100, .noteValue = 10}));
   GameMain* g = t.game();
   EnableStaking(t);
   Stake(t, EvenSpot(t));
@@ -459,7 +451,7 @@ TEST(TableMoney, ANoteLandsOnTheHalfOfItsStakeClearOfThePlate) {
   // A hold begun on EVEN slides over the bowl onto ODD: every note of EVEN's stake still lands on
   // the EVEN half, off the plate; notes moved across to ODD land on the ODD half even when the
   // finger has slid back onto EVEN.
-  Table t(true, 5, StoreWith("halves", 1000, 1));
+  Table t(true, 5, StoreWith("halves", {.wallet = 1000, .noteValue = 1}));
   GameMain* g = t.game();
   EnableStaking(t);
   Vec2 path[] = {EvenSpot(t), t.Screen(Vec3(-3, 0, -1)), t.Screen(Vec3(0, 0, 0)), t.Screen(Vec3(4, 0, 2)),
@@ -493,7 +485,7 @@ TEST(TableMoney, ANoteLandsOnTheHalfOfItsStakeClearOfThePlate) {
 }
 
 TEST(TableMoney, EachResultShowsAnewWithTheCountAndTheTurnsWinOrLoss) {
-  Table t(true, 5, StoreWith("detail", 100, 10));
+  Table t(true, 5, StoreWith("detail", {.wallet = 100, .noteValue = 10}));
   GameMain* g = t.game();
   GameObject* detail = g->textResultDetail->gameObject()->transform().parent()->gameObject();
   const std::string turnedOver = TableTexts::For(Modules::language()).turnedOver;

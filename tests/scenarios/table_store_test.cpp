@@ -21,6 +21,7 @@
 #include "table/table_texts.h"
 #include "support/fault_mounts.h"
 #include "support/process_globals_scope.h"
+#include "support/store_builder.h"
 #include "support/table_rig.h"
 
 namespace tv {
@@ -28,22 +29,12 @@ namespace {
 
 using testing::FaultMount;
 using testing::FreshDataDir;
+using testing::StoreWith;
 using Table = testing::TableRig;
 
 struct Money {
   std::string wallet, stake;
 };
-
-/// A store holding this wallet and stake on the mat, each with its check copy.
-std::string StoreWith(const std::string& name, int wallet, int stake = 0, float noteValue = 10) {
-  const std::string dir = FreshDataDir(name);
-  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
-  testing::ProcessGlobalsScope globals(nullptr, store.get());
-  SaveLoadData::SaveData("moneyTotal", std::to_string(wallet), true);
-  SaveLoadData::SaveData("moneyStake", std::to_string(stake), true);
-  store->SetFloat("moneyBet", noteValue);
-  return dir;
-}
 
 /// What the store holds now, read by another connection (the table may still be running).
 Money Stored(const std::string& dir) {
@@ -71,7 +62,7 @@ bool NotSavedShown(Table& t) {
 }
 
 TEST(TableStore, EveryStakeIsStoredWithTheWalletAndQuittingTakesItBack) {
-  const std::string dir = StoreWith("ride", 100);
+  const std::string dir = StoreWith("ride", {.wallet = 100});
   {
     Table t(true, 3, dir);
     EnableStaking(t);
@@ -94,7 +85,7 @@ TEST(TableStore, EveryStakeIsStoredWithTheWalletAndQuittingTakesItBack) {
 
 TEST(TableStore, AStakeLeftOnTheMatIsRefundedExactlyOnceAtTheNextStart) {
   // A session killed with $40 on the mat left 60 + 40 stored.
-  const std::string dir = StoreWith("refund", 60, 40);
+  const std::string dir = StoreWith("refund", {.wallet = 60, .stake = 40});
   for (int start = 0; start < 3; ++start) {
     Table t(true, 3, dir);
     EXPECT_EQ(t.game()->moneyTotalValue(), 100) << "start " << start;
@@ -103,18 +94,18 @@ TEST(TableStore, AStakeLeftOnTheMatIsRefundedExactlyOnceAtTheNextStart) {
   }
   // An empty wallet with its last dollars on the mat gets them back (not the $25 grant).
   {
-    Table t(true, 3, StoreWith("refund-all-in", 0, 7));
+    Table t(true, 3, StoreWith("refund-all-in", {.wallet = 0, .stake = 7}));
     EXPECT_EQ(t.game()->moneyTotalValue(), 7);
   }
   // A stake record that fails its check is not money: nothing is refunded.
-  const std::string forged = StoreWith("refund-forged", 60, 0);
+  const std::string forged = StoreWith("refund-forged", {.wallet = 60, .stake = 0});
   ASSERT_EQ(Exec(forged, "UPDATE prefs SET value = '5000' WHERE key = 'moneyStake'"), SQLITE_OK);
   Table f(true, 3, forged);
   EXPECT_EQ(f.game()->moneyTotalValue(), 60);
 }
 
 TEST(TableStore, RefusedWritesKeepTheOldPairThePlayerPlaysOnAndTheNextSaveStoresAll) {
-  const std::string dir = StoreWith("refused", 100);
+  const std::string dir = StoreWith("refused", {.wallet = 100});
   std::vector<std::string> warnings;
   Log::SetSink([&](LogLevel level, std::string_view line) {
     if (level == LogLevel::Warning) warnings.emplace_back(line);
@@ -148,7 +139,7 @@ TEST(TableStore, RefusedWritesKeepTheOldPairThePlayerPlaysOnAndTheNextSaveStores
 }
 
 TEST(TableStore, AStoreThatCannotBeWrittenStillShowsTheRealWalletAndSaysSo) {
-  const std::string real = StoreWith("readonly", 4321);
+  const std::string real = StoreWith("readonly", {.wallet = 4321});
   const std::string view = real + "-view";
   FaultMount ro = FaultMount::ReadOnlyView(real, view);
   if (!ro.ok()) GTEST_SKIP() << ro.why();
@@ -178,7 +169,7 @@ TEST(TableStore, TheResultPaysOrSweepsWhenNothingCanBeSavedAndTheMoneyIsStoredOn
     bool seen[2] = {false, false};  // an EVEN and an ODD result, whichever seeds give them
     for (uint64_t seed = 1; seed < 40 && !(seen[0] && seen[1]); ++seed) {
       SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + ", seed " + std::to_string(seed));
-      const std::string real = StoreWith("unsaved" + std::to_string(static_cast<int>(fault)) + std::to_string(seed), 300);
+      const std::string real = StoreWith("unsaved" + std::to_string(static_cast<int>(fault)) + std::to_string(seed), {.wallet = 300});
       std::string dir = real;
       std::optional<FaultMount> ro;
       if (fault == Fault::ReadOnlyMount) {
@@ -239,7 +230,7 @@ TEST(TableStore, AStoreFoundDamagedAtLaunchIsRecoveredOrKeptAsideAndThePlayerIsT
   } cases[] = {{"cut short by one byte", true}, {"overwritten with text", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string dir = StoreWith(std::string("damaged-") + (c.readable ? "cut" : "text"), 4321);
+    const std::string dir = StoreWith(std::string("damaged-") + (c.readable ? "cut" : "text"), {.wallet = 4321});
     const std::string file = dir + "/prefs.sqlite3";
     if (c.readable) {
       std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
@@ -280,7 +271,7 @@ TEST(TableStore, TheWalletStopsAtTheCeilingAndEverySavedWalletReadsBackAsSaved) 
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string dir = StoreWith("ceiling" + std::to_string(n++), c.stored, c.stake);
+    const std::string dir = StoreWith("ceiling" + std::to_string(n++), {.wallet = c.stored, .stake = c.stake});
     {
       Table t(true, 3, dir);
       GameMain* g = t.game();

@@ -28,6 +28,14 @@ inline Outcome RunCommand(const std::string& command) {
   return r;
 }
 
+#ifdef TARVONA_EXE
+/// Runs the game's program with `args` (shell words, already quoted); its standard error is dropped,
+/// or with `withStderr` read with its output. The one way the tests start the program.
+inline Outcome Tarvona(const std::string& args, bool withStderr = false) {
+  return RunCommand(std::string(TARVONA_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
+}
+#endif
+
 /// An empty folder of its own under the temporary folder, for this process.
 inline std::filesystem::path FreshTempDir(const std::string& prefix, const std::string& name) {
   std::filesystem::path d =
