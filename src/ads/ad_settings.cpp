@@ -26,9 +26,18 @@ HouseAdSettings HouseAdSettingsFrom(const char* provider, const char* loadSecond
   return s;
 }
 
+bool AdPacingFrom(const char* text) {
+  if (!text || !*text || std::string(text) == "on") return true;
+  if (std::string(text) == "off") return false;
+  Log::Warning(std::string("TARVONA_AD_PACING=") + text + " is not on or off: interstitials are paced");
+  return true;
+}
+
 HouseAdSettings HouseAdSettingsFromEnvironment(const std::string& defaultCatalogue) {
-  return HouseAdSettingsFrom(std::getenv("TARVONA_ADS"), std::getenv("TARVONA_AD_LOAD_SECONDS"),
-                             std::getenv("TARVONA_AD_CATALOGUE"), defaultCatalogue);
+  HouseAdSettings s = HouseAdSettingsFrom(std::getenv("TARVONA_ADS"), std::getenv("TARVONA_AD_LOAD_SECONDS"),
+                                          std::getenv("TARVONA_AD_CATALOGUE"), defaultCatalogue);
+  s.pacing = AdPacingFrom(std::getenv("TARVONA_AD_PACING"));
+  return s;
 }
 
 }  // namespace tv

@@ -1,6 +1,8 @@
 // PageMenu: creation, start-up, taps, the tap ray, presses, the back key and the hiding sweep.
 #include "menu/page_menu.h"
 
+#include <algorithm>
+
 #include "ads/ad_controller.h"
 #include "flow/change_effect.h"
 #include "menu/menu_protocol.h"
@@ -217,6 +219,10 @@ void PageMenu::HideBannerAd() {
 
 // --- Box procedures ---
 Animator* PageMenu::AnimatorOf(const GameObject* box) { return box ? box->GetComponent<Animator>() : nullptr; }
+
+bool PageMenu::BoxInFront() const {
+  return std::any_of(goList.begin(), goList.end(), [](const GameObject* b) { return Showing(b, AnimatorOf(b)); });
+}
 
 std::string PageMenu::BackdropState() const {
   const Animator* blur = AnimatorOf(backgroundBlur);

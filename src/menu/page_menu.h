@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/player_moment.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics_world.h"
@@ -42,7 +43,7 @@ class Texture2D;
 class UrlOpener;
 class WebRequest;
 
-class PageMenu : public Component {
+class PageMenu : public Component, public BoxHolder {
   TV_COMPONENT_NOCOPY(PageMenu)
 
  public:
@@ -150,6 +151,8 @@ class PageMenu : public Component {
   const std::string& pendingPress() const { return inforClick; }
   int pageIndex() const { return indexPageInfor; }
   const std::vector<GameObject*>& boxes() const { return goList; }
+  /// One of the menu's boxes is open in front of the player.
+  bool BoxInFront() const override;
 
  private:
   // Box procedures, written out the same way everywhere.

@@ -2,8 +2,10 @@
 //   [ bead road: 5 columns of 4 dots ] [ EVEN 52% · ODD 48% (100 turns) ]
 //                                      [ Record $480                     ]
 //                                      [ Turn 12 · sealed 3f9a1c2e       ]
+// The whole board is a button: a tap opens the history box (game_main_history.cpp).
 #include "assets/table_assets.h"
 #include "platform/core/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
@@ -11,6 +13,7 @@
 #include "scenes/game_main_parts_internal.h"
 #include "table/game_main.h"
 #include "table/history_board.h"
+#include "table/table_protocol.h"
 
 namespace tv {
 
@@ -39,7 +42,11 @@ void BuildHistoryBoard(Engine& e, GameMain& game, const TableAssets& a, GameObje
   auto* rect = board->AddComponent<UIRect>();
   UIRect::Place(*rect, Vec2(0, 0), Vec2(8, 6), size);
   rect->pivot = Vec2(0, 0);
-  Rounded(board, a, kBoardColor, 12);
+  // A tap on the board opens the history box.
+  scene::RoundedPanel(board, a.panel, kBoardColor, 12, true);
+  auto* open = board->AddComponent<Button>();
+  open->command = table::kCmdHistory;
+  open->onClick = [&game](const std::string& c) { game.OnButtonClick(c); };
   auto* hb = board->AddComponent<HistoryBoard>();
   hb->game = &game;
   // Room to grow: below the mat's near edge, left of the reset and take-back buttons.

@@ -18,4 +18,8 @@ void BuildTableUI(Engine& engine, GameMain& game, const TableAssets& assets);
 /// in a panel at the bottom left of `canvas`.
 void BuildHistoryBoard(Engine& engine, GameMain& game, const TableAssets& assets, GameObject* canvas);
 
+/// The history box (game_main_history.cpp) over `canvas`, closed; sets game.historyViewer and
+/// answers the box, for the table's list of boxes.
+GameObject* BuildHistoryViewer(Engine& engine, GameMain& game, const TableAssets& assets, GameObject* canvas);
+
 }  // namespace tv

@@ -5,7 +5,8 @@
 //   top right   RebetButton, DropButton and its Container (the reward button, BetButton)
 //   middle      GiftPanel, the day's gift as the table opens
 //   right       ResetButton, TotalButton (clear bets)
-//   over all    BackgroundBlur, the out-of-money box, the bet-limit box, then the page overlay
+//   over all    BackgroundBlur, the out-of-money box, the bet-limit box, the history box, then the
+//               page overlay
 #include <string>
 
 #include "assets/table_assets.h"
@@ -159,6 +160,17 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   game.textResultDetail = ui.Label(detail, "textResultDetail", "", 20, kCream);
   detail->SetActive(false);
 
+  // Over the mat, under the bowl: why a press did nothing (bets closed, no video), for a moment.
+  // It catches no touches, so the mat under it still works.
+  GameObject* notice = ui.Node("NoticeLine", canvas, Vec2(0.5f, 0.5f), Vec2(0, -52), Vec2(440, 34));
+  ui.Panel(notice, Color(0.08f, 0.04f, 0.02f, 0.82f), 12, false);
+  game.textNotice = ui.Label(notice, "textNotice", "", 17, kCream, TextAnchor::MiddleCenter, false);
+  game.textNotice->resizeTextForBestFit = true;
+  game.textNotice->resizeTextMinSize = 13;
+  game.textNotice->resizeTextMaxSize = 17;
+  game.NoticeLine = notice;
+  notice->SetActive(false);
+
   // Reset and clear-bets buttons on the right.
   const Color wood(0.46f, 0.24f, 0.1f, 0.92f), teal(0.06f, 0.36f, 0.4f, 0.92f), gold(0.72f, 0.5f, 0.12f, 0.95f);
   GameObject* reset = ui.CommandButton(game, "ResetButton", table::kCmdResetPosition, canvas, Vec2(1, 0), Vec2(-80, 124),
@@ -236,7 +248,9 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
                    Color(0.14f, 0.5f, 0.22f, 1), "", &game.textOK);
   game._messageboxMoneyAni = limit.root->GetComponent<Animator>();
   limit.root->SetActive(false);
-  game.listBox = {money.root, limit.root};
+  // The history, opened from the history board.
+  GameObject* history = BuildHistoryViewer(e, game, a, canvas);
+  game.listBox = {money.root, limit.root, history};
 
   game._effectPage = scene::BuildPageOverlay(e);
 }

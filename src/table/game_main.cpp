@@ -1,6 +1,8 @@
 // GameMain: creation, start-up, the per-frame turn loop, input dispatch, back key and pause.
 #include "table/game_main.h"
 
+#include <algorithm>
+
 #include "ads/ad_controller.h"
 #include "flow/change_effect.h"
 #include "platform/animation/animation.h"
@@ -44,6 +46,7 @@ void GameMain::Awake() {
   Bind(kCallSetIdleHandAni, [this] { SetIdleHandAni(); });
   Bind(kCallChangeHandAni, [this] { ChangeHandAni(); });
   Bind(kCallShockAdd, [this] { ShockAdd(); });
+  Bind(kCallHideNotice, [this] { HideNotice(); });
   Bind(kCallSettleSurfaces, [this] { SetShakeSurfaces(false); });
   Bind(kCallResetMeshBowl, [this] { ResetMeshBowl(); });
 }
@@ -233,7 +236,12 @@ void GameMain::HandTap() {
 bool GameMain::IsPointerOverUIObject() { return !services.ui->RaycastAll(services.input->pointerPosition).empty(); }
 
 void GameMain::Staking() {
-  if (!StakingOpen()) return;
+  if (!StakingOpen()) {
+    // Said on the press and on every repeat of a held finger, so the player knows why.
+    if ((isLeft || isRight) && isBetting && isHoldBet && _coolDown == _coolDura && isPlayWithCom)
+      ShowNotice(TableTexts::For(Modules::language()).betsClosed);
+    return;
+  }
   if (isLeft && isBetting && !turn.isWatingResuilt) {
     if (isHoldBet && _coolDown == _coolDura) StakeOn(true);
   } else if (isRight && isBetting && !turn.isWatingResuilt && isHoldBet && _coolDown == _coolDura) {
@@ -255,7 +263,11 @@ void GameMain::StakeOn(bool left) {
     OpenBetLimitBox();
     return;
   }
-  if (_moneyTotal <= 0) return;
+  if (_moneyTotal <= 0) {
+    // Nothing to stake: the box that offers the grant, each time the player tries.
+    if (isPlayWithCom && !Showing(_messageBoxAni->gameObject(), _messageBoxAni)) ShowMessageBox();
+    return;
+  }
   // The stake grows by exactly what the notes laid now took from the wallet, so that it is
   // always the sum of its notes, even when a placement is refused part way through a spread.
   const float before = _moneyTotal;
@@ -272,6 +284,11 @@ void GameMain::OpenBetLimitBox() {
     _backgoundBlurAni->SetTrigger(box::kBGBlurOpen);
     _messageboxMoneyAni->SetTrigger(box::kMessageOpen);
   }
+}
+
+bool GameMain::BoxInFront() const {
+  return std::any_of(listBox.begin(), listBox.end(),
+                     [](const GameObject* b) { return Showing(b, b ? b->GetComponent<Animator>() : nullptr); });
 }
 
 void GameMain::BackKey() {

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/player_moment.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -63,8 +64,9 @@ class Text;
 class TextMesh;
 class Outline;
 class GiftPanel;
+class HistoryViewer;
 
-class GameMain : public Component {
+class GameMain : public Component, public BoxHolder {
   TV_COMPONENT_NOCOPY(GameMain)
 
  public:
@@ -113,6 +115,8 @@ class GameMain : public Component {
   GameObject* RebetButton = nullptr;
   /// The card that shows the day's gift.
   GiftPanel* giftPanel = nullptr;
+  /// The history box (one of listBox), opened from the history board.
+  HistoryViewer* historyViewer = nullptr;
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
@@ -128,6 +132,9 @@ class GameMain : public Component {
   Text* textOK = nullptr;
   /// Beside the wallet: says that progress cannot be saved, shown only while that is so.
   Text* textNotSaved = nullptr;
+  /// Over the mat for a few seconds: why what the player just tried did nothing.
+  GameObject* NoticeLine = nullptr;
+  Text* textNotice = nullptr;
   std::shared_ptr<AudioClip> _audioXoay, soundMove, soundClick, audioClose, audioOpen;
   GameObject* effectClose = nullptr;
   GameObject* effectOpen = nullptr;
@@ -193,6 +200,9 @@ class GameMain : public Component {
   void OffBackgoundBlur();
   void ExitApp();
   void ClickShowRewardAd();
+  /// Says `text` over the mat for a few seconds (kNoticeSeconds), in place of any notice up.
+  void ShowNotice(const std::string& text);
+  void HideNotice();
   void UpdateAllSoundMenu();
 
   // --- The gift a day (game_main_gift.cpp) ---
@@ -212,6 +222,9 @@ class GameMain : public Component {
   /// The notes Rebet lays again: the last settled turn's that had a stake.
   const std::vector<LaidNote>& lastStakes() const { return lastStakes_; }
 
+  /// One of the table's boxes is open in front of the player.
+  bool BoxInFront() const override;
+
   // Read-only views for tests and the state dump.
   float moneyTotalValue() const { return _moneyTotal; }
   float stakeEven() const { return _setLeft; }
@@ -228,6 +241,10 @@ class GameMain : public Component {
   bool waitingForResult() const { return turn.isWatingResuilt; }
   bool shakenSincePrepared() const { return turn.isResetPos; }
   bool bowlHeld() const { return isBowl; }
+  /// A result is on the screen (its panel, or its word).
+  bool resultPanelShown() const;
+  /// The notice over the mat, or empty when none is up.
+  std::string notice() const;
   bool turnSettled() const { return turn.wasChangeValue; }
   bool turnSeen() const { return turn.seen; }
   /// The sealed turn: its number and commitment (its seed stays hidden until its result).
@@ -293,6 +310,9 @@ class GameMain : public Component {
   void ShowResultDetail(long long net);
   /// Clears the last result's word and detail when a new turn starts.
   void HideResult();
+  /// The result leaves the screen (its panel, word and detail): the bowl covers the plate again,
+  /// RESET lays the seeds anew, or a new shake starts.
+  void ClearResult();
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
   /// The wallet still matches its check copy; a wallet changed behind it is frozen: it neither
@@ -322,6 +342,8 @@ class GameMain : public Component {
   void CommandExit();
   void CommandDropButton();
   void CommandRebet();
+  void CommandHistory();
+  void CommandHistoryClose();
   // Rebet helpers (game_main_rebet.cpp).
   /// Remembers the notes on the mat as the turn is settled (a turn with none keeps the last).
   void RememberStakes();

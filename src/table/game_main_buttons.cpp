@@ -8,10 +8,13 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/ui/text.h"
 #include "flow/box_protocol.h"
 #include "flow/modules.h"
 #include "table/game_main.h"
+#include "table/history_viewer.h"
 #include "table/table_protocol.h"
+#include "table/table_texts.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -32,6 +35,8 @@ void GameMain::OnButtonClick(const std::string& _button) {
       {table::kCmdExit, &GameMain::CommandExit},
       {table::kCmdDropButton, &GameMain::CommandDropButton},
       {table::kCmdRebet, &GameMain::CommandRebet},
+      {table::kCmdHistory, &GameMain::CommandHistory},
+      {table::kCmdHistoryClose, &GameMain::CommandHistoryClose},
   };
   for (const auto& c : kCommands)
     if (_button == c.command) return (this->*c.handler)();
@@ -43,6 +48,7 @@ void GameMain::CommandResetPosition() {
   _ButtonResetAni->SetTrigger(table::kButtonClick);
   ResetPos(2);
   LaySeedsToRest();  // a fresh deal, each seed flat on a free spot
+  ClearResult();
   isAvailibleShock = true;
 }
 
@@ -88,10 +94,11 @@ bool AtRestOpen(Animator* box) {
 void GameMain::CommandShowADS() {
   if (!AtRestOpen(_messageBoxAni)) return;
   AddValue(kOutOfMoneyGrant);
-  if (AdController::instance) AdController::instance->showInterstitial();
   SaveValue();
   UpdateValue();
+  // The box the player answered closes first: the grant's ad is not held back by it.
   CommandCancel();
+  if (AdController::instance) AdController::instance->showInterstitial();
 }
 
 void GameMain::CommandCancel() {
@@ -110,6 +117,24 @@ void GameMain::CommandExit() {
   if (!AtRestOpen(_messageBoxAni)) return;
   _messageBoxAni->SetTrigger(box::kMessageClose);
   Invoke(table::kCallExitApp, kExitDelay);
+  CloseBackdrop();
+}
+
+void GameMain::CommandHistory() {
+  // Opens as the other boxes do, over the backdrop, read afresh from the store.
+  Animator* box = historyViewer->gameObject()->GetComponent<Animator>();
+  if (historyViewer->gameObject()->activeSelf() && !box::IsClosed(box->GetCurrentStateName())) return;
+  historyViewer->gameObject()->SetActive(true);
+  historyViewer->Open();
+  BackgroundBlur->SetActive(true);
+  _backgoundBlurAni->SetTrigger(box::kBGBlurOpen);
+  box->SetTrigger(box::kMessageOpen);
+}
+
+void GameMain::CommandHistoryClose() {
+  Animator* box = historyViewer->gameObject()->GetComponent<Animator>();
+  if (!AtRestOpen(box)) return;
+  box->SetTrigger(box::kMessageClose);
   CloseBackdrop();
 }
 
@@ -162,7 +187,27 @@ void GameMain::ExitApp() { engine().Quit(); }
 void GameMain::ClickShowRewardAd() {
   // Shows a rewarded advertisement through the ad controller when the game has one; the reward
   // arrives later as RewardAd (or RewardAdStored once the table has been left).
-  if (AdController::instance) AdController::instance->showRewardVideo();
+  // A video the player asks for is never held back; when there is none, the player is told.
+  if (AdController::instance && AdController::instance->HaveRewardVideo())
+    AdController::instance->showRewardVideo();
+  else
+    ShowNotice(TableTexts::For(Modules::language()).noVideo);
+}
+
+void GameMain::ShowNotice(const std::string& text) {
+  if (!NoticeLine || !textNotice) return;
+  textNotice->text = text;
+  NoticeLine->SetActive(true);
+  CancelInvoke(table::kCallHideNotice);
+  Invoke(table::kCallHideNotice, kNoticeSeconds);
+}
+
+void GameMain::HideNotice() {
+  if (NoticeLine) NoticeLine->SetActive(false);
+}
+
+std::string GameMain::notice() const {
+  return NoticeLine && NoticeLine->activeSelf() && textNotice ? textNotice->text : std::string();
 }
 
 void GameMain::UpdateAllSoundMenu() {

@@ -42,6 +42,7 @@ void GameMain::CheckSeed() {
 }
 
 void GameMain::ShowResult() {
+  LastResultShownAt() = engine().time().time;
   const bool odd = turn._countSeed % 2 == 1;
   const long long stakeEven = static_cast<long long>(_setLeft), stakeOdd = static_cast<long long>(_setRight);
   // Against the computer the turn is settled now: the winning stake is paid and stays on the
@@ -91,6 +92,18 @@ void GameMain::ShowResultDetail(long long net) {
   textResultDetail->text = text;
   Transform* panel = textResultDetail->gameObject()->transform().parent();
   (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(true);
+}
+
+void GameMain::ClearResult() {
+  HideResult();
+  PanelResuilt->SetActive(false);
+}
+
+bool GameMain::resultPanelShown() const {
+  const GameObject* detail = textResultDetail->gameObject()->transform().parent()
+                                 ? textResultDetail->gameObject()->transform().parent()->gameObject()
+                                 : textResultDetail->gameObject();
+  return PanelResuilt->activeSelf() || !textResuilt->text.empty() || detail->activeSelf();
 }
 
 void GameMain::HideResult() {

@@ -55,7 +55,7 @@ void GameMain::ShockUP(float _hs) {
   turn._countSeed = 0;
   turn.wasChangeValue = false;
   shownResult.clear();
-  HideResult();
+  ClearResult();
   ++shakeCount;
   for (int i = 1; i <= 4; ++i) SeedBody(i)->AddForce(Vec3(0, kShakeForce * _hs, 0), ForceMode::Force);
   Invoke(table::kCallShockAdd, kShakeSecondPushDelay);
@@ -151,6 +151,7 @@ void GameMain::DecideOpenOrClosed(float d2) {
   if (IsBowlOverPlate(d2)) {
     isAvailibleShock = true;
     ResetRigidbodyBowl();
+    ClearResult();  // the plate is covered: the last result is no longer what lies under it
     if (!playEffectCloseBowl) {
       playEffectCloseBowl = true;
       PlayEffect(effectClose);

@@ -41,6 +41,8 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["countSeed"] = turn._countSeed;
   out["result"] = shownResult.empty() ? nlohmann::json(nullptr) : nlohmann::json(shownResult);
   out["resultText"] = textResuilt->text;
+  out["resultPanel"] = resultPanelShown() ? "shown" : "hidden";
+  out["notice"] = notice().empty() ? nlohmann::json(nullptr) : nlohmann::json(notice());
   // The sealed turn shows its whole commitment and never its seed; the seed of a turn is shown
   // only once its result is out, as the revealed turn.
   out["sealed"] = fair.sealed() ? nlohmann::json{{"turn", fair.nonce},

@@ -48,6 +48,7 @@ void GameMain::CheckWiring() {
                              {"TotalButton", TotalButton},
                              {"RebetButton", RebetButton},
                              {"giftPanel", giftPanel},
+                             {"historyViewer", historyViewer},
                              {"EasyPanel", EasyPanel},
                              {"BackgroundBlur", BackgroundBlur},
                              {"textResuilt", textResuilt},

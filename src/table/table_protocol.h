@@ -41,6 +41,9 @@ inline constexpr char kCmdExit[] = "Exit";
 inline constexpr char kCmdDropButton[] = "DropButton";
 /// Lays the last settled turn's stakes again.
 inline constexpr char kCmdRebet[] = "Rebet";
+/// The history box: opened by a tap on the history board, closed by its CLOSE button.
+inline constexpr char kCmdHistory[] = "History";
+inline constexpr char kCmdHistoryClose[] = "HistoryClose";
 /// The reward button's command: it calls ClickShowRewardAd, not OnButtonClick.
 inline constexpr char kCmdClickShowRewardAd[] = "ClickShowRewardAd";
 
@@ -60,6 +63,7 @@ inline constexpr char kCallChangeImageBet[] = "ChangeImageBet";
 inline constexpr char kCallSetIdleHandAni[] = "SetIdleHandAni";
 inline constexpr char kCallChangeHandAni[] = "ChangeHandAni";
 inline constexpr char kCallShockAdd[] = "ShockAdd";
+inline constexpr char kCallHideNotice[] = "HideNotice";
 inline constexpr char kCallSettleSurfaces[] = "SettleSurfaces";
 inline constexpr char kCallResetMeshBowl[] = "ResetMeshBowl";
 

@@ -19,6 +19,8 @@ struct TableTexts {
   Phrase giftTitle, giftFirstDay, giftDaysInRow;  ///< the day's gift: "2 days in a row"
   /// Shown on the not-saved line when the store found its file damaged at launch.
   Phrase saveRecovered, saveUnreadable;
+  Phrase betsClosed;  ///< a stake refused between a peek under the bowl and the result
+  Phrase noVideo;     ///< the "+$100" button when no rewarded video can be shown
 
   static const TableTexts& For(Language language) {
     static const std::string grant = std::to_string(kOutOfMoneyGrant);
@@ -41,7 +43,9 @@ struct TableTexts {
                                        .giftFirstDay = "Ngày đầu tiên",
                                        .giftDaysInRow = "ngày liên tiếp",
                                        .saveRecovered = "Bản lưu bị hỏng; đã được khôi phục",
-                                       .saveUnreadable = "Không đọc được bản lưu; đã giữ lại một bản sao"};
+                                       .saveUnreadable = "Không đọc được bản lưu; đã giữ lại một bản sao",
+                                       .betsClosed = "Đã khoá cược cho đến khi nhấc bát",
+                                       .noVideo = "Hiện chưa có video — hãy thử lại sau"};
     static const TableTexts english{
         .odd = "Odd",
         .even = "Even",
@@ -61,7 +65,9 @@ struct TableTexts {
         .giftFirstDay = "First day",
         .giftDaysInRow = "days in a row",
         .saveRecovered = "Your save was damaged; it was recovered",
-        .saveUnreadable = "Your save could not be read; a copy is kept"};
+        .saveUnreadable = "Your save could not be read; a copy is kept",
+        .betsClosed = "Bets are closed until the bowl is lifted",
+        .noVideo = "No video right now — try again soon"};
     return InLanguage(language, english, vietnamese);
   }
 };

@@ -106,6 +106,8 @@ inline constexpr float kDoublePressWindow = 0.5f;
 /// The result panel shows this long; an empty wallet's box follows kOutOfMoneyBoxDelay later.
 inline constexpr float kResultPanelTime = 1.5f;
 inline constexpr float kOutOfMoneyBoxDelay = 0.5f;
+/// Seconds a notice over the mat stays (a refused stake, no video to show).
+inline constexpr float kNoticeSeconds = 2.5f;
 /// After a win the hand waves this long before returning to rest.
 inline constexpr float kHandWaveTime = 2;
 /// A hand tap changes the note picture this long after, and the hand rests kHandRestDelay later.

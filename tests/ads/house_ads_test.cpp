@@ -200,7 +200,9 @@ TEST(HouseAds, ACardKeepsEveryTouchAndTheBackKeyFromTheTableAndGivesThemBackWhen
 }
 
 TEST(HouseAds, TheGrantsInterstitialClosesOnlyOnceItsCloseButtonHasAppeared) {
-  HouseTable h;
+  HouseAdSettings unpaced;  // shown in the first minute of the launch
+  unpaced.pacing = false;
+  HouseTable h(unpaced);
   GameMain* g = h.t.game();
   g->AddValue(-static_cast<int>(g->moneyTotalValue()));
   g->ShowMessageBox();

@@ -330,8 +330,8 @@ TEST(Menu, OtherGamesSceneReturnsToTheMenuOnTheBackKey) {
   ASSERT_EQ(m.engine().activeScene(), "ListApp");
   m.Back(1);
   EXPECT_EQ(m.engine().activeScene(), "GameMenu");
-  // Back at the menu, its interstitial ad has the screen until it is closed.
-  EXPECT_TRUE(m.CloseAd());
+  // Back at the menu within the launch's first minute: no interstitial is in the way.
+  EXPECT_FALSE(m.CloseAd());
   m.Press("BtnPlayOtherGame", 1);
   ASSERT_EQ(m.engine().activeScene(), "ListApp");
   m.Click("Back", 1);

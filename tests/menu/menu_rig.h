@@ -85,6 +85,7 @@ class MenuRig {
   MenuRig& operator=(const MenuRig&) = delete;
 
   Engine& engine() { return *rt_->engine; }
+  Runtime& rt() { return *rt_; }
   PrefStore& prefs() { return *rt_->store; }
   LiveInput& input() { return *input_; }
   const std::string& dataDir() const { return dataDir_; }

@@ -1,4 +1,5 @@
-// What the table offers on top of EVEN and ODD, at the real table scene: Rebet and the gift a day.
+// What the table offers on top of EVEN and ODD, at the real table scene: Rebet, the gift a day and
+// the history box.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -6,10 +7,15 @@
 #include <string>
 
 #include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/turn_history.h"
+#include "platform/services/crypto.h"
+#include "platform/ui/ui_system.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "table/daily_gift.h"
 #include "table/gift_panel.h"
+#include "table/history_viewer.h"
+#include "table/seed_deal.h"
 #include "support/process_globals_scope.h"
 #include "support/store_builder.h"
 #include "support/table_rig.h"
@@ -171,6 +177,129 @@ TEST(TableGift, AHeadlessRunWithoutAGivenDateReadsNoClockAndGivesNothing) {
   Table t(true, 3, dir);
   EXPECT_FALSE(t.game()->giftPanel->showing());
   EXPECT_EQ(t.game()->moneyTotalValue(), 100);
+}
+
+/// A data folder whose history holds `computer` turns against the computer dealt by real turn
+/// seeds ($2 on EVEN each), one with friends, and then one whose stored count was changed after.
+std::string StoreWithHistory(const std::string& name, int computer) {
+  const std::string dir = StoreWith(name, {.wallet = 100, .noteValue = 1});
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  auto turn = [](int i) {
+    TurnRecord t;
+    t.time = 1800000000 + i * 60;
+    t.mode = "computer";
+    t.scheme = TurnRecord::kFirstScheme;  // the seed alone deals: no player's seed to make up
+    const Bytes32 seed = Sha256(&i, sizeof i);
+    const Deal d = FirstSchemeDeal(seed);
+    t.count = d.count();
+    for (const SeedPlacement& p : d.seeds) t.faces += p.turnedOver() ? '1' : '0';
+    t.result = d.odd() ? "ODD" : "EVEN";
+    t.stakeEven = 2;
+    t.net = d.odd() ? -2 : 2;
+    t.riding = d.odd() ? 0 : 2;
+    t.seed = ToHex(seed);
+    t.commitment = ToHex(Sha256(seed));
+    return t;
+  };
+  for (int i = 0; i < computer; ++i) {
+    TurnRecord t = turn(i);
+    store->history()->Append(t);
+  }
+  TurnRecord friends;
+  friends.mode = "friends";
+  friends.result = "EVEN";
+  friends.count = 2;
+  store->history()->Append(friends);
+  TurnRecord changed = turn(computer);
+  changed.result = changed.result == "ODD" ? "EVEN" : "ODD";  // a result changed after the turn
+  changed.count = changed.count % 2 ? (changed.count + 1) % 4 : changed.count + 1;
+  changed.faces = "";
+  store->history()->Append(changed);
+  return dir;
+}
+
+nlohmann::json ViewerDump(Table& t) {
+  nlohmann::json d;
+  t.game()->historyViewer->DumpState(d);
+  return d["historyViewer"];
+}
+
+TEST(TableHistory, ATapOnTheBoardOpensThisModesTurnsNewestFirstAndATurnShowsItsSealSeedAndCheck) {
+  Table t(true, 3, StoreWithHistory("history", 20));
+  t.CloseAd();
+  GameObject* board = t.engine().Find("HistoryBoard");
+  ASSERT_NE(board, nullptr);
+  Rect r;
+  ASSERT_TRUE(t.engine().Get<UISystem>()->ScreenRect(board, r));
+  t.Tap(Vec2(r.x + r.width / 2, r.y + r.height / 2));
+  t.Seconds(0.5f);
+  nlohmann::json v = ViewerDump(t);
+  ASSERT_TRUE(v["open"]);
+  EXPECT_EQ(v["turns"], 21) << "the friends' turn is not among them";
+  EXPECT_EQ(v["pages"], 3);
+  ASSERT_EQ(v["rows"].size(), HistoryViewer::kRows);
+  EXPECT_EQ(v["rows"][0][0], "22") << "the newest first";
+  EXPECT_EQ(v["rows"][1][0], "20");
+  EXPECT_EQ(v["rows"][1][5], "E$2");
+  t.input().Click("HistoryNext");
+  t.input().Click("HistoryNext");
+  t.Frames(3);
+  v = ViewerDump(t);
+  EXPECT_EQ(v["page"], 3);
+  EXPECT_EQ(v["rows"].size(), 5u);
+
+  struct Case {
+    int page;  // shown first
+    int row;
+    const char* turn;
+    bool passes;
+  } cases[] = {{3, 4, "1", true}, {1, 1, "20", true}, {1, 0, "22", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turn);
+    while (ViewerDump(t)["page"] > c.page) {
+      t.input().Click("HistoryPrev");
+      t.Frames(2);
+    }
+    t.input().Click("HistoryRow" + std::to_string(c.row));
+    t.Frames(2);
+    v = ViewerDump(t);
+    ASSERT_EQ(v["shownTurn"], std::stoi(c.turn));
+    const std::string detail = v["detail"];
+    const TurnRecord turn = *SqlitePrefStore::Open(t.dataDir() + "/prefs.sqlite3")->history()->Get(std::stoi(c.turn));
+    EXPECT_NE(detail.find(turn.commitment.substr(0, 32)), std::string::npos) << "the seal, whole";
+    EXPECT_NE(detail.find(turn.seed.substr(32)), std::string::npos) << "the seed, whole";
+    EXPECT_NE(detail.find("player's seed"), std::string::npos);
+    EXPECT_EQ(detail.find("\u2714") != std::string::npos, c.passes) << "the tick: " << detail;
+    if (!c.passes) EXPECT_NE(detail.find("the history says"), std::string::npos) << detail;
+    t.input().Click("HistoryBack");
+    t.Frames(2);
+    EXPECT_EQ(ViewerDump(t)["shownTurn"], nullptr);
+  }
+  t.input().Back();
+  t.Seconds(2.5f);
+  EXPECT_FALSE(ViewerDump(t)["open"]) << "the back key closes the box";
+  EXPECT_NE(t.game(), nullptr) << "... and stays at the table";
+}
+
+TEST(TableHistory, TheWholeBoxIsOnTheScreenAtEveryShape) {
+  Table t(true, 3, StoreWithHistory("historyshape", 3));
+  t.CloseAd();
+  t.game()->OnButtonClick("History");
+  t.Seconds(0.5f);
+  GameObject* card = t.game()->historyViewer->card;
+  for (const auto& [w, h] : {std::pair{800, 480}, {480, 640}, {360, 640}, {1920, 1080}, {1024, 768}, {2400, 1080}}) {
+    SCOPED_TRACE(::testing::Message() << w << "x" << h);
+    t.engine().screen().width = w;
+    t.engine().screen().height = h;
+    t.Frames(2);
+    Rect r;
+    ASSERT_TRUE(t.engine().Get<UISystem>()->ScreenRect(card, r));
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, w + 0.5f);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.height, h + 0.5f);
+    EXPECT_GE(r.width, 0.85f * std::min<float>(w, h * 760 / 440.0f)) << "as large as the screen allows";
+  }
 }
 
 }  // namespace

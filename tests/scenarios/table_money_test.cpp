@@ -509,5 +509,83 @@ TEST(TableMoney, EachResultShowsAnewWithTheCountAndTheTurnsWinOrLoss) {
   }
 }
 
+
+/// Lifts the shaken bowl a little (never past the open distance) and puts it back: the seeds are
+/// dealt and seen, and staking closes until the turn's result is shown.
+void Peek(Table& t) {
+  const Vec2 from = t.BowlOnScreen();
+  const Vec2 to = t.Screen(t.TablePoint(from) + Vec3(1.2f, 0, 0));
+  t.input().Down(from);
+  t.Frames(1);
+  for (int i = 1; i <= 6; ++i) {
+    t.input().Move(from + (to - from) * (static_cast<float>(i) / 6));
+    t.Frames(1);
+  }
+  t.input().Up(to);
+  t.Seconds(1);
+}
+
+TEST(TableRefusals, AStakeAfterAPeekSaysBetsAreClosedInTheGamesLanguageAndTheNoticeGoes) {
+  for (int lang : {0, 1}) {
+    SCOPED_TRACE(lang ? "Vietnamese" : "English");
+    const std::string dir = StoreWith("closed" + std::to_string(lang), {.wallet = 100, .noteValue = 10});
+    SqlitePrefStore::Open(dir + "/prefs.sqlite3")->SetInt("strLang", lang);
+    Modules::SetLanguage(lang);
+    Table t(true, 5, dir);
+    GameMain* g = t.game();
+    EnableStaking(t);
+    t.ShakeAndSettle();
+    EXPECT_EQ(g->notice(), "") << "nothing said before anything was refused";
+    Peek(t);
+    Stake(t, OddSpot(t));
+    EXPECT_EQ(g->stakeOdd(), 0);
+    EXPECT_EQ(g->notice(), TableTexts::For(LanguageOf(lang)).betsClosed);
+    EXPECT_EQ(DumpState(t.engine())["notice"], TableTexts::For(LanguageOf(lang)).betsClosed);
+    t.Seconds(3);
+    EXPECT_EQ(g->notice(), "") << "the notice stays for a moment only";
+  }
+  Modules::SetLanguage(0);
+  EXPECT_EQ(TableTexts::For(Language::English).betsClosed, "Bets are closed until the bowl is lifted");
+}
+
+TEST(TableRefusals, StakingWithAnEmptyWalletOpensTheOutOfMoneyBoxEveryTime) {
+  Table t(true, 5, StoreWith("empty", {.wallet = 100, .noteValue = 10}));
+  GameMain* g = t.game();
+  g->AddValue(-100);
+  g->UpdateValue();
+  EnableStaking(t);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
+    Stake(t, attempt % 2 ? OddSpot(t) : EvenSpot(t));
+    t.Seconds(1);
+    EXPECT_EQ(g->stakeEven() + g->stakeOdd(), 0);
+    ASSERT_TRUE(g->BoxInFront()) << "the out-of-money box did not open";
+    EXPECT_TRUE(g->_messageBoxAni->gameObject()->activeSelf());
+    t.input().Click("Cancel");  // declined: the wallet stays empty
+    t.Seconds(2.5f);
+    EXPECT_FALSE(g->BoxInFront());
+  }
+  EXPECT_EQ(g->moneyTotalValue(), 0);
+}
+
+TEST(TableRefusals, AVideoAskedForWhenNoneCanBeShownIsAnsweredOnTheScreen) {
+  // Ads switched off: every load fails, so no video is ever ready.
+  HouseAdSettings off;
+  off.mode = HouseAdMode::None;
+  Table t;
+  Table::Options o;
+  o.dataDir = StoreWith("novideo", {.wallet = 100, .noteValue = 10});
+  o.makeAds = [off](Engine& e) { return std::unique_ptr<AdNetwork>(InstallHouseAds(e, off)); };
+  ASSERT_TRUE(t.Load(o)) << t.error();
+  t.Seconds(1.5f);
+  GameMain* g = t.game();
+  t.input().Click("DropButton");
+  t.Frames(2);
+  t.input().Click("ClickShowRewardAd");
+  t.Frames(2);
+  EXPECT_EQ(g->notice(), TableTexts::For(Language::English).noVideo);
+  EXPECT_EQ(g->moneyTotalValue(), 100);
+}
+
 }  // namespace
 }  // namespace tv

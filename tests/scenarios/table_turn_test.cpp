@@ -63,12 +63,16 @@ TEST(TableTurn, WithFriendsAShakeAndALiftShowTheParityOfTheTurnedOverSeeds) {
   EXPECT_EQ(PlaysOf(t.engine(), resultSounds), 0);
   const std::string firstText = DumpState(t.engine())["resultText"];
 
-  // Put back and opened again without a shake: nothing new is read or shown.
+  // Put back and opened again without a shake: nothing new is read or shown (the old result
+  // left the screen when the bowl covered the plate).
+  EXPECT_FALSE(firstText.empty());
+  const std::string firstResult = g->result();
   t.CloseBowl();
   EXPECT_TRUE(GameMain::isAvailibleShock);
   t.OpenBowl();
   t.Seconds(1);
-  EXPECT_EQ(DumpState(t.engine())["resultText"], firstText);
+  EXPECT_EQ(DumpState(t.engine())["resultText"], "");
+  EXPECT_EQ(g->result(), firstResult);
   EXPECT_FALSE(g->waitingForResult());
 
   // A second shake and lift read a second turn.
@@ -407,10 +411,48 @@ TEST(TableScreens, AtEveryWindowShapeTheMatTheLabelsTheHandAndEveryButtonAreOnSc
       const auto r = b["rect"];
       const float x = r[0], y = r[1], w = r[2], h = r[3];
       EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= s.w && y + h <= s.h) << shape << ": the button " << b["name"];
+      if (b["name"] == "HistoryBoard") continue;  // the board itself: a tap on it opens the history
       EXPECT_TRUE(x >= board.x + board.width || x + w <= board.x || y >= board.y + board.height || y + h <= board.y)
           << shape << ": the board covers the button " << b["name"];
     }
   }
+}
+
+
+TEST(TableResultPanel, TheResultLeavesWhenTheBowlCoversThePlateRESETLaysTheSeedsOrANewShakeStarts) {
+  // One result on the screen at a time: the old one never stays over seeds it no longer reads.
+  struct Way {
+    const char* name;
+    void (*leave)(Table&);
+  };
+  const Way ways[] = {
+      {"the bowl put back over the plate", [](Table& t) { t.CloseBowl(); }},
+      {"RESET", [](Table& t) {
+         t.input().Click("ResetPosition");
+         t.Frames(2);
+       }},
+      {"a new shake with the bowl put back", [](Table& t) {
+         t.CloseBowl();
+         t.ShakeAndSettle();
+       }},
+  };
+  for (bool withComputer : {true, false})
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(w.name) + (withComputer ? ", against the computer" : ", with friends"));
+      Table t(withComputer);
+      EXPECT_EQ(DumpState(t.engine())["resultPanel"], "hidden");
+      t.ShakeAndSettle();
+      t.OpenBowl();
+      ASSERT_TRUE(t.WaitForResult());
+      EXPECT_EQ(DumpState(t.engine())["resultPanel"], "shown");
+      t.Seconds(2);  // past the ribbon's own 1.5 s: the word and the line stay while the bowl is away
+      EXPECT_EQ(DumpState(t.engine())["resultPanel"], "shown");
+      w.leave(t);
+      t.Seconds(0.5f);
+      const nlohmann::json d = DumpState(t.engine());
+      EXPECT_EQ(d["resultPanel"], "hidden");
+      EXPECT_EQ(d["resultText"], "");
+    }
 }
 
 }  // namespace

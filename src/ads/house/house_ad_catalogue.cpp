@@ -100,6 +100,33 @@ std::string ParsePromotion(const json& j, HousePromotion& p) {
   return "";
 }
 
+/// Reads the optional pacing rules; each value that cannot be used keeps its default, with a warning.
+void ParsePacing(const json& j, HouseAdPacing& out, std::vector<std::string>& warnings) {
+  if (!j.is_object()) {
+    warnings.push_back("pacing skipped: not an object");
+    return;
+  }
+  auto number = [&](const char* name, float lo, float hi, float& value) {
+    if (!j.contains(name)) return;
+    if (!j[name].is_number() || j[name].get<double>() < lo || j[name].get<double>() > hi) {
+      warnings.push_back(std::string("pacing ") + name + " skipped: not a number from " + std::to_string(int(lo)) +
+                         " to " + std::to_string(int(hi)));
+      return;
+    }
+    value = j[name].get<float>();
+  };
+  number("firstAfterSeconds", 0, 3600, out.firstAfterSeconds);
+  number("betweenSeconds", 0, 3600, out.betweenSeconds);
+  number("afterResultSeconds", 0, 600, out.afterResultSeconds);
+  float perScene = static_cast<float>(out.perScene);
+  number("perScene", 1, 100, perScene);
+  out.perScene = static_cast<int>(perScene);
+  if (j.contains("whileBoxOpen")) {
+    if (j["whileBoxOpen"].is_boolean()) out.whileBoxOpen = j["whileBoxOpen"].get<bool>();
+    else warnings.push_back("pacing whileBoxOpen skipped: not true or false");
+  }
+}
+
 }  // namespace
 
 const char* AdFormatName(AdFormat format) {
@@ -151,6 +178,7 @@ HouseCatalogue ParseHouseCatalogue(const std::string& text) {
     }
     cat.promotions.push_back(std::move(p));
   }
+  if (j.contains("pacing")) ParsePacing(j["pacing"], cat.pacing, cat.warnings);
   return cat;
 }
 

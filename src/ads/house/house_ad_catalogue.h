@@ -10,17 +10,22 @@
 //         "emblem": "bowl",                                   // optional: bowl | coins | seeds | notes
 //         "colours": {"background": "#20124d", "backgroundEnd": "#6a1b4d",
 //                     "accent": "#f6c344", "text": "#fff8e7"},
-//         "duration": 2 } ] }
+//         "duration": 2 } ],
+//     "pacing": { "firstAfterSeconds": 60, "betweenSeconds": 90,      // optional, see
+//                 "afterResultSeconds": 5, "perScene": 1,             // house_ad_pacing.h
+//                 "whileBoxOpen": false } }
 //
 // duration, in seconds: an interstitial's wait before its close button appears (0 to 5, default
 // 2), a rewarded ad's countdown to its reward (1 to 30, default 5), a banner's time before the next
 // banner promotion takes its place (5 to 120, default 30). Out-of-range values are clamped.
 // An entry with a missing id, title or format, an unknown format or a bad colour is skipped with
-// a warning naming it; the file as a whole fails only when it cannot be read or is not JSON of
+// a warning naming it, and so is a pacing value that is not a number (or true/false) in its range,
+// which keeps its default; the file as a whole fails only when it cannot be read or is not JSON of
 // this shape.
 #include <string>
 #include <vector>
 
+#include "ads/house/house_ad_pacing.h"
 #include "platform/core/math.h"
 #include "storage/language.h"
 
@@ -51,6 +56,8 @@ struct HousePromotion {
 
 struct HouseCatalogue {
   std::vector<HousePromotion> promotions;
+  /// How often interstitials may be shown.
+  HouseAdPacing pacing;
   /// Entries skipped, each naming the entry and why.
   std::vector<std::string> warnings;
   /// Why the file as a whole could not be used; empty when it could.

@@ -5,6 +5,7 @@
 #include "ads/ad_callback_queue_internal.h"
 #include "ads/house/house_ad_input_guard_internal.h"
 #include "ads/house/house_ad_screen.h"
+#include "flow/player_moment.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
@@ -46,6 +47,13 @@ class HouseFullScreen {
     else if (network_.settings().mode == HouseAdMode::FailShow)
       error = {kErrorInternal, "Simulated show failure (TARVONA_ADS=fail-show)"};
     else if (network_.cardUp()) error = {kErrorInternal, "Another ad is already on the screen"};
+    else if (format == AdFormat::Interstitial) {
+      const std::string why = network_.PacingRefusal();
+      if (!why.empty()) {
+        Log::Trace("ad paced: interstitial refused, " + why);
+        error = {kErrorNoFill, "No fill: interstitials are paced (" + why + ")"};
+      }
+    }
     shown_ = true;
     AdCallbackQueue& queue = network_.queue();
     if (!error.message.empty()) {
@@ -66,7 +74,7 @@ class HouseFullScreen {
         if (keep->OnAdFullScreenContentClosed) keep->OnAdFullScreenContentClosed();
       });
     };
-    network_.screen().Open(std::move(card));
+    if (network_.screen().Open(std::move(card)) && format == AdFormat::Interstitial) network_.NoteInterstitialShown();
   }
 
  private:
@@ -181,11 +189,29 @@ HouseAdScreen& HouseAdNetwork::screen() {
 
 bool HouseAdNetwork::cardUp() const { return screen_ && screen_->cardUp(); }
 
+AdMoment HouseAdNetwork::Now() const {
+  AdMoment m;
+  m.sinceLaunch = engine_.time().time;
+  m.scene = engine_.scenesLoaded();
+  m.boxOpen = settings_.boxOpen ? settings_.boxOpen() : BoxHolder::AnyBoxInFront();
+  if (settings_.sinceResult) m.sinceResult = settings_.sinceResult();
+  else if (const std::optional<double>& at = LastResultShownAt()) m.sinceResult = m.sinceLaunch - *at;
+  return m;
+}
+
+std::string HouseAdNetwork::PacingRefusal() const {
+  if (!settings_.pacing) return "";
+  return pacer_.Refusal(Now());
+}
+
+void HouseAdNetwork::NoteInterstitialShown() { pacer_.Shown(Now()); }
+
 void HouseAdNetwork::ReadCatalogue() {
   if (catalogueRead_) return;
   catalogueRead_ = true;
   if (settings_.mode == HouseAdMode::None) return;
   catalogue_ = LoadHouseCatalogue(settings_.cataloguePath);
+  pacer_ = InterstitialPacer(catalogue_.pacing);
   if (!catalogue_.ok()) Log::Error("house ads: " + catalogue_.error);
   for (const std::string& w : catalogue_.warnings) Log::Warning("house ads: " + w);
 }

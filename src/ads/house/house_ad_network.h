@@ -13,13 +13,17 @@
 // The mode is a setting (TARVONA_ADS, see ad_settings.h): house ads, none (every load fails), or a
 // fault mode in which every load fails or every show fails.
 // Without the player's consent the ads are non-personalised, which their response info says.
+// Interstitials are paced (house_ad_pacing.h): one asked for at a moment the pacing forbids fails
+// to show with "no fill", and the controller loads the next one.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/ad_network.h"
 #include "ads/house/house_ad_catalogue.h"
+#include "ads/house/house_ad_pacing.h"
 #include "platform/core/ref.h"
 #include "storage/money_amounts.h"
 
@@ -39,6 +43,14 @@ struct HouseAdSettings {
   float loadSeconds = 0.8f;
   /// Whether the player's answer allows personalised ads; unset: consent is not required.
   std::function<bool()> personalisedAllowed;
+  /// Interstitials are paced by the catalogue's rules (house_ad_pacing.h); false shows every one
+  /// asked for (TARVONA_AD_PACING=off).
+  bool pacing = true;
+  /// What the pacing asks of the game: a box is open in front of the player, and the seconds since
+  /// the last result was shown (empty: none). Unset: as the game's controllers say
+  /// (flow/player_moment.h).
+  std::function<bool()> boxOpen;
+  std::function<std::optional<double>()> sinceResult;
 };
 
 class HouseAdNetwork : public AdNetwork {
@@ -62,6 +74,11 @@ class HouseAdNetwork : public AdNetwork {
   AdCallbackQueue& queue();
   /// A full-screen card is up.
   bool cardUp() const;
+  /// Why an interstitial may not go on the screen now (empty: it may), and telling the pacing
+  /// that one did.
+  std::string PacingRefusal() const;
+  void NoteInterstitialShown();
+  const InterstitialPacer& pacer() const { return pacer_; }
 
  private:
   struct Load;
@@ -75,6 +92,8 @@ class HouseAdNetwork : public AdNetwork {
   HouseAdSettings settings_;
   HouseCatalogue catalogue_;
   bool catalogueRead_ = false;
+  InterstitialPacer pacer_;
+  AdMoment Now() const;
   size_t nextInterstitial_ = 0, nextRewarded_ = 0;
   Ref<AdCallbackQueue> queue_;
   Ref<HouseAdScreen> screen_;

@@ -305,6 +305,7 @@ bool HouseAdScreen::Open(HouseCard card) {
   if (card_) return false;
   rewarded_ = card.format == AdFormat::Rewarded;
   card_ = std::make_unique<HouseCard>(std::move(card));
+  ++(rewarded_ ? rewardedShown_ : interstitialsShown_);
   cardTime_ = 0;
   LayOutCard();
   cardRoot_->SetActive(true);
@@ -466,6 +467,7 @@ void HouseAdScreen::DumpState(nlohmann::json& out) const {
     if (ui) ui->ScreenRect(o, r);
     return nlohmann::json::array({r.x, r.y, r.width, r.height});
   };
+  s["shown"] = {{"interstitial", interstitialsShown_}, {"rewarded", rewardedShown_}};
   if (banner_ && banner_->visible()) {
     s["banner"] = {{"promotion", banner_->rotation[bannerIndex_ % banner_->rotation.size()].id},
                    {"position", banner_->position == AdPosition::Top ? "top" : "bottom"},

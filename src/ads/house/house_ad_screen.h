@@ -123,6 +123,8 @@ class HouseAdScreen : public Component {
 
   // Card.
   std::unique_ptr<HouseCard> card_;
+  /// Cards put on the screen since start, by format.
+  int interstitialsShown_ = 0, rewardedShown_ = 0;
   float cardTime_ = 0;
   bool rewarded_ = false;
   GameObject* cardRoot_ = nullptr;

@@ -181,6 +181,7 @@ void Engine::DoLoadScene(const std::string& name) {
   anyDestroyRequested_ = true;
   RemoveDestroyed();
   activeScene_ = name;
+  ++scenesLoaded_;
   scenes_[name](*this);
   FlushAwake();
   Log::Trace("scene loaded " + name);

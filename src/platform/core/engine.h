@@ -113,6 +113,8 @@ class Engine {
   /// Loads a scene right now (before the first frame).
   bool LoadSceneNow(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
+  /// How many scenes have been loaded since start (each load counts, the same scene again too).
+  long scenesLoaded() const { return scenesLoaded_; }
 
   /// Ends the application after this frame.
   void Quit() { quitRequested_ = true; }
@@ -180,6 +182,7 @@ class Engine {
   std::map<std::string, Ref<GameObject>> templates_;
   std::string layerNames_[32];
   std::string activeScene_;
+  long scenesLoaded_ = 0;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   bool quitRequested_ = false;
