@@ -66,6 +66,10 @@ def deal(server_seed, client_seed, turn):
     return faces
 
 
+# The side-bet spots: the count of turned-over seeds each wins on, and what it pays to one.
+SIDE_SPOTS = {"fourWhite": (4, 15), "fourRed": (0, 15), "threeWhite": (3, 3), "threeRed": (1, 3)}
+
+
 def stakes_text(stakes):
     return ",".join("%s=%d" % (spot, stakes[spot]) for spot in sorted(stakes))
 
@@ -143,10 +147,18 @@ def check_row(row):
         problems.append("scheme %s is no scheme of the game's" % row["scheme"])
     odd = result == "ODD"
     win, lose = (row["stakeOdd"], row["stakeEven"]) if odd else (row["stakeEven"], row["stakeOdd"])
-    if set(stakes) != {"even", "odd"}:
+    net = win - lose
+    if set(stakes) - {"even", "odd"} - set(SIDE_SPOTS):
         problems.append("stakes on spots this verifier does not know: %s" % stakes_text(stakes))
-    if row["net"] != win - lose:
-        problems.append("the stakes %s on %s make %d, the history says %d" % (stakes_text(stakes), result, win - lose,
+    for spot, (wins_on, odds) in SIDE_SPOTS.items():
+        stake = stakes.get(spot, 0)
+        if count == wins_on:
+            net += stake * odds
+            win += stake
+        else:
+            net -= stake
+    if row["net"] != net:
+        problems.append("the stakes %s on %s make %d, the history says %d" % (stakes_text(stakes), result, net,
                                                                             row["net"]))
     if row["riding"] != win:
         problems.append("the winning stake left riding is %d, the history says %d" % (win, row["riding"]))

@@ -24,6 +24,13 @@ namespace {
 
 nlohmann::json TurnJson(const TurnRecord& t) {
   nlohmann::json stakes = {{"even", t.stakeEven}, {"odd", t.stakeOdd}};
+  // The side-bet spots, when one of them held a stake (as the chain's stakes text has them).
+  if (t.sideStakes != std::array<int64_t, 4>{}) {
+    stakes["fourWhite"] = t.sideStakes[0];
+    stakes["fourRed"] = t.sideStakes[1];
+    stakes["threeWhite"] = t.sideStakes[2];
+    stakes["threeRed"] = t.sideStakes[3];
+  }
   return {{"turn", t.id},
           {"time", TurnTimeText(t.time)},
           {"mode", t.mode},
@@ -116,12 +123,16 @@ int RunAudit(const AppOptions& o, std::ostream& out, std::ostream& err) {
       err << "tarvona audit: " << error << "\n";
       return 2;
     }
-    what = std::to_string(faces.size()) + " consecutive physical shakes with friends";
+    char strength[64];
+    std::snprintf(strength, sizeof strength, c.strength > 0 ? " at strength %g" : " at strengths 0.5 to 10 mixed",
+                  static_cast<double>(c.strength));
+    what = std::to_string(faces.size()) + " consecutive physical shakes with friends" + strength;
   }
   const AuditReport r = Analyse(faces);
   if (c.json) {
     nlohmann::json j = r.Json();
     j["what"] = c.deals > 0 ? "deals" : "shakes";
+    if (c.shakes > 0 && c.strength > 0) j["strength"] = c.strength;
     if (o.seedGiven) j["seed"] = o.seed;
     out << j.dump(2) << "\n";
   } else {

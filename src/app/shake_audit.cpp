@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <ostream>
 
 #include "app/game_app.h"
@@ -57,6 +59,13 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
   TableHand hand(*rt->engine, *pushed);
   auto game = [&] { return GameMain::instance.get(); };
   hand.Frames(2);
+  // A player's cadence: frames of 1/45 to 1/75 s, the seeds left to settle for 1.2 to 2.4 s before
+  // the lift, a pause of up to 0.6 s after putting the bowl back. Drawn from a generator of the
+  // audit's own (from --seed when given), apart from the game's random numbers.
+  std::mt19937_64 rng(given.seedGiven ? given.seed ^ 0x5eedc0de : std::random_device{}());
+  std::uniform_real_distribution<float> frame(1.0f / 75, 1.0f / 45), settle(1.2f, 2.4f), pause(0, 0.6f);
+  hand.SetCadence([&] { return frame(rng); });
+  const float fixedStrength = given.fairCommand ? given.fairCommand->strength : 0;
   bool ok = true;
   for (long i = 0; i < shakes && ok; ++i) {
     if (StopSignalled()) {  // Ctrl-C or a polite kill: stop, and still clear the data folder
@@ -64,9 +73,11 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
       ok = false;
       break;
     }
-    pushed->Shake(given.fairCommand && given.fairCommand->strength > 0 ? given.fairCommand->strength : 1);
-    hand.Frames(12);
-    hand.Frames(90);   // the seeds settle under the bowl
+    // The strength the shake detector hands the table: the one asked for, or the mix a player's
+    // swings make, from a gentle tilt to the strongest flick.
+    const float strength = fixedStrength > 0 ? fixedStrength : kMixedStrengths[rng() % std::size(kMixedStrengths)];
+    game()->ShockUP(strength);
+    hand.Seconds(settle(rng));  // the seeds settle under the bowl
     hand.OpenBowl();
     int waited = 0;
     while (!game()->resultShown() && waited++ < 360) hand.Frames(1);
@@ -92,7 +103,7 @@ bool AuditShakes(const AppOptions& given, long shakes, std::vector<uint8_t>& fac
       if (IsTurnedOver(seeds[s]->transform().eulerAngles())) f |= 1 << s;
     faces.push_back(static_cast<uint8_t>(f));
     hand.CloseBowl();
-    hand.Frames(1);  // a frame more than a test's put-back waits: the audit's shakes start where they always did
+    hand.Seconds(pause(rng));
     if (progress && (i + 1) % 500 == 0) *progress << "audit: " << (i + 1) << " shakes\n" << std::flush;
   }
   rt.reset();

@@ -1,6 +1,7 @@
 #pragma once
-// `tarvona audit --shakes N`: consecutive physical shakes of the real table with friends, played
-// as a player does: shake the covered bowl, lift it aside, read the seeds, put it back, again.
+// `tarvona audit --shakes N [--strength S]`: consecutive physical shakes of the real table with
+// friends, played as a player does, at a player's cadence: shake the covered bowl (at strength S,
+// or a mix of strengths), let the seeds settle, lift it aside, read the seeds, put it back, again.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -9,6 +10,9 @@
 #include "app/app_options.h"
 
 namespace tv {
+
+/// The strengths the audit's mix draws from, evenly (without --strength).
+inline constexpr float kMixedStrengths[] = {0.5f, 1, 2, 3, 5, 10};
 
 /// Plays `shakes` turns headless and appends each turn's face pattern (bit i: seed i + 1 turned
 /// over) to `faces`. False with `error` set when the table cannot be set up or a turn shows no

@@ -29,7 +29,15 @@ void PushedInput::Poll(Engine&, InputState& state) {
 void PushedInput::Shake(float strength) { swing_.Queue(strength, kFrame); }
 
 void TableHand::Frames(int n) {
-  for (int i = 0; i < n; ++i) engine_.RunFrame(kFrame);
+  for (int i = 0; i < n; ++i) engine_.RunFrame(cadence_ ? cadence_() : kFrame);
+}
+
+void TableHand::Seconds(float seconds) {
+  for (float t = 0; t < seconds;) {
+    const float dt = cadence_ ? cadence_() : kFrame;
+    engine_.RunFrame(dt);
+    t += dt;
+  }
 }
 
 Vec2 TableHand::Screen(Vec3 world) const {

@@ -3,6 +3,7 @@
 // back key, button clicks, swings of the phone), and the table's two bowl gestures (lifting the
 // covered bowl aside, putting it back on the plate). The shakes audit plays the table this way,
 // and so do the tests' rigs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class TableHand {
   TableHand(Engine& engine, PushedInput& input) : engine_(engine), input_(input) {}
 
   void Frames(int n);
+  /// Plays frames until `seconds` of game time have passed.
+  void Seconds(float seconds);
+  /// Each frame's length from now on (a player's phone never keeps one fixed timing); empty: 1/60 s.
+  void SetCadence(std::function<float()> frameSeconds) { cadence_ = std::move(frameSeconds); }
   /// Where a world point shows on the screen ((0, 0) without a camera).
   Vec2 Screen(Vec3 world) const;
   /// The point on the table plane under a screen point (what the table's drags follow).
@@ -58,6 +63,7 @@ class TableHand {
 
   Engine& engine_;
   PushedInput& input_;
+  std::function<float()> cadence_;
 };
 
 }  // namespace tv

@@ -6,8 +6,8 @@ namespace {
 
 MenuTexts English() {
   return MenuTexts{
-      .playFriend = "Play width\nfriend",
-      .playComputer = "Play width\ncomputer",
+      .playFriend = "Play with\na friend",
+      .playComputer = "Play with the\ncomputer",
       .setting = "Setting",
       .infor = "Information",
       .quit = "Quit",
@@ -93,7 +93,8 @@ const MenuSettingTexts& MenuSettingTexts::For(Language language) {
                                    .off = "OFF",
                                    .language = "ENGLISH",
                                    .type = "TYPE",
-                                   .fullScreen = "Full screen:"};
+                                   .fullScreen = "Full screen:",
+                                   .sideBets = "Side bets:"};
   static const MenuSettingTexts vi{.title = "CÀI ĐẶT",
                                    .aSound = "Âm thao tác:",
                                    .bSound = "Âm nhạc nền:",
@@ -105,7 +106,8 @@ const MenuSettingTexts& MenuSettingTexts::For(Language language) {
                                    .off = "TẮT",
                                    .language = "VIỆT NAM",
                                    .type = "LOẠI",
-                                   .fullScreen = "Toàn màn hình:"};
+                                   .fullScreen = "Toàn màn hình:",
+                                   .sideBets = "Cược phụ:"};
   return InLanguage(language, en, vi);
 }
 

@@ -21,6 +21,7 @@ struct MenuTexts {
 struct MenuSettingTexts {
   Phrase title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
   Phrase fullScreen;  ///< the desktop window's full-screen switch
+  Phrase sideBets;    ///< the table's side-bet spots switch
 
   static const MenuSettingTexts& For(Language language);
   /// "ON"/"BẬT" for a volume of exactly 1, else "OFF"/"TẮT".

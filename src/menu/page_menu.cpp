@@ -58,6 +58,8 @@ void PageMenu::Awake() {
                           {"textTypeDis", textTypeDis},
                           {"textTitleFullScreen", textTitleFullScreen},
                           {"textFullScreen", textFullScreen},
+                          {"textTitleSideBets", textTitleSideBets},
+                          {"textSideBets", textSideBets},
                           {"textTitleQuit", textTitleQuit},
                           {"textContentQuit", textContentQuit},
                           {"textTitleInfor", textTitleInfor},

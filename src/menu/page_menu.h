@@ -84,6 +84,8 @@ class PageMenu : public Component, public BoxHolder {
   /// The full-screen row (a desktop window filling the screen): its caption and its ON/OFF value.
   Text* textTitleFullScreen = nullptr;
   Text* textFullScreen = nullptr;
+  Text* textTitleSideBets = nullptr;
+  Text* textSideBets = nullptr;
   Text* textTitleQuit = nullptr;
   Text* textBOkQuit = nullptr;
   Text* textBCanQuit = nullptr;
@@ -201,6 +203,7 @@ class PageMenu : public Component, public BoxHolder {
   float aSound = 1, aSoundC = 1, bSound = 1, bSoundC = 1;
   int typeDis = 2, typeDisC = 2;
   int fullScreenC = 0;  ///< working copy of the full-screen switch: 1 on, 0 off
+  int sideBetsC = 0;    ///< working copy of the side-bets switch: 1 on, 0 off
   int language = 0, languageC = 0;
   /// The rating check's connectivity request while it runs.
   std::unique_ptr<WebRequest> rateRequest;

@@ -55,6 +55,7 @@ void PageMenu::OnClickButton(const std::string& name) {
       {kSettingBSound, [](PageMenu& m) { m.ToggleChoice(m.bSoundC); }},
       {kSettingLanguage, [](PageMenu& m) { m.ToggleChoice(m.languageC); }},
       {kSettingFullScreen, [](PageMenu& m) { m.ToggleChoice(m.fullScreenC); }},
+      {kSettingSideBets, [](PageMenu& m) { m.ToggleChoice(m.sideBetsC); }},
       {kSettingTypeDis,
        [](PageMenu& m) {
          m.typeDisC = m.typeDisC == 1 ? 2 : (m.typeDisC == 2 ? 3 : 1);
@@ -92,6 +93,7 @@ void PageMenu::ApplySettings() {
   svc.prefs->SetInt(kKeyLang, languageC);
   svc.prefs->SetInt(kKeyTypeDis, typeDisC);
   svc.prefs->SetInt(kKeyFullScreen, fullScreenC);
+  svc.prefs->SetInt(kKeySideBets, sideBetsC);
   engine().screen().fullScreen = fullScreenC == 1;  // the window follows at its next frame
   language = languageC;
   Modules::SetLanguage(languageC);

@@ -35,6 +35,7 @@ void PageMenu::OpenSettings() {
   bSoundC = bSound;
   languageC = language;
   fullScreenC = engine().screen().fullScreen ? 1 : 0;
+  sideBetsC = svc.prefs->GetInt(kKeySideBets, 0) == 1 ? 1 : 0;
   ShowSettingChoices();
   OpenBox(settingBox);
 }
@@ -44,6 +45,8 @@ void PageMenu::ShowSettingChoices() {
   const MenuSettingTexts& t = MenuSettingTexts::For(LanguageOf(languageC));
   Set(textTitleFullScreen, t.fullScreen);
   Set(textFullScreen, t.OnOff(static_cast<float>(fullScreenC)));
+  Set(textTitleSideBets, t.sideBets);
+  Set(textSideBets, t.OnOff(static_cast<float>(sideBetsC)));
 }
 
 void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int languageInput, int typeDisInput) {

@@ -69,7 +69,7 @@ void PageMenu::DumpState(nlohmann::json& out) const {
   if (settingBox && settingBox->activeSelf())
     m["settings"] = {{"aSound", aSound}, {"aSoundC", aSoundC}, {"bSound", bSound}, {"bSoundC", bSoundC},
                      {"typeDis", typeDis}, {"typeDisC", typeDisC}, {"language", language},
-                     {"languageC", languageC}, {"fullScreenC", fullScreenC}};
+                     {"languageC", languageC}, {"fullScreenC", fullScreenC}, {"sideBetsC", sideBetsC}};
   nlohmann::json pages = nlohmann::json::array();
   for (const GameObject* p : listPageInfor) pages.push_back(p && p->activeSelf());
   m["pages"] = pages;
@@ -84,6 +84,7 @@ void PageMenu::DumpState(nlohmann::json& out) const {
   ui("textTitleTypeDis", textTitleTypeDis), ui("textASound", textASound), ui("textBSound", textBSound);
   ui("textLanguage", textLanguage), ui("textTypeDis", textTypeDis);
   ui("textTitleFullScreen", textTitleFullScreen), ui("textFullScreen", textFullScreen);
+  ui("textTitleSideBets", textTitleSideBets), ui("textSideBets", textSideBets);
   ui("textTitleQuit", textTitleQuit), ui("textBOkQuit", textBOkQuit), ui("textBCanQuit", textBCanQuit);
   ui("textContentQuit", textContentQuit), ui("textTitleInfor", textTitleInfor), ui("textBOkInfor", textBOkInfor);
   ui("textBCanInfor", textBCanInfor), ui("textContentInfor0", textContentInfor0);

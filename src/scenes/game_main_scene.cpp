@@ -5,7 +5,7 @@
 //   Table, VNMat (+ labels)               wooden table; the felt mat, EVEN left / ODD right
 //   PlateBowl (Animator: MeshShock)       plate, bowl and the seeds' inner shell
 //     Plate / PlateMesh, PlateRim         floor collider, painted porcelain, rim collider
-//     Bowl / BowlMesh, BowlTouch          the upturned bowl and the surface the finger presses
+//     Bowl / BowlLift / BowlMesh, BowlTouch  the upturned bowl and the surface the finger presses
 //     BowlShell                           the concave shell that keeps the seeds (_meshBolw)
 //   Melon1..4                             the seeds: red face up along local +Y
 //   HandBet                               the hand holding the current note (_ImageBet)
@@ -42,6 +42,7 @@
 #include "table/melon_seed.h"
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
+#include "table/side_bets.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -151,7 +152,7 @@ std::shared_ptr<AnimatorController> MakeShockController() {
   constexpr int kSwings = 12;
   const Vec3 slide(0.48f, 0, 0.36f), turn(0, 12, 0);
   auto shake = MakeShakeClip(table::kPlateBowlShock, kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Plate");
-  auto bowl = MakeShakeClip("BowlShake", kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Bowl/BowlMesh");
+  auto bowl = MakeShakeClip("BowlShake", kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Bowl/BowlLift/BowlMesh");
   for (auto& t : bowl->tracks) shake->tracks.push_back(t);
   auto c = std::make_shared<AnimatorController>();
   c->name = "PlateBowl";
@@ -188,11 +189,16 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   Touchable(bowl, table::kTagBowl);
   auto glaze = dish.materials[kDishBowlOuter];
   auto inside = dish.materials[kDishBowlInner];
-  Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &bowl->transform());
-  GameObject* touch = e.CreateObject("BowlTouch", &bowl->transform());
+  // The shape and the surface the finger presses swing together as the bowl is lifted.
+  GameObject* lift = e.CreateObject("BowlLift", &bowl->transform());
+  Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &lift->transform());
+  GameObject* touch = e.CreateObject("BowlTouch", &lift->transform());
   Touchable(touch, table::kTagBowl);
   touch->AddComponent<MeshCollider>(a.bowlOuterCollider);
   game.bowlObject = bowl;
+  game.bowlLift = lift;
+  game.bowlRimRadius = S::kBowlRadius;
+  game.bowlRimHeight = S::kBowlRimY;
 
   // The shell that keeps the seeds while the bowl covers the plate.
   GameObject* shell = e.CreateObject("BowlShell", &group->transform());
@@ -391,6 +397,43 @@ void BuildSetDownDecorations(Engine& e, GameMain& game, const TableAssets& a) {
   }
 }
 
+// The side-bet spots along the mat's near edge, hidden unless the setting turns them on: a dark
+// panel on the felt, touchable, with its name and odds lying on it.
+void BuildSideSpots(Engine& e, GameMain& game, const TableAssets& a) {
+  game.sideSpotSize = Vec2(kSideSpotWidth, kSideSpotDepth);
+  const Color white(0.97f, 0.94f, 0.86f, 1), red(1.0f, 0.42f, 0.36f, 1);
+  for (int i = 0; i < side_bets::kSpots; ++i) {
+    auto panel = Lit(nullptr, 0.1f, 0.05f, Color(0.13f, 0.07f, 0.04f, 1));
+    GameObject* spot = Shape(e, side_bets::kNames[static_cast<size_t>(i)], Mesh::Plane(kSideSpotWidth, kSideSpotDepth, 1),
+                             {panel});
+    Touchable(spot, table::kTagSideSpot);
+    spot->transform().SetPosition(Vec3(kSideSpotX[i], L::kMatTop + 0.02f, kSideSpotZ));
+    // Its top a little over the felt's: a press on the spot finds the spot before the mat.
+    spot->AddComponent<BoxCollider>(Vec3(kSideSpotWidth, 0.3f, kSideSpotDepth), Vec3(0, -0.1f, 0));
+    auto* r = spot->GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    r->sortingOrder = 5;
+    GameObject* o = e.CreateObject("Label", &spot->transform());
+    o->transform().SetLocalPosition(Vec3(0, 0.03f, 0));
+    o->transform().SetEulerAngles(Vec3(90, 0, 0));
+    o->AddComponent<MeshFilter>();
+    auto* lr = o->AddComponent<MeshRenderer>();
+    lr->castShadows = false;
+    lr->sortingOrder = 10;
+    lr->drawnOverEverything = true;  // over the notes laid on the spot
+    auto* t = o->AddComponent<TextMesh>();
+    t->anchor = TextAnchor::MiddleCenter;
+    t->alignment = TextAlignment::Center;
+    t->fontSize = 40;
+    t->characterSize = 0.16f;
+    t->fontStyle = FontStyle::Bold;
+    t->color = side_bets::kCounts[static_cast<size_t>(i)] >= 3 ? white : red;
+    game.sideSpots[static_cast<size_t>(i)] = spot;
+    game.sideLabels[static_cast<size_t>(i)] = t;
+    spot->SetActive(false);
+  }
+}
+
 void BuildBanknoteTemplates(Engine& e, const TableAssets& a) {
   for (int v : kNoteValues)
     for (int back = 0; back < 2; ++back) {
@@ -431,6 +474,7 @@ void BuildGameMainScene(Engine& e) {
   BuildHand(e, *game, a);
   BuildEffects(e, *game, a);
   BuildSetDownDecorations(e, *game, a);
+  BuildSideSpots(e, *game, a);
   BuildBanknoteTemplates(e, a);
 
   game->_winSound = {a.win[0], a.win[1]};

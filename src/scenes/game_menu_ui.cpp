@@ -156,7 +156,7 @@ void BuildQuitBox(MenuUi& ui, GameObject* canvas) {
 
 void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
-  Box box = MakeBox(ui, canvas, "SettingBox", Vec2(480, 380), Color(0.1f, 0.34f, 0.5f, 1));
+  Box box = MakeBox(ui, canvas, "SettingBox", Vec2(480, 430), Color(0.1f, 0.34f, 0.5f, 1));
   m.settingBox = box.root;
   m.textTitleSet = box.title;
   struct Row {
@@ -169,10 +169,11 @@ void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
                       {"RowBSound", P::kSettingBSound, &m.textTitleBSound, &m.textBSound},
                       {"RowLanguage", P::kSettingLanguage, &m.textTitleLang, &m.textLanguage},
                       {"RowTypeDis", P::kSettingTypeDis, &m.textTitleTypeDis, &m.textTypeDis},
-                      {"RowFullScreen", P::kSettingFullScreen, &m.textTitleFullScreen, &m.textFullScreen}};
-  // Five rows 44 units apart between the title and the OK and CANCEL buttons.
-  for (int i = 0; i < 5; ++i) {
-    const float y = 100 - 44.0f * i;
+                      {"RowFullScreen", P::kSettingFullScreen, &m.textTitleFullScreen, &m.textFullScreen},
+                      {"RowSideBets", P::kSettingSideBets, &m.textTitleSideBets, &m.textSideBets}};
+  // Six rows 44 units apart between the title and the OK and CANCEL buttons.
+  for (int i = 0; i < 6; ++i) {
+    const float y = 122 - 44.0f * i;
     GameObject* cap = ui.Node(rows[i].name, box.root, Vec2(0.5f), Vec2(-92, y - 14), Vec2(240, 42));
     *rows[i].caption = ui.Label(cap, "Caption", 20, kInk, TextAnchor::MiddleLeft);
     ui.Button(std::string(rows[i].name) + "Value", rows[i].command, box.root, Vec2(0.5f), Vec2(128, y - 14),

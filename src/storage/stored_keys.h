@@ -45,6 +45,8 @@ inline constexpr Key kAudioBackground{"audioBackground", PrefType::Float};
 inline constexpr Key kTableSounds{"intASound", PrefType::Int};
 /// 1: the desktop window fills the screen; 0 or none: a window.
 inline constexpr Key kFullScreen{"fullScreen", PrefType::Int};
+/// 1: the table shows the side-bet spots; 0 or none: it is as it always was.
+inline constexpr Key kSideBets{"sideBets", PrefType::Int};
 
 // --- The player and the game's own prompts ---
 /// The player's name.
@@ -55,6 +57,9 @@ inline constexpr Key kCountRate{"countRate", PrefType::Int};
 inline constexpr Key kHintFirstTurn{"hintFirstTurn", PrefType::Int};
 /// The player's own seed, mixed into every deal against the computer.
 inline constexpr Key kClientSeed{"clientSeed", PrefType::String};
+/// A turn whose seeds were seen and which is not settled yet (its number, seeds and stakes, as
+/// JSON): the next start settles it by its deal.
+inline constexpr Key kTurnSeen{"turnSeen", PrefType::String};
 
 // --- Advertising ---
 /// Other than 0: banner and interstitial ads are off (rewarded ads stay).
@@ -64,7 +69,7 @@ inline constexpr Key kConsentAnswer{"consentAnswer", PrefType::String};
 
 /// The whole catalogue.
 inline constexpr Key kAll[] = {kMoneyTotal, kMoneyStake,  kHighMoney, kMoneyBet,    kGiftDay,       kGiftStreak,
-                               kLanguage,   kTypeDis,     kAudioAction, kAudioBackground, kTableSounds, kFullScreen,
-                               kName,       kCountRate,   kHintFirstTurn, kClientSeed, kRemoveAd,     kConsentAnswer};
+                               kLanguage,   kTypeDis,     kAudioAction, kAudioBackground, kTableSounds, kFullScreen, kSideBets,
+                               kName,       kCountRate,   kHintFirstTurn, kClientSeed, kTurnSeen, kRemoveAd,     kConsentAnswer};
 
 }  // namespace tv::stored

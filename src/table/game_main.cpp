@@ -73,6 +73,8 @@ void GameMain::Start() {
     _moneyTotal = 0;
     for (GameObject* o : {BetButton, EasyPanel, TotalButton, RebetButton}) o->SetActive(false);
   }
+  // The side-bet spots, when the setting asks for them.
+  SetUpSideBets();
   // 7. Texts in the chosen language.
   const TableTexts& t = TableTexts::For(Modules::language());
   txtODD = t.odd;
@@ -186,6 +188,7 @@ void GameMain::ReadPointer(float d2) {
   if (in->pointerUp) {
     if (isBowl) ReleaseBowl();
     isLeft = isRight = isHoldBet = false;
+    heldSpot = -1;
     isMelon1 = isMelon2 = isMelon3 = isMelon4 = false;
     _coolDown = _coolDura;
     DecideOpenOrClosed(d2);
@@ -211,6 +214,12 @@ void GameMain::PressOnTable() {
   const Vec3 world = PointerWorldPoint();
 
   if (!isHand && own && own->CompareTag(table::kTagHand)) HandTap();
+  if (sideBets_ && owner && owner->CompareTag(table::kTagSideSpot)) {
+    // A side-bet spot lies on the mat's edge: a press there stakes on the spot, not on a half.
+    for (int i = 0; i < side_bets::kSpots; ++i)
+      if (owner == sideSpots[static_cast<size_t>(i)]) heldSpot = i;
+    isHoldBet = heldSpot >= 0;
+  }
   if (owner && owner->CompareTag(table::kTagMat)) {
     isHoldBet = true;
     const bool left = in->pointerPosition.x <= static_cast<float>(engine().screen().width / 2);
@@ -246,6 +255,8 @@ void GameMain::Staking() {
     if (isHoldBet && _coolDown == _coolDura) StakeOn(true);
   } else if (isRight && isBetting && !turn.isWatingResuilt && isHoldBet && _coolDown == _coolDura) {
     StakeOn(false);
+  } else if (heldSpot >= 0 && isBetting && !turn.isWatingResuilt && isHoldBet && _coolDown == _coolDura) {
+    StakeOnSpot(heldSpot);
   }
 }
 

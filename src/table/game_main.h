@@ -26,12 +26,14 @@
 //   game_main_buttons.cpp   OnButtonClick, message boxes, sound volumes
 //   game_main_rebet.cpp     Rebet: the last settled turn's notes laid again
 //   game_main_gift.cpp      the gift a day, given as the table opens
+//   game_main_side_bets.cpp side bets: the four spots on the count along the mat's near edge
 //   game_main_state.cpp     the table's part of the state dump
 //
 // Wiring: Awake checks every scene field the table needs, by name (TV_ASSERT), and fetches the
 // engine services it uses; after that the code trusts them. Only the fields the table may do
 // without (effectParticle, effectOpen, effectClose, _meshBolw, _audioXoay) are tested where used.
 // Numbers live in table_tuning.h, protocol strings in table_protocol.h and flow/box_protocol.h.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@
 #include "platform/prefs/turn_history.h"
 #include "table/fair_turn.h"
 #include "table/shake_detector.h"
+#include "table/side_bets.h"
 #include "table/table_tuning.h"
 
 namespace tv {
@@ -86,6 +89,10 @@ class GameMain : public Component, public BoxHolder {
   Rigidbody* _rigidM3 = nullptr;
   Rigidbody* _rigidM4 = nullptr;
   GameObject* bowlObject = nullptr;
+  /// The bowl's shape and touch surface, which swing up as the held bowl leaves the plate
+  /// (bowl_lift.h), and where the bowl's rim lies in its own frame.
+  GameObject* bowlLift = nullptr;
+  float bowlRimRadius = 5.75f, bowlRimHeight = 1.5f;
   GameObject* m1Object = nullptr;
   GameObject* m2Object = nullptr;
   GameObject* m3Object = nullptr;
@@ -117,6 +124,11 @@ class GameMain : public Component, public BoxHolder {
   GiftPanel* giftPanel = nullptr;
   /// The history box (one of listBox), opened from the history board.
   HistoryViewer* historyViewer = nullptr;
+  /// The side-bet spots (side_bets::kNames order), each touchable, and the label lying on each.
+  std::array<GameObject*, side_bets::kSpots> sideSpots{};
+  std::array<TextMesh*, side_bets::kSpots> sideLabels{};
+  /// Each spot's width and depth on the mat, world units (for its rectangle in the state dump).
+  Vec2 sideSpotSize{0, 0};
   GameObject* EasyPanel = nullptr;
   GameObject* BackgroundBlur = nullptr;
   Text* textResuilt = nullptr;
@@ -210,6 +222,14 @@ class GameMain : public Component, public BoxHolder {
   /// day it was given for, and shown. Answers the amount given (0: none due, or not stored).
   int GiveDailyGift();
 
+  // --- Side bets (game_main_side_bets.cpp) ---
+  /// The spots are on: the stored setting asks for them, against the computer.
+  bool sideBetsOn() const { return sideBets_; }
+  float sideStake(int spot) const { return _setSide[static_cast<size_t>(spot)]; }
+  int notesOnSpot(int spot) const;
+  /// Every stake on the mat, EVEN, ODD and the spots, whole dollars.
+  int StakesOnMat() const;
+
   // --- Rebet (game_main_rebet.cpp) ---
   /// A note laid on the mat: where it went (kSpotEven, kSpotOdd), its value and where it lay.
   struct LaidNote {
@@ -219,6 +239,8 @@ class GameMain : public Component, public BoxHolder {
   };
   static constexpr int kSpotEven = 0;
   static constexpr int kSpotOdd = 1;
+  /// Side-bet spot i is kSpotSide + i.
+  static constexpr int kSpotSide = 2;
   /// The notes Rebet lays again: the last settled turn's that had a stake.
   const std::vector<LaidNote>& lastStakes() const { return lastStakes_; }
 
@@ -279,6 +301,8 @@ class GameMain : public Component, public BoxHolder {
   void LiftBowl(Vec3 pointerWorld);
   void DragBowl(Vec3 pointerWorld);
   void ReleaseBowl();
+  /// Poses the bowl's shape for where the held bowl is (level when it is not held).
+  void PoseBowlLift();
   void DecideOpenOrClosed(float d2);
   void GrabSeed(int seed, Vec3 pointerWorld);
   void DragSeeds(Vec3 pointerWorld);
@@ -302,7 +326,7 @@ class GameMain : public Component, public BoxHolder {
   /// Queues the shown turn for the store's history. Against the computer it is written in the
   /// settlement's transaction, with the wallet it paid, so the history and the wallet never
   /// disagree; a refused write keeps it queued for the next save.
-  void RecordTurn(float stakeEven, float stakeOdd);
+  void RecordTurn(float stakeEven, float stakeOdd, const std::array<int64_t, side_bets::kSpots>& side = {});
   /// Inside a transaction: appends the queued turns (they leave the queue once it commits).
   void WritePendingTurns();
   /// The count of turned-over seeds under the result word, and against the computer the turn's
@@ -351,6 +375,25 @@ class GameMain : public Component, public BoxHolder {
   void RememberStakesFromHistory();
   /// Lays the next note Rebet has queued, one a staking period; stops when staking closes.
   void RebetStep(float dt);
+  // Side-bet helpers (game_main_side_bets.cpp).
+  /// Shows the spots when the setting asks for them (against the computer), hides them otherwise.
+  void SetUpSideBets();
+  /// One note of the hand's value (or the largest the wallet pays) laid on the spot.
+  void StakeOnSpot(int spot);
+  /// At the settlement: winning spots paid (the stake rides), losing ones set to 0.
+  void SettleSideBets();
+  /// After the settlement: the notes of spots that lost fly into the table centre.
+  void SweepLosingSpots();
+  /// The spots' stakes as whole dollars.
+  std::array<int64_t, side_bets::kSpots> SideStakes() const;
+  /// The winning spots' stakes at the current count.
+  float WinningSideStakes() const;
+  /// Where a note laid on the spot lies.
+  Vec3 SpotPlace(int spot) const;
+  /// Where an EVEN or ODD note near `p` lies: on its half (NoteSpotOnHalf) and, while the spots
+  /// are on, clear of them.
+  Vec3 NotePlaceOnHalf(Vec3 p, bool even) const;
+  void UpdateSideLabels();
   /// Takes `value` from the wallet and lays a note of it at `spot` with the given face (1 front,
   /// 2 back); nullptr (and no money taken) when no template exists or the wallet refuses.
   GameObject* LayNote(int value, int face, Vec3 spot);
@@ -428,6 +471,12 @@ class GameMain : public Component, public BoxHolder {
   std::string storeNotice;
   float storeNoticeLeft = 0;
 
+  // --- Side bets ---
+  bool sideBets_ = false;
+  int heldSpot = -1;  ///< the spot a finger is held on, -1 none
+  std::array<float, side_bets::kSpots> _setSide{};
+  std::array<std::vector<Ref<GameObject>>, side_bets::kSpots> inSide;
+
   // --- Rebet ---
   std::vector<LaidNote> lastStakes_, rebetQueue_;
   float rebetTimer_ = 0;
@@ -437,6 +486,8 @@ class GameMain : public Component, public BoxHolder {
 
   // --- Observability: the result shown for the current turn ("EVEN", "ODD"; empty after a shake).
   std::string shownResult;
+  /// The result line's colour as the scene gave it (for a turn neither won nor lost).
+  Color detailColour_{0, 0, 0, 0};
   /// Shakes so far, and the shake whose turn the result panel shows: hiding the panel must not
   /// mark a newer turn, shaken while the panel was up, as shown.
   int shakeCount = 0;

@@ -22,8 +22,7 @@ int GameMain::GiveDailyGift() {
   const auto last = DailyGift::ParseDay(prefs->GetString(DailyGift::kDayKey, ""));
   const std::optional<DailyGift> gift = DailyGift::Due(*today, last, prefs->GetInt(DailyGift::kStreakKey, 0));
   if (!gift || !AddValue(gift->amount)) return 0;
-  const int stakes = static_cast<int>(_setLeft) + static_cast<int>(_setRight);
-  const bool stored = MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
+  const bool stored = MoneyRecord::Save(static_cast<int>(_moneyTotal), StakesOnMat(), [&] {
     prefs->SetString(DailyGift::kDayKey, DailyGift::DayText(*today));
     prefs->SetInt(DailyGift::kStreakKey, gift->streak);
   });

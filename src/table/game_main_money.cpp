@@ -53,7 +53,7 @@ void GameMain::LoadWallet() {
 void GameMain::SaveMoney() {
   if (!isPlayWithCom || !WalletIntact()) return;
   SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal),
-                                 static_cast<int>(_setLeft) + static_cast<int>(_setRight),
+                                 StakesOnMat(),
                                  [&] { WritePendingTurns(); }));
   ShowSaveState();
 }
@@ -109,9 +109,10 @@ void GameMain::ShowSaveState() {
 bool GameMain::TakeStakesBack() {
   // Leaving the table, quitting, a closed window: what lies on the mat goes back to the wallet.
   if (!isPlayWithCom) return false;
-  const int stakes = static_cast<int>(_setLeft) + static_cast<int>(_setRight);
+  const int stakes = StakesOnMat();
   if (stakes <= 0 || !AddValue(stakes)) return false;
   _setLeft = _setRight = 0;
+  _setSide = {};
   return true;
 }
 
@@ -171,7 +172,7 @@ void GameMain::CreateBet(float _temBet, bool _isRespaw) {
     const float rz = Random::Range(-kNoteScatter, kNoteScatter);
     const int face = Random::Range(1, 3);
     // On the stake's own half, clear of the plate, wherever the held finger has slid to.
-    const Vec3 spot = NoteSpotOnHalf(Vec3(p.x + rx, 0, p.z + rz), isLeft);
+    const Vec3 spot = NotePlaceOnHalf(Vec3(p.x + rx, 0, p.z + rz), isLeft);
     GameObject* note = LayNote(static_cast<int>(_temBet), face, spot);
     if (!note) return;
     if (isLeft) inLeft.push_back(note->ref());
@@ -210,7 +211,7 @@ void GameMain::MoveBet() {
       t.SetPosition(Vec3(t.position().x, kNoteHeight, t.position().z));
       const float rx = Random::Range(-kNoteScatter, kNoteScatter);
       const float rz = Random::Range(-kNoteScatter, kNoteScatter);
-      if (auto* dm = note->GetComponent<DolarMove>()) dm->_curPos = NoteSpotOnHalf(Vec3(p.x + rx, 0, p.z + rz), toEven);
+      if (auto* dm = note->GetComponent<DolarMove>()) dm->_curPos = NotePlaceOnHalf(Vec3(p.x + rx, 0, p.z + rz), toEven);
       const int v = NoteValueOf(note);
       fromStake -= static_cast<float>(v);
       toStake += static_cast<float>(v);
@@ -237,7 +238,9 @@ void GameMain::CleanBet(const std::string& _styleClean) {
     std::vector<Ref<GameObject>>& notes;
     float& stake;
   };
-  Side sides[] = {{inLeft, _setLeft}, {inRight, _setRight}};
+  // EVEN, ODD, then the side-bet spots (which hold nothing while they are off).
+  std::vector<Side> sides{{inLeft, _setLeft}, {inRight, _setRight}};
+  for (int i = 0; i < side_bets::kSpots; ++i) sides.push_back({inSide[static_cast<size_t>(i)], _setSide[static_cast<size_t>(i)]});
   // Every note of a side flies to `target` and its whole stake goes through the wallet.
   auto sweep = [&](Side& s, Vec3 target) {
     for (auto& r : s.notes) SendNoteAway(r.get(), target);
@@ -288,6 +291,7 @@ void GameMain::ChangeValue() {
     // write. Then the saved wallet, the stake and the turn's history row are one write: after a
     // crash the history holds exactly the turns the stored wallet was paid for.
     const float even = _setLeft, odd = _setRight;
+    const std::array<int64_t, side_bets::kSpots> side = SideStakes();
     RememberStakes();
     if (turn._countSeed % 2 == 1) {
       _setLeft = 0;
@@ -296,7 +300,8 @@ void GameMain::ChangeValue() {
       _setRight = 0;
       AddValue(static_cast<int>(_setLeft));
     }
-    RecordTurn(even, odd);
+    SettleSideBets();
+    RecordTurn(even, odd, side);
     SaveValue();
     // The seen turn is settled: its record goes once the settlement is stored (until then a
     // next start would settle it from the store; once the turn's row is there, it drops it).
@@ -335,7 +340,7 @@ void GameMain::SaveValue() {
     ShowSaveState();
     return;
   }
-  const int stakes = isPlayWithCom ? static_cast<int>(_setLeft) + static_cast<int>(_setRight) : 0;
+  const int stakes = isPlayWithCom ? StakesOnMat() : 0;
   SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
     services.prefs->SetFloat(stored::kMoneyBet, _moneyBet);
     const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData(stored::kHighMoney, true))
@@ -350,7 +355,8 @@ void GameMain::UpdateValue() {
   if (isPlayWithCom) {
     moneyTotal->text = "$" + WholeText(_moneyTotal);
     moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
-    moneyRight->text = txtODD + ":$" + WholeText(_setRight);
+    moneyRight->text = txtODD + ": $" + WholeText(_setRight);
+    UpdateSideLabels();
   } else {
     moneyLeft->text = txtEVEN;
     moneyRight->text = txtODD;
@@ -368,7 +374,7 @@ void GameMain::RewardAd() {
   moneyTotal->text = "$" + WholeText(_moneyTotal);
   // The wallet with the stake still on the mat, so that the stored pair always adds up.
   SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal),
-                                 static_cast<int>(_setLeft) + static_cast<int>(_setRight),
+                                 StakesOnMat(),
                                  [&] { WritePendingTurns(); }));
 }
 

@@ -37,6 +37,7 @@ void GameMain::RememberStakes() {
   };
   add(inLeft, kSpotEven);
   add(inRight, kSpotOdd);
+  for (int i = 0; i < side_bets::kSpots; ++i) add(inSide[static_cast<size_t>(i)], kSpotSide + i);
   // A turn played without a stake (a look) keeps the stakes of the last one that had them.
   if (!notes.empty()) lastStakes_ = std::move(notes);
 }
@@ -63,7 +64,7 @@ void GameMain::RememberStakesFromHistory() {
 void GameMain::CommandRebet() {
   // Only at the start of a turn, with nothing staked and nothing being laid.
   if (!isPlayWithCom || !StakingOpen() || turn.isWatingResuilt) return;
-  if (_setLeft > 0 || _setRight > 0 || !rebetQueue_.empty() || lastStakes_.empty()) return;
+  if (StakesOnMat() > 0 || !rebetQueue_.empty() || lastStakes_.empty()) return;
   if (auto* press = RebetButton->GetComponent<Animator>()) press->SetTrigger(table::kButtonClick);
   rebetQueue_ = lastStakes_;
   rebetTimer_ = 0;  // the first note at once
@@ -83,12 +84,25 @@ void GameMain::RebetStep(float dt) {
   while (!rebetQueue_.empty()) {
     const LaidNote n = rebetQueue_.front();
     rebetQueue_.erase(rebetQueue_.begin());
+    if (n.spot >= kSpotSide) {
+      // A side-bet spot: only while the spots are on.
+      const size_t i = static_cast<size_t>(n.spot - kSpotSide);
+      if (!sideBets_ || i >= inSide.size() || static_cast<float>(n.value) > _moneyTotal || IsSideFull(inSide[i].size()))
+        continue;
+      GameObject* note = LayNote(n.value, Random::Range(1, 3), SpotPlace(static_cast<int>(i)));
+      if (!note) continue;
+      inSide[i].push_back(note->ref());
+      _setSide[i] += static_cast<float>(n.value);
+      UpdateValue();
+      SaveMoney();
+      break;
+    }
     const bool even = n.spot == kSpotEven;
     std::vector<Ref<GameObject>>& side = even ? inLeft : inRight;
     if (static_cast<float>(n.value) > _moneyTotal || IsSideFull(side.size())) continue;
     const float rx = Random::Range(-kNoteScatter, kNoteScatter) * 0.3f;
     const float rz = Random::Range(-kNoteScatter, kNoteScatter) * 0.3f;
-    GameObject* note = LayNote(n.value, Random::Range(1, 3), NoteSpotOnHalf(n.place + Vec3(rx, 0, rz), even));
+    GameObject* note = LayNote(n.value, Random::Range(1, 3), NotePlaceOnHalf(n.place + Vec3(rx, 0, rz), even));
     if (!note) continue;
     side.push_back(note->ref());
     (even ? _setLeft : _setRight) += static_cast<float>(n.value);

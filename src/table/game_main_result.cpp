@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "flow/modules.h"
 #include "table/game_main.h"
+#include "table/side_colours.h"
 #include "table/seed_deal.h"
 #include "table/seed_faces.h"
 #include "table/table_texts.h"
@@ -27,10 +28,10 @@ namespace tv {
 
 namespace {
 // Result colours: a bright green for ODD, a warm gold for EVEN, each with a dark outline.
-const Color kOddText{0, 1, 0.17254902f, 1};
-const Color kOddOutline{0, 0.21176471f, 0.0627451f, 1};
-const Color kEvenText{1, 0.8627451f, 0.41960785f, 1};
-const Color kEvenOutline{0.5137255f, 0.18039216f, 0, 1};
+const Color kOddText = side_colour::kOdd;
+const Color kOddOutline = side_colour::kOddOutline;
+const Color kEvenText = side_colour::kEven;
+const Color kEvenOutline = side_colour::kEvenOutline;
 }  // namespace
 
 void GameMain::CheckSeed() {
@@ -45,12 +46,14 @@ void GameMain::ShowResult() {
   LastResultShownAt() = engine().time().time;
   const bool odd = turn._countSeed % 2 == 1;
   const long long stakeEven = static_cast<long long>(_setLeft), stakeOdd = static_cast<long long>(_setRight);
+  const long long sideNet = side_bets::Net(SideStakes(), turn._countSeed);
   // Against the computer the turn is settled now: the winning stake is paid and stays on the
   // mat, the losing side's notes are swept into the centre.
   if (isPlayWithCom) {
     ChangeValue();
     CleanBet(odd ? table::kCleanLeft : table::kCleanRight);
-    PlayResultSound(odd ? _setRight : _setLeft);
+    SweepLosingSpots();
+    PlayResultSound((odd ? _setRight : _setLeft) + WinningSideStakes());
   }
   textResuilt->text = odd ? txtODDVNI : txtEVENVNI;
   textResuilt->color = odd ? kOddText : kEvenText;
@@ -58,7 +61,7 @@ void GameMain::ShowResult() {
     outline->effectColor = odd ? kOddOutline : kEvenOutline;
   effectMesText = odd ? effectMesOdd : effectMesEven;
   shownResult = odd ? "ODD" : "EVEN";
-  ShowResultDetail(odd ? stakeOdd - stakeEven : stakeEven - stakeOdd);
+  ShowResultDetail((odd ? stakeOdd - stakeEven : stakeEven - stakeOdd) + sideNet);
   if (!isPlayWithCom) {
     RecordTurn(0, 0);
     SaveAnswered(services.prefs->Transaction([&] {
@@ -90,6 +93,10 @@ void GameMain::ShowResultDetail(long long net) {
     text += " \u00b7 " + (net > 0 ? "+" + amount : net < 0 ? "\u2212" + amount : amount);
   }
   textResultDetail->text = text;
+  // What the turn won is said in green, what it lost in red; with friends, or with nothing
+  // won or lost, in the line's own colour.
+  if (detailColour_.a == 0) detailColour_ = textResultDetail->color;
+  textResultDetail->color = !isPlayWithCom || net == 0 ? detailColour_ : net > 0 ? side_colour::kWon : side_colour::kLost;
   Transform* panel = textResultDetail->gameObject()->transform().parent();
   (panel ? panel->gameObject() : textResultDetail->gameObject())->SetActive(true);
 }
@@ -134,7 +141,7 @@ void GameMain::RevealTurn() {
   Log::Trace("turn " + std::to_string(fair.nonce) + " revealed " + ToHex(fair.serverSeed));
 }
 
-void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
+void GameMain::RecordTurn(float stakeEven, float stakeOdd, const std::array<int64_t, side_bets::kSpots>& side) {
   // Queued even while the store has no history to hand (its file locked at launch): it is
   // written once the history can start. The queue keeps no more than the history would.
   if (!services.prefs) return;
@@ -148,9 +155,12 @@ void GameMain::RecordTurn(float stakeEven, float stakeOdd) {
   if (isPlayWithCom) {
     t.stakeEven = static_cast<int64_t>(stakeEven);
     t.stakeOdd = static_cast<int64_t>(stakeOdd);
-    t.net = odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd;
+    t.sideStakes = side;
+    t.net = (odd ? t.stakeOdd - t.stakeEven : t.stakeEven - t.stakeOdd) + side_bets::Net(side, t.count);
     t.wallet = static_cast<int64_t>(_moneyTotal);
     t.riding = odd ? t.stakeOdd : t.stakeEven;
+    for (int i = 0; i < side_bets::kSpots; ++i)
+      if (side_bets::Wins(i, t.count)) t.riding += side[static_cast<size_t>(i)];
     // What came into the wallet outside turns since the last turn against the computer (grants,
     // rewarded ads, a wallet started afresh): the wallet and the stake riding then, plus it, plus
     // this turn's net, are the wallet and the stake riding now.

@@ -16,7 +16,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/random.h"
 #include "flow/modules.h"
+#include "table/bowl_lift.h"
 #include "table/game_main.h"
+
 #include "table/seed_deal.h"
 #include "table/seen_turn.h"
 #include "platform/core/log.h"
@@ -127,10 +129,20 @@ void GameMain::DragBowl(Vec3 p) {
   t.SetPosition(t.position() + (target - t.position()) * kBowlFollow);
   t.SetRotation(Quat(1, 0, 0, 0));
   playEffectCloseBowl = false;
+  PoseBowlLift();
+}
+
+void GameMain::PoseBowlLift() {
+  if (!bowlLift) return;
+  const Vec3 at = bowlObject->transform().position();
+  const BowlLiftPose pose = isBowl ? BowlLiftFor(Vec2(at.x, at.z), bowlRimRadius, bowlRimHeight) : BowlLiftPose{};
+  bowlLift->transform().SetLocalPosition(pose.position);
+  bowlLift->transform().SetLocalRotation(pose.rotation);
 }
 
 void GameMain::ReleaseBowl() {
   isBowl = false;
+  PoseBowlLift();  // set down level, where it is
   if (!bowlObject->GetComponent<BoxCollider>()) {
     auto* box = bowlObject->AddComponent<BoxCollider>();
     box->SetSize(kBowlBoxSize);

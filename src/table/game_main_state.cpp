@@ -1,4 +1,6 @@
 // GameMain: the table's part of the state dump (--dump-state), from which scripts are written.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animator.h"
@@ -54,6 +56,29 @@ void GameMain::DumpState(nlohmann::json& out) const {
                                                        {"seed", ToHex(revealed.serverSeed)},
                                                        {"clientSeed", revealed.clientSeed}}
                                       : nlohmann::json(nullptr);
+  // The side-bet spots while they are on, each with its rectangle on the screen, and their stakes.
+  nlohmann::json spots = nlohmann::json::array(), sideStakes = nlohmann::json::object();
+  for (int i = 0; i < side_bets::kSpots; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    sideStakes[side_bets::kNames[k]] = _setSide[k];
+    if (!sideBets_) continue;
+    nlohmann::json spot{{"name", side_bets::kNames[k]}, {"notes", notesOnSpot(i)}, {"odds", side_bets::kOdds[k]},
+                        {"count", side_bets::kCounts[k]}};
+    if (Camera* cam = Camera::main()) {
+      const Vec3 c = sideSpots[k]->transform().position();
+      const Vec3 half(sideSpotSize.x / 2, 0, sideSpotSize.y / 2);
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (float dx : {-half.x, half.x})
+        for (float dz : {-half.z, half.z}) {
+          const Vec3 s = cam->WorldToScreenPoint(Vec3(c.x + dx, c.y, c.z + dz));
+          x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+      spot["rect"] = {x0, y0, x1 - x0, y1 - y0};
+    }
+    spots.push_back(spot);
+  }
+  out["sideBets"] = spots;
+  out["sideStakes"] = sideStakes;
   out["notSavedShown"] = textNotSaved->gameObject()->activeInHierarchy();
   out["notSavedText"] = textNotSaved->text;
   const float d2 = BowlDistanceSq(bowlObject->transform().position());

@@ -49,6 +49,8 @@ void GameMain::CheckWiring() {
                              {"RebetButton", RebetButton},
                              {"giftPanel", giftPanel},
                              {"historyViewer", historyViewer},
+                             Wire::Holds("sideSpots", allSet(sideSpots)),
+                             Wire::Holds("sideLabels", allSet(sideLabels)),
                              {"EasyPanel", EasyPanel},
                              {"BackgroundBlur", BackgroundBlur},
                              {"textResuilt", textResuilt},

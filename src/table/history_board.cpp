@@ -1,4 +1,5 @@
 #include "table/history_board.h"
+#include "table/side_colours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,8 @@
 namespace tv {
 
 namespace {
-const Color kOddBead(0.86f, 0.13f, 0.11f, 1);
-const Color kEvenBead(0.97f, 0.95f, 0.9f, 1);
+const Color kOddBead = side_colour::kOdd;
+const Color kEvenBead = side_colour::kEven;
 const Color kEmptyBead(1, 1, 1, 0.14f);
 
 std::string Percent(int part, int whole) {

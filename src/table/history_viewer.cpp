@@ -20,30 +20,53 @@ namespace tv {
 namespace {
 
 struct ViewerTexts {
-  std::string title, empty, close, back;
+  Phrase title, empty, close, back;
   std::vector<std::string> headings;
-  std::string even, odd;  ///< results as the rows write them
-  std::string evenShort, oddShort;  ///< a side in the stakes column
-  std::string turn, turnedOver, seal, seed, playerSeed, none, passes, fails, friends;
+  Phrase even, odd;            ///< results as the rows write them
+  Phrase evenShort, oddShort;  ///< a side in the stakes column
+  Phrase turn, turnedOver, seal, seed, playerSeed, none, passes, fails, friends;
 
-  static const ViewerTexts& For(int language) {
+  static const ViewerTexts& For(Language language) {
+    static const std::string turns = std::to_string(HistoryViewer::kTurns);
     static const ViewerTexts vietnamese{
-        "LỊCH SỬ · 100 ván gần nhất", "Chưa có ván nào.", "ĐÓNG", "QUAY LẠI",
-        {"Ván", "Giờ", "Kết quả", "Số úp", "Mặt", "Tiền đặt", "Lãi/lỗ", "Niêm phong"},
-        "Chẵn", "Lẻ", "C", "L",
-        "Ván", "hạt úp", "Niêm phong (SHA-256 của hạt giống, cho xem trước khi mở bát)", "Hạt giống của ván",
-        "Hạt giống của người chơi", "không có",
-        "Đã kiểm tra: hạt giống khớp niêm phong và chia đúng kết quả này.", "Kiểm tra không đạt: ",
-        "Chơi với bạn: lắc thật, không có gì để kiểm tra."};
+        .title = "LỊCH SỬ · " + turns + " ván gần nhất",
+        .empty = "Chưa có ván nào.",
+        .close = "ĐÓNG",
+        .back = "QUAY LẠI",
+        .headings = {"Ván", "Giờ", "Kết quả", "Số úp", "Mặt", "Tiền đặt", "Lãi/lỗ", "Niêm phong"},
+        .even = "Chẵn",
+        .odd = "Lẻ",
+        .evenShort = "C",
+        .oddShort = "L",
+        .turn = "Ván",
+        .turnedOver = "hạt úp",
+        .seal = "Niêm phong (SHA-256 của hạt giống, cho xem trước khi mở bát)",
+        .seed = "Hạt giống của ván",
+        .playerSeed = "Hạt giống của người chơi",
+        .none = "không có",
+        .passes = "Đã kiểm tra: hạt giống khớp niêm phong và chia đúng kết quả này.",
+        .fails = "Kiểm tra không đạt: ",
+        .friends = "Chơi với bạn: lắc thật, không có gì để kiểm tra."};
     static const ViewerTexts english{
-        "HISTORY · the last 100 turns", "No turns yet.", "CLOSE", "BACK",
-        {"Turn", "Time", "Result", "Count", "Faces", "Stakes", "Net", "Seal"},
-        "EVEN", "ODD", "E", "O",
-        "Turn", "turned over", "Seal (SHA-256 of the seed, shown before the lift)", "The turn's seed",
-        "The player's seed", "none",
-        "Checked: the seed matches its seal and deals this result.", "The check fails: ",
-        "Played with friends: a real shake, nothing to check."};
-    return language == 1 ? vietnamese : english;
+        .title = "HISTORY · the last " + turns + " turns",
+        .empty = "No turns yet.",
+        .close = "CLOSE",
+        .back = "BACK",
+        .headings = {"Turn", "Time", "Result", "Count", "Faces", "Stakes", "Net", "Seal"},
+        .even = "EVEN",
+        .odd = "ODD",
+        .evenShort = "E",
+        .oddShort = "O",
+        .turn = "Turn",
+        .turnedOver = "turned over",
+        .seal = "Seal (SHA-256 of the seed, shown before the lift)",
+        .seed = "The turn's seed",
+        .playerSeed = "The player's seed",
+        .none = "none",
+        .passes = "Checked: the seed matches its seal and deals this result.",
+        .fails = "The check fails: ",
+        .friends = "Played with friends: a real shake, nothing to check."};
+    return InLanguage(language, english, vietnamese);
   }
 };
 
@@ -102,7 +125,7 @@ void HistoryViewer::Open() {
     for (auto t = all.rbegin(); t != all.rend() && static_cast<int>(turns_.size()) < kTurns; ++t)
       if (t->mode == mode) turns_.push_back(*t);
   }
-  const ViewerTexts& x = ViewerTexts::For(Modules::GetLanguage());
+  const ViewerTexts& x = ViewerTexts::For(Modules::language());
   if (title) title->text = x.title;
   for (size_t i = 0; i < headings.size() && i < x.headings.size(); ++i)
     if (headings[i]) headings[i]->text = x.headings[i];
@@ -114,7 +137,7 @@ void HistoryViewer::Open() {
 void HistoryViewer::ShowPage(int page) {
   page_ = std::clamp(page, 0, pages() - 1);
   shown_ = -1;
-  const ViewerTexts& x = ViewerTexts::For(Modules::GetLanguage());
+  const ViewerTexts& x = ViewerTexts::For(Modules::language());
   list->SetActive(true);
   detail->SetActive(false);
   pager->SetActive(true);
@@ -145,7 +168,7 @@ void HistoryViewer::ShowPage(int page) {
 }
 
 void HistoryViewer::ShowTurn(const TurnRecord& t) {
-  const ViewerTexts& x = ViewerTexts::For(Modules::GetLanguage());
+  const ViewerTexts& x = ViewerTexts::For(Modules::language());
   shown_ = t.id;
   list->SetActive(false);
   detail->SetActive(true);

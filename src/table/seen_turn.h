@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "storage/stored_keys.h"
+
 namespace tv {
 
 class PrefStore;
@@ -16,7 +18,7 @@ struct FairTurn;
 class SeenTurn {
  public:
   SeenTurn() = delete;
-  static constexpr const char* kKey = "turnSeen";
+  static constexpr const char* kKey = stored::kTurnSeen.name;
 
   /// Writes the seen turn and its stakes (one lone write).
   static void Save(PrefStore& store, const FairTurn& turn, int64_t stakeEven, int64_t stakeOdd);

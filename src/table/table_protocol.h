@@ -12,6 +12,8 @@ inline constexpr char kTagHand[] = "HandBet";
 inline constexpr char kTagMat[] = "VNMat";
 inline constexpr char kTagBowl[] = "Bowl";
 inline constexpr char kTagPlate[] = "Plate";
+/// A side-bet spot (the object's name is the spot's: FourWhite, FourRed, ThreeWhite, ThreeRed).
+inline constexpr char kTagSideSpot[] = "SideSpot";
 inline constexpr const char* kTagSeeds[4] = {"Melon1", "Melon2", "Melon3", "Melon4"};
 
 // The plate-and-bowl shake: trigger, and the state that runs while it plays.

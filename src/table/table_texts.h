@@ -21,6 +21,8 @@ struct TableTexts {
   Phrase saveRecovered, saveUnreadable;
   Phrase betsClosed;  ///< a stake refused between a peek under the bowl and the result
   Phrase noVideo;     ///< the "+$100" button when no rewarded video can be shown
+  /// The side-bet spots: all four seeds turned over (white up), none, three, one.
+  Phrase sideFourWhite, sideFourRed, sideThreeWhite, sideThreeRed;
 
   static const TableTexts& For(Language language) {
     static const std::string grant = std::to_string(kOutOfMoneyGrant);
@@ -45,7 +47,11 @@ struct TableTexts {
                                        .saveRecovered = "Bản lưu bị hỏng; đã được khôi phục",
                                        .saveUnreadable = "Không đọc được bản lưu; đã giữ lại một bản sao",
                                        .betsClosed = "Đã khoá cược cho đến khi nhấc bát",
-                                       .noVideo = "Hiện chưa có video — hãy thử lại sau"};
+                                       .noVideo = "Hiện chưa có video — hãy thử lại sau",
+                                       .sideFourWhite = "4 TRẮNG",
+                                       .sideFourRed = "4 ĐỎ",
+                                       .sideThreeWhite = "3 TRẮNG",
+                                       .sideThreeRed = "3 ĐỎ"};
     static const TableTexts english{
         .odd = "Odd",
         .even = "Even",
@@ -67,7 +73,11 @@ struct TableTexts {
         .saveRecovered = "Your save was damaged; it was recovered",
         .saveUnreadable = "Your save could not be read; a copy is kept",
         .betsClosed = "Bets are closed until the bowl is lifted",
-        .noVideo = "No video right now — try again soon"};
+        .noVideo = "No video right now — try again soon",
+        .sideFourWhite = "FOUR WHITE",
+        .sideFourRed = "FOUR RED",
+        .sideThreeWhite = "THREE WHITE",
+        .sideThreeRed = "THREE RED"};
     return InLanguage(language, english, vietnamese);
   }
 };

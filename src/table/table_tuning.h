@@ -76,6 +76,21 @@ inline const Vec3 kTableCentre{0, 0, 0};
 inline const Vec3 kResultEffectSpot{0, 0, -5};
 /// A note lands up to this far from the finger along each table axis, drawn at random.
 inline constexpr float kNoteScatter = 1.5f;
+/// The side-bet spots along the mat's near edge (z = -10), left to right FOUR WHITE, FOUR RED,
+/// THREE WHITE, THREE RED: each this wide and deep, their middles at these x and at kSideSpotZ;
+/// the outer ones stay clear of the results board and of the buttons on the right.
+inline constexpr float kSideSpotWidth = 5.6f;
+inline constexpr float kSideSpotDepth = 2.1f;
+inline constexpr float kSideSpotZ = -8.75f;
+inline constexpr float kSideSpotX[4] = {-9.0f, -3.0f, 3.0f, 9.0f};
+/// The spots' edge towards the plate: while they are on, EVEN and ODD notes keep beyond it by
+/// half a note's depth.
+inline constexpr float kSideSpotsFarEdge = kSideSpotZ + kSideSpotDepth / 2;
+inline constexpr float kNoteHalfDepth = 0.8f;
+/// A note laid on a side-bet spot lands up to this far from the spot's middle (the spots are
+/// small: the scatter keeps a note on its spot).
+inline constexpr float kSideNoteScatterX = 0.9f;
+inline constexpr float kSideNoteScatterZ = 0.25f;
 /// A note sent away (swept or taken back) is removed this long after, seconds.
 inline constexpr float kNoteRemoveDelay = 0.5f;
 
@@ -134,6 +149,12 @@ inline constexpr float kNoteSoundVolume = 0.5f;
 
 /// The bowl follows the finger at this height while lifted.
 inline constexpr float kBowlLiftHeight = 6;
+/// Degrees the held bowl has swung up about its far rim by the time it is open (bowl_lift.h).
+inline constexpr float kBowlLiftTilt = 80;
+/// Units the held bowl's shape rises above the held height by then.
+inline constexpr float kBowlLiftRaise = 1;
+/// How much of the swing always goes away from the player, whichever way the bowl is drawn.
+inline constexpr float kBowlLiftAwayBias = 0.6f;
 /// The bowl set aside on the table: a box collider and a falling rigid body.
 inline const Vec3 kBowlBoxSize{12, 6, 12};
 inline const Vec3 kBowlBoxCenter{0, 4.5f, 0};

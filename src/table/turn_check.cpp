@@ -6,6 +6,7 @@
 #include "table/fair_turn.h"
 #include "table/player_seed.h"
 #include "table/seed_deal.h"
+#include "table/side_bets.h"
 
 namespace tv {
 
@@ -18,7 +19,7 @@ std::string FacesText(const Deal& d) {
 }
 
 void CheckFriends(const TurnRecord& t, std::vector<std::string>& out) {
-  if (t.stakeEven != 0 || t.stakeOdd != 0 || t.net != 0 || t.wallet != 0 || t.riding != 0 || t.added != 0)
+  if (t.stakeEven != 0 || t.stakeOdd != 0 || t.sideStakes != std::array<int64_t, 4>{} || t.net != 0 || t.wallet != 0 || t.riding != 0 || t.added != 0)
     out.push_back("a turn with friends moves no money, this one says stakes " + t.stakesText() + ", net " +
                   std::to_string(t.net) + ", wallet " + std::to_string(t.wallet) + ", riding " +
                   std::to_string(t.riding) + ", added " + std::to_string(t.added));
@@ -64,10 +65,19 @@ void CheckComputer(const TurnRecord& t, std::vector<std::string>& out) {
   if ((t.scheme == TurnRecord::kScheme || !t.faces.empty()) && t.faces != FacesText(d))
     out.push_back("the seed deals the faces " + FacesText(d) + ", the history says \"" + t.faces + "\"");
   const bool odd = t.result == "ODD";
-  const int64_t win = odd ? t.stakeOdd : t.stakeEven, lose = odd ? t.stakeEven : t.stakeOdd;
-  if (t.stakeEven < 0 || t.stakeOdd < 0) out.push_back("a stake below 0");
-  if (t.net != win - lose)
-    out.push_back("the stakes " + t.stakesText() + " on " + t.result + " make " + std::to_string(win - lose) +
+  // EVEN and ODD pay one to one; a side spot pays its odds on its count (side_bets.h). Winning
+  // stakes stay riding.
+  int64_t win = odd ? t.stakeOdd : t.stakeEven, net = win - (odd ? t.stakeEven : t.stakeOdd);
+  bool negative = t.stakeEven < 0 || t.stakeOdd < 0;
+  for (int i = 0; i < side_bets::kSpots; ++i) {
+    const int64_t stake = t.sideStakes[static_cast<size_t>(i)];
+    negative = negative || stake < 0;
+    net += side_bets::Net(i, stake, t.count);
+    if (side_bets::Wins(i, t.count)) win += stake;
+  }
+  if (negative) out.push_back("a stake below 0");
+  if (t.net != net)
+    out.push_back("the stakes " + t.stakesText() + " on " + t.result + " make " + std::to_string(net) +
                   ", the history says " + std::to_string(t.net));
   if (t.riding != win)
     out.push_back("the winning stake left riding is " + std::to_string(win) + ", the history says " +

@@ -94,6 +94,13 @@ TEST(FairCli, AuditOfShakesReadsEveryShake) {
   const auto parsed = nlohmann::json::parse(json.substr(0, json.rfind('}') + 1));
   EXPECT_EQ(parsed["turns"], 12);
   EXPECT_EQ(parsed["what"], "shakes");
+  // At one strength the audit says which; a strength goes with shakes only, within a swing's range.
+  Outcome s = Tarvona("audit --shakes 6 --strength 0.5 --json --seed 3");
+  ASSERT_TRUE(s.code == 0 || s.code == 1) << s.out;
+  const std::string sj = s.out.substr(s.out.find('{'));
+  EXPECT_EQ(nlohmann::json::parse(sj.substr(0, sj.rfind('}') + 1))["strength"], 0.5);
+  EXPECT_EQ(Tarvona("audit --deals 10 --strength 2").code, 2);
+  EXPECT_NE(Tarvona("audit --shakes 5 --strength 11").code, 0);
 }
 
 // A long shakes audit stopped by SIGTERM (or Ctrl-C) ends soon, says so, exits 2 and leaves no

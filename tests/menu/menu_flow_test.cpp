@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuTap,
 TEST(Menu, StartsInEnglishWithEveryLabelAndTheRecordAt25) {
   MenuRig m;
   const auto d = m.Dump();
-  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play width\ncomputer");
+  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play with the\ncomputer");
   EXPECT_EQ(d["labels"]["textBOther"], "Privacy\nPolicy");
   EXPECT_EQ(d["labels"]["textTitleMMoney"], "CURRENCY CONVERTER");
   EXPECT_EQ(d["labels"]["highMoneyEN"], "High money: 25$");
@@ -134,7 +134,7 @@ TEST(Menu, SettingsCancelStoresNothingAndTheLanguageToggleRelabelsTheBoxAtOnce) 
   EXPECT_EQ(d["labels"]["textTitleTypeDis"], "Loại bát đĩa:");
   EXPECT_EQ(d["labels"]["textASound"], "BẬT");
   EXPECT_EQ(d["settings"]["languageC"], 1);
-  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play width\ncomputer") << "the menu keeps its language";
+  EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play with the\ncomputer") << "the menu keeps its language";
   m.Click("SettingLanguage");
   EXPECT_EQ(m.Label("textLanguage"), "ENGLISH");
   m.Click("SettingLanguage");
@@ -201,6 +201,32 @@ TEST(Menu, FullScreenSwitchesOnlyOnOkAndIsStored) {
   m.Click("SettingOK");
   EXPECT_EQ(m.prefs().GetInt("fullScreen", -9), 0);
   EXPECT_FALSE(m.engine().screen().fullScreen);
+}
+
+// The side-bets switch: off until turned on, stored as 1 or 0 on OK only, captioned in the box's
+// language; the table reads it as it opens.
+TEST(Menu, SideBetsSwitchOnlyOnOkAndIsStored) {
+  MenuRig m;
+  m.Press("BtnPlaySetting");
+  EXPECT_EQ(m.Label("textTitleSideBets"), "Side bets:");
+  EXPECT_EQ(m.Label("textSideBets"), "OFF");
+  m.Click("SettingSideBets");
+  EXPECT_EQ(m.Label("textSideBets"), "ON");
+  m.Click("SettingLanguage");
+  EXPECT_EQ(m.Label("textTitleSideBets"), "Cược phụ:");
+  m.Click("SettingCancel");
+  EXPECT_FALSE(m.prefs().HasKey("sideBets"));
+  m.Seconds(2.5f);
+  m.Press("BtnPlaySetting");
+  m.Click("SettingSideBets");
+  m.Click("SettingOK");
+  EXPECT_EQ(m.prefs().GetInt("sideBets", -9), 1);
+  m.Seconds(2.5f);
+  m.Press("BtnPlaySetting");
+  EXPECT_EQ(m.Label("textSideBets"), "ON");
+  m.Click("SettingSideBets");
+  m.Click("SettingOK");
+  EXPECT_EQ(m.prefs().GetInt("sideBets", -9), 0);
 }
 
 TEST(Menu, MusicOffStillPlaysSilentlyAndSettingsShowOffInBothLanguages) {
@@ -379,7 +405,7 @@ TEST_P(MenuScreens, EveryButtonAndTheSettingsBoxStayOnTheScreenAndATapStillPress
       ++seen;
       EXPECT_TRUE(inside(b["rect"])) << b.dump();
     }
-  EXPECT_EQ(seen, 7) << ui.dump();  // five rows, OK and CANCEL
+  EXPECT_EQ(seen, 8) << ui.dump();  // six rows, OK and CANCEL
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuScreens,

@@ -66,6 +66,7 @@ TEST_P(ConsentErrors, AnErrorIsOneErrorLineEndsTheChainAndTheGameGoesOn) {
   ASSERT_EQ(errors.lines.size(), 1u);
   EXPECT_NE(errors.lines[0].find("consent error"), std::string::npos) << errors.lines[0];
   const auto steps = Steps(g);
+  ASSERT_FALSE(steps.empty()) << "the consent step traced nothing";
   EXPECT_EQ(steps.back(), GetParam().lastStep);
   EXPECT_EQ(Scripted(g).formsLoaded(), GetParam().formsLoaded);
   EXPECT_FALSE(Scripted(g).formOpen());
@@ -139,6 +140,7 @@ TEST(ConsentForm, InTheEeaTheFormAsksOnceAndTheAnswerHoldsAtTheNextLaunch) {
       EXPECT_EQ(g.scene(), "Trademark");
       ASSERT_NE(Desktop(g).openForm(), nullptr) << "the form stays over the splash";
       TrademarkPlay* splash = g.engine().FindComponent<TrademarkPlay>();
+      ASSERT_NE(splash, nullptr) << "the splash is up behind the form";
       g.Tap(ButtonCentre(g.engine(), accept ? kConsentAcceptCommand : kConsentDeclineCommand));
       EXPECT_FALSE(splash->activeClick) << "the tap on the form does not reach the splash";
       g.Frames(2);

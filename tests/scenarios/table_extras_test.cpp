@@ -1,9 +1,11 @@
 // What the table offers on top of EVEN and ODD, at the real table scene: Rebet, the gift a day and
-// the history box.
+// the history box and side bets.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/prefs/sqlite_pref_store.h"
@@ -16,6 +18,9 @@
 #include "table/gift_panel.h"
 #include "table/history_viewer.h"
 #include "table/seed_deal.h"
+#include "table/side_bets.h"
+#include "table/table_tuning.h"
+#include "table/turn_check.h"
 #include "support/process_globals_scope.h"
 #include "support/store_builder.h"
 #include "support/table_rig.h"
@@ -299,6 +304,110 @@ TEST(TableHistory, TheWholeBoxIsOnTheScreenAtEveryShape) {
     EXPECT_GE(r.y, 0);
     EXPECT_LE(r.y + r.height, h + 0.5f);
     EXPECT_GE(r.width, 0.85f * std::min<float>(w, h * 760 / 440.0f)) << "as large as the screen allows";
+  }
+}
+
+/// Turns the side bets on in the store of `dir`.
+std::string SideBetsOn(const std::string& dir) {
+  auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
+  store->SetInt("sideBets", 1);
+  return dir;
+}
+
+Vec2 SpotOnScreen(Table& t, int spot) {
+  return t.Screen(t.game()->sideSpots[static_cast<size_t>(spot)]->transform().position());
+}
+
+TEST(TableSideBets, OneNoteOnEverySpotPaysTheOddsOfEachCountAndTheHistoryAndItsCheckAgree) {
+  // $100 and four $1 notes, one a spot (FOUR WHITE, FOUR RED, THREE WHITE, THREE RED). The spot of
+  // the count is paid 15 to 1 (four of a colour) or 3 to 1 (three and one) and its note rides;
+  // the other notes are swept. A count of two pays no spot.
+  struct Case {
+    float wallet;
+    int riding;  // the spot whose note rides, -1 none
+  } cases[5] = {{111, 1}, {99, 3}, {96, -1}, {99, 2}, {111, 0}};
+  std::set<int> seen;
+  for (uint64_t seed = 1; seed < 400 && seen.size() < 5; ++seed) {
+    Table t(true, seed, SideBetsOn(StoreWith("side" + std::to_string(seed), {.wallet = 100, .noteValue = 1})));
+    GameMain* g = t.game();
+    ASSERT_TRUE(g->sideBetsOn());
+    EnableStaking(t);
+    for (int i = 0; i < side_bets::kSpots; ++i) t.Tap(SpotOnScreen(t, i));
+    ASSERT_EQ(g->moneyTotalValue(), 96);
+    for (int i = 0; i < side_bets::kSpots; ++i) ASSERT_EQ(g->sideStake(i), 1) << side_bets::kNames[i];
+    ASSERT_EQ(g->stakeEven() + g->stakeOdd(), 0);
+    t.ShakeAndSettle();
+    t.OpenBowl();
+    if (!t.WaitForResult() || !seen.insert(g->countSeed()).second) continue;
+    const int count = g->countSeed();
+    const Case& c = cases[count];
+    SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed);
+    t.Seconds(1);
+    EXPECT_EQ(g->moneyTotalValue(), c.wallet);
+    for (int i = 0; i < side_bets::kSpots; ++i) {
+      EXPECT_EQ(g->sideStake(i), i == c.riding ? 1 : 0) << side_bets::kNames[i];
+      EXPECT_EQ(g->notesOnSpot(i), i == c.riding ? 1 : 0) << side_bets::kNames[i];
+    }
+    EXPECT_EQ(MoneyRecord::LoadWallet(), static_cast<int>(c.wallet)) << "stored with the settlement";
+    EXPECT_EQ(MoneyRecord::LoadStake(), c.riding >= 0 ? 1 : 0) << "the riding note is on record";
+    const auto row = t.store().history()->Last("computer");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->sideStakes, (std::array<int64_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(row->net, static_cast<int64_t>(c.wallet) + (c.riding >= 0 ? 1 : 0) - 100);
+    EXPECT_TRUE(CheckTurn(*row).empty()) << CheckTurn(*row).front();
+    nlohmann::json d;
+    g->DumpState(d);
+    ASSERT_EQ(d["sideBets"].size(), 4u);
+    EXPECT_EQ(d["sideBets"][0]["name"], "FourWhite");
+    EXPECT_EQ(d["sideBets"][0]["rect"].size(), 4u);
+    EXPECT_EQ(d["sideStakes"]["FourRed"], c.riding == 1 ? 1 : 0);
+    if (count == 2) {
+      // Everything was lost: Rebet lays a note on every spot again.
+      t.input().Click("Rebet");
+      t.Seconds(1.5f);
+      for (int i = 0; i < side_bets::kSpots; ++i) EXPECT_EQ(g->sideStake(i), 1) << "rebet " << side_bets::kNames[i];
+      EXPECT_EQ(g->moneyTotalValue(), 92);
+    }
+  }
+  EXPECT_EQ(seen.size(), 5u) << "every count came";
+}
+
+TEST(TableSideBets, TakeBackReturnsSpotNotesWithTheRest) {
+  Table t(true, 3, SideBetsOn(StoreWith("sidetake", {.wallet = 100, .noteValue = 5})));
+  GameMain* g = t.game();
+  EnableStaking(t);
+  t.Tap(SpotOnScreen(t, 0));
+  t.Tap(SpotOnScreen(t, 0));
+  t.Tap(EvenSpot(t));
+  ASSERT_EQ(g->sideStake(0), 10);
+  ASSERT_EQ(g->stakeEven(), 5);
+  EXPECT_EQ(MoneyRecord::LoadStake(), 15) << "the spot's stake is on record with the rest";
+  t.input().Click("CleanBet");
+  t.Frames(2);
+  EXPECT_EQ(g->sideStake(0), 5) << "one note a side and a spot";
+  EXPECT_EQ(g->stakeEven(), 0);
+  EXPECT_EQ(g->moneyTotalValue(), 95);
+  t.input().Click("CleanBet");
+  t.Frames(2);
+  EXPECT_EQ(g->sideStake(0), 0);
+  EXPECT_EQ(g->moneyTotalValue(), 100);
+}
+
+TEST(TableSideBets, OffByDefaultOrWithFriendsThereAreNoSpotsAndTheirPlaceIsTheMatsHalf) {
+  for (bool withFriends : {false, true}) {
+    SCOPED_TRACE(withFriends ? "with friends" : "off");
+    std::string dir = StoreWith(withFriends ? "sidefriends" : "sideoff", {.wallet = 100, .noteValue = 1});
+    if (withFriends) SideBetsOn(dir);
+    Table u(!withFriends, 3, dir);
+    EXPECT_FALSE(u.game()->sideBetsOn());
+    for (GameObject* spot : u.game()->sideSpots) EXPECT_FALSE(spot->activeInHierarchy());
+    nlohmann::json d;
+    u.game()->DumpState(d);
+    EXPECT_TRUE(d["sideBets"].empty());
+    if (withFriends) continue;
+    EnableStaking(u);
+    u.Tap(u.Screen(Vec3(kSideSpotX[1], 0.43f, kSideSpotZ)));
+    EXPECT_EQ(u.game()->stakeEven(), 1);
   }
 }
 

@@ -502,6 +502,9 @@ TEST(TableMoney, EachResultShowsAnewWithTheCountAndTheTurnsWinOrLoss) {
     const bool won = g->result() == "EVEN";
     EXPECT_EQ(g->textResultDetail->text,
               std::to_string(g->countSeed()) + " " + turnedOver + " \u00b7 " + (won ? "+$10" : "\u2212$10"));
+    // Won in green, lost in red.
+    const Color c = g->textResultDetail->color;
+    EXPECT_TRUE(won ? c.g > c.r : c.r > c.g) << (won ? "won" : "lost") << " in " << c.r << ", " << c.g << ", " << c.b;
     EXPECT_TRUE(detail->activeInHierarchy());
     EXPECT_TRUE(g->PanelResuilt->activeSelf());
     t.CloseBowl();

@@ -171,6 +171,10 @@ std::vector<Vec3> LabelPoints(TextMesh* label) {
 /// The world point is hidden behind one of the bowl's triangles as the camera sees it.
 bool HiddenByTheBowl(GameMain* g, Vec3 point) {
   GameObject* shape = g->bowlObject->FindChild("BowlMesh");
+  if (!shape) {
+    ADD_FAILURE() << "the bowl has no BowlMesh";
+    return false;
+  }
   const Mesh& mesh = *shape->GetComponent<MeshFilter>()->mesh;
   Camera* cam = Camera::main();
   const Vec3 p = cam->WorldToScreenPoint(point);
@@ -452,6 +456,68 @@ TEST(TableResultPanel, TheResultLeavesWhenTheBowlCoversThePlateRESETLaysTheSeeds
       const nlohmann::json d = DumpState(t.engine());
       EXPECT_EQ(d["resultPanel"], "hidden");
       EXPECT_EQ(d["resultText"], "");
+    }
+}
+
+
+/// The screen point lies inside the bowl's outline as the camera draws it (in front of the seed
+/// or behind it alike).
+bool InsideTheBowlsOutline(GameMain* g, Vec3 point) {
+  GameObject* shape = g->bowlObject->FindChild("BowlMesh");
+  const Mesh& mesh = *shape->GetComponent<MeshFilter>()->mesh;
+  Camera* cam = Camera::main();
+  const Vec3 p = cam->WorldToScreenPoint(point);
+  std::vector<Vec3> screen;
+  for (const Vec3& v : mesh.vertices()) screen.push_back(cam->WorldToScreenPoint(shape->transform().TransformPoint(v)));
+  const std::vector<uint32_t> tris = mesh.triangles();
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const Vec3 &a = screen[tris[i]], &b = screen[tris[i + 1]], &c = screen[tris[i + 2]];
+    auto side = [&](const Vec3& u, const Vec3& v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+    const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+    if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+  }
+  return false;
+}
+
+TEST(TableBowlLift, AtTheFirstFrameWithAResultEverySeedLiesOutsideTheBowlsOutlineOnEveryScreen) {
+  // The bowl opens for the result 2.5 units from the centre, still over most of the plate; drawn
+  // away as a hand lifts a real bowl, up and tilted away, it has uncovered every seed by then.
+  struct Shape {
+    int w, h;
+  };
+  const Shape shapes[] = {{360, 780}, {480, 640}, {800, 480}, {1280, 800}, {1920, 1080}, {2340, 1080}};
+  const Vec3 ways[] = {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0.7f, 0, 0.7f), Vec3(-0.7f, 0, 0.7f)};
+  for (const Shape& shape : shapes)
+    for (const Vec3& way : ways) {
+      SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " drawn towards (" +
+                   std::to_string(way.x) + ", " + std::to_string(way.z) + ")");
+      Table t(true, 11);
+      t.engine().screen().width = shape.w;
+      t.engine().screen().height = shape.h;
+      t.Frames(2);
+      GameMain* g = t.game();
+      t.ShakeAndSettle();
+      // A slow drag, a little each frame, stopped at the frame the result is first shown.
+      const Vec2 from = t.BowlOnScreen();
+      const Vec3 grab = t.TablePoint(from);
+      t.input().Down(from);
+      t.Frames(1);
+      bool shown = false;
+      for (int i = 1; i <= 240 && !shown; ++i) {
+        t.input().Move(t.Screen(grab + way * (0.05f * static_cast<float>(i))));
+        t.Frames(1);
+        shown = !g->result().empty();
+      }
+      ASSERT_TRUE(shown) << "no result while the bowl was drawn away";
+      for (int s = 1; s <= 4; ++s) {
+        const Vec3 seed = (s == 1 ? g->m1Object : s == 2 ? g->m2Object : s == 3 ? g->m3Object : g->m4Object)
+                              ->transform()
+                              .position();
+        EXPECT_FALSE(InsideTheBowlsOutline(g, seed)) << "seed " << s << " at (" << seed.x << ", " << seed.z
+                                                     << ") is inside the bowl's outline";
+      }
+      t.input().Up(t.Screen(grab + way * 12.0f));
+      t.Frames(2);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <iterator>
 
 #include "platform/core/log.h"
@@ -32,7 +34,7 @@ using sqlite::Using;
 
 constexpr const char* kColumns =
     "id, time, mode, result, count, stake_even, stake_odd, net, wallet, riding, commitment, seed, faces, added, "
-    "client_seed, nonce, scheme, prev_chain, chain";
+    "client_seed, nonce, scheme, prev_chain, chain, side_stakes";
 // The columns of the first history, before faces, the player's seed and the chain.
 constexpr const char* kFirstColumns[] = {"id",        "time", "mode",   "result", "count",      "stake_even",
                                          "stake_odd", "net",  "wallet", "riding", "commitment", "seed"};
@@ -42,27 +44,55 @@ constexpr const char* kAddedColumns[] = {
     "faces TEXT NOT NULL DEFAULT ''",       "added INTEGER NOT NULL DEFAULT 0",
     "client_seed TEXT NOT NULL DEFAULT ''", "nonce INTEGER NOT NULL DEFAULT 0",
     "scheme INTEGER NOT NULL DEFAULT 1",    "prev_chain TEXT NOT NULL DEFAULT ''",
-    "chain TEXT NOT NULL DEFAULT ''"};
+    "chain TEXT NOT NULL DEFAULT ''",       "side_stakes TEXT NOT NULL DEFAULT ''"};
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS turns(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
     "mode TEXT NOT NULL, result TEXT NOT NULL, count INTEGER NOT NULL, stake_even INTEGER NOT NULL, "
     "stake_odd INTEGER NOT NULL, net INTEGER NOT NULL, wallet INTEGER NOT NULL, riding INTEGER NOT NULL, "
     "commitment TEXT NOT NULL, seed TEXT NOT NULL, faces TEXT NOT NULL DEFAULT '', added INTEGER NOT NULL DEFAULT 0, "
     "client_seed TEXT NOT NULL DEFAULT '', nonce INTEGER NOT NULL DEFAULT 0, scheme INTEGER NOT NULL DEFAULT 1, "
-    "prev_chain TEXT NOT NULL DEFAULT '', chain TEXT NOT NULL DEFAULT '')";
+    "prev_chain TEXT NOT NULL DEFAULT '', chain TEXT NOT NULL DEFAULT '', side_stakes TEXT NOT NULL DEFAULT '')";
+// The side bets' column, which a history made before them gains in place (its rows: no side stake).
+constexpr const char* kSideStakesColumn = "side_stakes";
+constexpr const char* kAddSideStakes = "ALTER TABLE turns ADD COLUMN side_stakes TEXT NOT NULL DEFAULT ''";
 // The chain of the newest row dropped from the window, so the first kept row can say where it
 // continues from even before any row is dropped by this version.
 constexpr const char* kCreateDropped =
     "CREATE TABLE IF NOT EXISTS turns_dropped(one INTEGER PRIMARY KEY CHECK (one = 1), chain TEXT NOT NULL)";
 constexpr const char* kInsert =
     "INSERT INTO turns(id, time, mode, result, count, stake_even, stake_odd, net, wallet, riding, commitment, seed, "
-    "faces, added, client_seed, nonce, scheme, prev_chain, chain) "
-    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)";
+    "faces, added, client_seed, nonce, scheme, prev_chain, chain, side_stakes) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)";
 // Keeps the newest turns only; ?1 is how many.
 constexpr const char* kPrune = "DELETE FROM turns WHERE id <= (SELECT max(id) FROM turns) - ?1";
 constexpr const char* kNextId =
     "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'turns'), 0), "
     "coalesce((SELECT max(id) FROM turns), 0)) + 1";
+
+/// The side stakes by spot as stored: "" when there are none, else four amounts with commas.
+std::string SideStakesText(const std::array<int64_t, 4>& side) {
+  if (side == std::array<int64_t, 4>{}) return "";
+  std::string s;
+  for (size_t i = 0; i < side.size(); ++i) s += (i ? "," : "") + std::to_string(side[i]);
+  return s;
+}
+
+std::array<int64_t, 4> SideStakesFrom(const std::string& text) {
+  std::array<int64_t, 4> side{};
+  size_t at = 0;
+  for (size_t i = 0; i < side.size() && at < text.size(); ++i) {
+    const size_t end = std::min(text.find(',', at), text.size());
+    int64_t v = 0;
+    bool ok = end > at;
+    for (size_t k = at; k < end && ok; ++k) {
+      ok = text[k] >= '0' && text[k] <= '9' && v < (int64_t{1} << 40);
+      v = v * 10 + (text[k] - '0');
+    }
+    side[i] = ok ? v : 0;  // a damaged amount reads as none (and the row's check then fails)
+    at = end + 1;
+  }
+  return side;
+}
 
 TurnRecord Row(sqlite3_stmt* st) {
   TurnRecord t;
@@ -85,6 +115,7 @@ TurnRecord Row(sqlite3_stmt* st) {
   t.scheme = sqlite3_column_int(st, 16);
   t.prevChain = ColumnText(st, 17);
   t.chain = ColumnText(st, 18);
+  t.sideStakes = SideStakesFrom(ColumnText(st, 19));
   return t;
 }
 
@@ -153,9 +184,14 @@ bool MigrateFirstHistory(sqlite3* db) {
 bool PrepareTable(sqlite3* db) {
   std::vector<std::string> have = ColumnsOf(db);
   if (have.empty()) return Exec(db, kCreate) && Exec(db, kCreateDropped);
+  auto sideStakesColumn = [&] {
+    const std::vector<std::string> now = ColumnsOf(db);
+    return std::find(now.begin(), now.end(), kSideStakesColumn) != now.end() || Exec(db, kAddSideStakes);
+  };
   if (have.size() == std::size(kFirstColumns) && std::equal(have.begin(), have.end(), std::begin(kFirstColumns)))
-    return MigrateFirstHistory(db) && Exec(db, kCreateDropped);
-  return Exec(db, kCreateDropped);  // the statements below find out whether its columns are ours
+    return MigrateFirstHistory(db) && sideStakesColumn() && Exec(db, kCreateDropped);
+  // The statements below find out whether its columns are ours.
+  return sideStakesColumn() && Exec(db, kCreateDropped);
 }
 
 }  // namespace
@@ -258,6 +294,7 @@ bool SqliteTurnHistory::Append(TurnRecord& turn) {
     sqlite3_bind_int(u.st, 17, turn.scheme);
     BindText(u.st, 18, turn.prevChain);
     BindText(u.st, 19, turn.chain);
+    BindText(u.st, 20, SideStakesText(turn.sideStakes));
     if (sqlite3_step(u.st) != SQLITE_DONE) return refused("a turn's history row");
   }
   // The newest row about to leave the window leaves its chain behind for the first kept row.

@@ -4,10 +4,17 @@
 #include "platform/prefs/turn_history.h"
 #include "platform/services/crypto.h"
 
+#include <array>
+
 namespace tv {
 
 std::string TurnRecord::stakesText() const {
-  return "even=" + std::to_string(stakeEven) + ",odd=" + std::to_string(stakeOdd);
+  if (sideStakes == std::array<int64_t, 4>{})
+    return "even=" + std::to_string(stakeEven) + ",odd=" + std::to_string(stakeOdd);
+  // sideStakes holds four white, four red, three white, three red; the text lists spots by name.
+  return "even=" + std::to_string(stakeEven) + ",fourRed=" + std::to_string(sideStakes[1]) +
+         ",fourWhite=" + std::to_string(sideStakes[0]) + ",odd=" + std::to_string(stakeOdd) +
+         ",threeRed=" + std::to_string(sideStakes[3]) + ",threeWhite=" + std::to_string(sideStakes[2]);
 }
 
 std::string TurnTimeText(int64_t t) {

@@ -4,6 +4,7 @@
 // revealed seed, the player's seed and the turn's number, so `tarvona verify` can deal the turn
 // again and check it. Every row also carries a chain hash over its fields and the row before's
 // chain hash (turn_chain.h): a row deleted, added, moved or changed breaks the chain there.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct TurnRecord {
   std::string faces;
   int64_t stakeEven = 0;   ///< the stakes as the result found them, whole dollars
   int64_t stakeOdd = 0;
+  /// The side bets' stakes as the result found them, by spot: four white, four red, three white,
+  /// three red (all 0 when none was laid, or the spots are off); `net` and `riding` count them in.
+  std::array<int64_t, 4> sideStakes{};
   int64_t net = 0;         ///< what the turn won (> 0) or lost (< 0); 0 with friends
   int64_t wallet = 0;      ///< the wallet once the turn was paid (0 with friends)
   int64_t riding = 0;      ///< the winning stake left riding on the mat
@@ -42,7 +46,8 @@ struct TurnRecord {
   static constexpr int kFirstScheme = 1;
   static constexpr int kScheme = 2;
 
-  /// The stakes by spot, "even=5,odd=0": spots in name order, so that other spots can join.
+  /// The stakes by spot, "even=5,odd=0": spots in name order, so that other spots can join; the
+  /// four side spots (fourRed, fourWhite, threeRed, threeWhite) are in it when one holds a stake.
   std::string stakesText() const;
 };
 

@@ -142,4 +142,19 @@ TEST(IncludeGraph, NoFolderLinksALibraryAboveItsOwn) {
   EXPECT_TRUE(upward.empty()) << "links that run upward:\n" << Lines(upward);
 }
 
+// A text is chosen by `Language` (storage/language.h); a language number compared with 1 in
+// place of it is how two texts came to be chosen two ways.
+TEST(TextChoices, NoSourceComparesALanguageNumberWithOne) {
+  static const std::regex bare(R"((\b[lL]ang\w*|GetLanguage\(\))\s*[=!]=\s*1\b)");
+  std::vector<std::string> found;
+  for (const SourceFile& f : AllSources()) {
+    if (f.path == "storage/language.h") continue;  // the one place that reads the number
+    std::istringstream in(f.text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, bare)) found.push_back(f.path + ":" + std::to_string(n) + ": " + line);
+  }
+  EXPECT_TRUE(found.empty()) << "language numbers compared in place of Language:\n" << Lines(found);
+}
+
 }  // namespace
