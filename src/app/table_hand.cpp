@@ -21,6 +21,8 @@ void PushedInput::Poll(Engine&, InputState& state) {
   pending_.clear();
   state.backReleased = back_;
   back_ = false;
+  state.confirmReleased = confirm_;
+  confirm_ = false;
   for (auto& c : clicks_) state.pendingClicks.push_back(c);
   clicks_.clear();
   state.acceleration = swing_.Next(held_);

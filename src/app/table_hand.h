@@ -24,6 +24,7 @@ class PushedInput : public InputSource {
   void Move(Vec2 p, int finger = 0) { pending_.push_back({finger, ContactAction::Move, p}); }
   void Up(Vec2 p, int finger = 0) { pending_.push_back({finger, ContactAction::Up, p}); }
   void Back() { back_ = true; }
+  void Confirm() { confirm_ = true; }
   void Click(const std::string& command) { clicks_.push_back(command); }
   /// A swing of the phone the shake detector accepts, played over the next frames.
   void Shake(float strength);
@@ -33,6 +34,7 @@ class PushedInput : public InputSource {
   std::vector<ContactEvent> pending_;
   std::vector<std::string> clicks_;
   bool back_ = false;
+  bool confirm_ = false;
   ShakeSwing swing_;
   Vec3 held_{0, 0, -1};
 };

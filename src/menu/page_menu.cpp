@@ -18,6 +18,7 @@
 #include "platform/services/url_opener.h"
 #include "platform/services/web_request.h"
 #include "platform/text/text_mesh.h"
+#include "platform/ui/ui_system.h"
 #include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "storage/money_amounts.h"
@@ -142,6 +143,21 @@ void PageMenu::Update() {
   if (in->pointerDown) mouseDown = in->pointerPosition;
   if (in->pointerUp) bClick = glm::length(in->pointerPosition - mouseDown) <= Modules::GetRadiusClick();
   if (in->backReleased) BackKey();
+  if (in->confirmReleased) ConfirmKey();
+}
+
+void PageMenu::ConfirmKey() {
+  // Enter answers the box in front as its OK (or NEXT) button does.
+  const std::pair<GameObject*, const char*> answers[] = {{messageBox, kQuitOK},
+                                                         {settingBox, kSettingOK},
+                                                         {informationBox, kInforNext},
+                                                         {RateAPPBox, kToRateApp},
+                                                         {convertMoneyBox, kConvertMoneyOK}};
+  for (auto [box, command] : answers)
+    if (Showing(box, AnimatorOf(box)) && box::IsOpen(AnimatorOf(box)->GetCurrentStateName())) {
+      if (UISystem* ui = engine().Get<UISystem>()) ui->Click(command);
+      return;
+    }
 }
 
 void PageMenu::FixedUpdate() {

@@ -153,6 +153,8 @@ class PageMenu : public Component, public BoxHolder {
   const std::string& pendingPress() const { return inforClick; }
   int pageIndex() const { return indexPageInfor; }
   const std::vector<GameObject*>& boxes() const { return goList; }
+  /// Enter: the box in front is answered as its OK button answers it.
+  void ConfirmKey();
   /// One of the menu's boxes is open in front of the player.
   bool BoxInFront() const override;
 

@@ -1,7 +1,8 @@
 // The history board at the bottom left of the table's screen, under the mat's corner:
 //   [ bead road: 5 columns of 4 dots ] [ EVEN 52% · ODD 48% (100 turns) ]
 //                                      [ Record $480                     ]
-//                                      [ Turn 12 · sealed 3f9a1c2e       ]
+//                                      [ Turn 12 · sealed                ]
+//                                      [ 3f9a1c2e... (32 hex digits)     ]
 // The whole board is a button: a tap opens the history box (game_main_history.cpp).
 #include "assets/table_assets.h"
 #include "platform/core/engine.h"
@@ -61,10 +62,11 @@ void BuildHistoryBoard(Engine& e, GameMain& game, const TableAssets& a, GameObje
       hb->beads.push_back(Rounded(dot, a, Color(1, 1, 1, 0.14f), kBead / 2));
     }
 
-  auto line = [&](const std::string& name, int row, int fontSize, Color color) {
+  // Rows from the top: the share and the record a line each, the seal two (its turn, then 32 hex
+  // digits of its commitment, large enough to read and compare).
+  auto line = [&](const std::string& name, float top, float h, int fontSize, Color color) {
     GameObject* o = e.CreateObject(name, &board->transform());
-    const float h = roadH / 3;
-    const Vec2 at(-size.x / 2 + kPad * 2 + roadW + textW / 2, size.y / 2 - kPad - h * (row + 0.5f));
+    const Vec2 at(-size.x / 2 + kPad * 2 + roadW + textW / 2, size.y / 2 - kPad - top - h / 2);
     UIRect::Place(*o->AddComponent<UIRect>(), Vec2(0.5f), at, Vec2(textW, h));
     auto* t = o->AddComponent<Text>();
     t->fontSize = fontSize;
@@ -79,9 +81,15 @@ void BuildHistoryBoard(Engine& e, GameMain& game, const TableAssets& a, GameObje
     t->resizeTextMinSize = 8;
     return t;
   };
-  hb->shareText = line("textShare", 0, 15, kLine);
-  hb->recordText = line("textRecord", 1, 15, kSeal);
-  hb->sealText = line("textSeal", 2, 13, kLine);
+  const float row = roadH * 0.27f;
+  hb->shareText = line("textShare", 0, row, 14, kLine);
+  hb->recordText = line("textRecord", row, row, 14, kSeal);
+  hb->sealText = line("textSeal", 2 * row, roadH - 2 * row, 14, kLine);
+  // The seal line is a button of its own (above the board's): a tap opens the seal box.
+  hb->sealText->raycastTarget = true;
+  auto* seal = hb->sealText->gameObject()->AddComponent<Button>();
+  seal->command = table::kCmdSeal;
+  seal->onClick = [&game](const std::string& c) { game.OnButtonClick(c); };
 }
 
 }  // namespace tv

@@ -16,6 +16,7 @@
 #include "scenes/game_main_parts_internal.h"
 #include "table/game_main.h"
 #include "table/history_viewer.h"
+#include "table/seal_box.h"
 #include "table/table_protocol.h"
 
 namespace tv {
@@ -124,6 +125,46 @@ GameObject* BuildHistoryViewer(Engine& e, GameMain& game, const TableAssets& a, 
 
   box->SetActive(false);
   game.historyViewer = viewer;
+  return box;
+}
+
+GameObject* BuildSealBox(Engine& e, GameMain& game, const TableAssets& a, GameObject* canvas) {
+  // 680 x 300 in the middle of the screen: the whole commitment, the player's seed, the turn.
+  constexpr float w = 680, h = 300;
+  GameObject* box = scene::UiNode(e, "SealBox", canvas, Vec2(0.5f), Vec2(0, 0), Vec2(w, h));
+  auto* seal = box->AddComponent<SealBox>();
+  seal->game = &game;
+  box->AddComponent<Animator>(MakeMessageBoxController());
+  GameObject* root = scene::UiNode(e, "Card", box, Vec2(0.5f), Vec2(0, 0), Vec2(w, h));
+  scene::RoundedPanel(root, a.panel, kCard, 22, true);
+  GameObject* titleRect = scene::UiNode(e, "Title", root, Vec2(0.5f, 1), Vec2(0, -26), Vec2(w - 40, 34));
+  seal->title = scene::UiLabel(e, titleRect, "textTitle", "", 22, kGold, TextAnchor::MiddleCenter, true, 2);
+  GameObject* bodyRect = scene::UiNode(e, "Body", root, Vec2(0.5f), Vec2(0, 10), Vec2(w - 40, h - 130));
+  Text* body = scene::UiLabel(e, bodyRect, "textBody", "", 17, kCream, TextAnchor::UpperLeft, false, 2);
+  body->resizeTextForBestFit = true;
+  body->resizeTextMaxSize = 17;
+  body->resizeTextMinSize = 9;
+  seal->body = body;
+  auto button = [&](const std::string& name, const std::string& command, Vec2 pos, Color color,
+                    const std::function<void(const std::string&)>& onClick) {
+    GameObject* o = scene::UiNode(e, name, root, Vec2(0.5f, 0), pos, Vec2(200, 44));
+    scene::RoundedPanel(o, a.panel, color, 12, true);
+    auto* b = o->AddComponent<Button>();
+    b->command = command;
+    b->onClick = onClick;
+    Text* t = scene::UiLabel(e, o, "Label", "", 19, kCream, TextAnchor::MiddleCenter, true, 2);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = 19;
+    t->resizeTextMinSize = 9;
+    return t;
+  };
+  const Color wood(0.46f, 0.24f, 0.1f, 0.95f), teal(0.06f, 0.36f, 0.4f, 0.95f);
+  seal->newSeedLabel = button("SealNewSeed", SealBox::kCmdNewSeed, Vec2(-170, 32), wood,
+                              [seal](const std::string& c) { seal->OnCommand(c); });
+  seal->closeLabel = button("SealClose", table::kCmdSealClose, Vec2(200, 32), teal,
+                            [&game](const std::string& c) { game.OnButtonClick(c); });
+  box->SetActive(false);
+  game.sealBox = seal;
   return box;
 }
 

@@ -22,4 +22,8 @@ void BuildHistoryBoard(Engine& engine, GameMain& game, const TableAssets& assets
 /// answers the box, for the table's list of boxes.
 GameObject* BuildHistoryViewer(Engine& engine, GameMain& game, const TableAssets& assets, GameObject* canvas);
 
+/// The seal box (game_main_history.cpp) over `canvas`, closed; sets game.sealBox and answers the
+/// box, for the table's list of boxes.
+GameObject* BuildSealBox(Engine& engine, GameMain& game, const TableAssets& assets, GameObject* canvas);
+
 }  // namespace tv

@@ -250,7 +250,8 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   limit.root->SetActive(false);
   // The history, opened from the history board.
   GameObject* history = BuildHistoryViewer(e, game, a, canvas);
-  game.listBox = {money.root, limit.root, history};
+  GameObject* seal = BuildSealBox(e, game, a, canvas);
+  game.listBox = {money.root, limit.root, history, seal};
 
   game._effectPage = scene::BuildPageOverlay(e);
 }

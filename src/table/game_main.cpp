@@ -168,6 +168,13 @@ void GameMain::Update() {
   RebetStep(dt);
 
   // 8. Back key; ignored (with the rest of the frame) while a page transition runs.
+  // Enter answers the box in front as its OK button does.
+  if (in->confirmReleased) {
+    if (Showing(_messageBoxAni->gameObject(), _messageBoxAni))
+      OnButtonClick(table::kCmdShowADS);
+    else if (Showing(_messageboxMoneyAni->gameObject(), _messageboxMoneyAni))
+      OnButtonClick(table::kCmdOK);
+  }
   if (in->backReleased) {
     if (!_effectPage->IsDone()) return;
     BackKey();

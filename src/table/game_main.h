@@ -68,6 +68,7 @@ class TextMesh;
 class Outline;
 class GiftPanel;
 class HistoryViewer;
+class SealBox;
 
 class GameMain : public Component, public BoxHolder {
   TV_COMPONENT_NOCOPY(GameMain)
@@ -124,6 +125,8 @@ class GameMain : public Component, public BoxHolder {
   GiftPanel* giftPanel = nullptr;
   /// The history box (one of listBox), opened from the history board.
   HistoryViewer* historyViewer = nullptr;
+  /// The seal box (one of listBox), opened from the board's seal line.
+  SealBox* sealBox = nullptr;
   /// The side-bet spots (side_bets::kNames order), each touchable, and the label lying on each.
   std::array<GameObject*, side_bets::kSpots> sideSpots{};
   std::array<TextMesh*, side_bets::kSpots> sideLabels{};
@@ -368,6 +371,8 @@ class GameMain : public Component, public BoxHolder {
   void CommandRebet();
   void CommandHistory();
   void CommandHistoryClose();
+  void CommandSeal();
+  void CommandSealClose();
   // Rebet helpers (game_main_rebet.cpp).
   /// Remembers the notes on the mat as the turn is settled (a turn with none keeps the last).
   void RememberStakes();

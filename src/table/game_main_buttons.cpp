@@ -13,6 +13,7 @@
 #include "flow/modules.h"
 #include "table/game_main.h"
 #include "table/history_viewer.h"
+#include "table/seal_box.h"
 #include "table/table_protocol.h"
 #include "table/table_texts.h"
 #include "table/table_tuning.h"
@@ -37,6 +38,8 @@ void GameMain::OnButtonClick(const std::string& _button) {
       {table::kCmdRebet, &GameMain::CommandRebet},
       {table::kCmdHistory, &GameMain::CommandHistory},
       {table::kCmdHistoryClose, &GameMain::CommandHistoryClose},
+      {table::kCmdSeal, &GameMain::CommandSeal},
+      {table::kCmdSealClose, &GameMain::CommandSealClose},
   };
   for (const auto& c : kCommands)
     if (_button == c.command) return (this->*c.handler)();
@@ -217,6 +220,24 @@ void GameMain::UpdateAllSoundMenu() {
     music->Play();
   }
   for (AudioSource* s : listAsound) s->volume = Modules::volumeA;
+}
+
+void GameMain::CommandSeal() {
+  // Opens as the history box does, filled from the sealed turn.
+  Animator* box = sealBox->gameObject()->GetComponent<Animator>();
+  if (sealBox->gameObject()->activeSelf() && !box::IsClosed(box->GetCurrentStateName())) return;
+  sealBox->gameObject()->SetActive(true);
+  sealBox->Open();
+  BackgroundBlur->SetActive(true);
+  _backgoundBlurAni->SetTrigger(box::kBGBlurOpen);
+  box->SetTrigger(box::kMessageOpen);
+}
+
+void GameMain::CommandSealClose() {
+  Animator* box = sealBox->gameObject()->GetComponent<Animator>();
+  if (!AtRestOpen(box)) return;
+  box->SetTrigger(box::kMessageClose);
+  CloseBackdrop();
 }
 
 }  // namespace tv

@@ -49,6 +49,7 @@ void GameMain::CheckWiring() {
                              {"RebetButton", RebetButton},
                              {"giftPanel", giftPanel},
                              {"historyViewer", historyViewer},
+                             {"sealBox", sealBox},
                              Wire::Holds("sideSpots", allSet(sideSpots)),
                              Wire::Holds("sideLabels", allSet(sideLabels)),
                              {"EasyPanel", EasyPanel},

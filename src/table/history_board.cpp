@@ -125,7 +125,7 @@ void HistoryBoard::Refresh() {
     if (!GameMain::isPlayWithCom || !f.sealed())
       sealText->text = "";
     else
-      sealText->text = number + (vi ? " · niêm phong " : " · sealed ") + ToHex(f.commitment).substr(0, FairTurn::kSealDigits);
+      sealText->text = number + (vi ? " · niêm phong\n" : " · sealed\n") + ToHex(f.commitment).substr(0, FairTurn::kSealDigits);
   }
 }
 

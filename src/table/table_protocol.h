@@ -46,6 +46,9 @@ inline constexpr char kCmdRebet[] = "Rebet";
 /// The history box: opened by a tap on the history board, closed by its CLOSE button.
 inline constexpr char kCmdHistory[] = "History";
 inline constexpr char kCmdHistoryClose[] = "HistoryClose";
+/// A tap on the board's seal line opens the seal box; its CLOSE closes it.
+inline constexpr char kCmdSeal[] = "Seal";
+inline constexpr char kCmdSealClose[] = "SealClose";
 /// The reward button's command: it calls ClickShowRewardAd, not OnButtonClick.
 inline constexpr char kCmdClickShowRewardAd[] = "ClickShowRewardAd";
 

@@ -217,6 +217,10 @@ TEST(HouseAds, TheGrantsInterstitialClosesOnlyOnceItsCloseButtonHasAppeared) {
   h.t.input().Back();
   h.t.Frames(2);
   EXPECT_TRUE(h.ads().cardUp()) << "closed before its wait";
+  EXPECT_TRUE(h.screen().showingWaiting()) << "the back key before the close button went unanswered";
+  nlohmann::json dump;
+  h.screen().DumpState(dump);
+  EXPECT_TRUE(dump["ads"]["screen"]["card"]["waitShown"].get<bool>());
   h.t.Seconds(2);
   EXPECT_TRUE(h.screen().closable());
   h.TapClose();

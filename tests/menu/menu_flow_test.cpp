@@ -364,6 +364,28 @@ TEST(Menu, OtherGamesSceneReturnsToTheMenuOnTheBackKey) {
   EXPECT_EQ(m.engine().activeScene(), "GameMenu");
 }
 
+TEST(Menu, EnterAnswersTheBoxInFrontAsItsOKButtonDoes) {
+  {
+    MenuRig m;
+    m.input().Confirm();  // no box: nothing happens
+    m.Seconds(0.5f);
+    EXPECT_FALSE(m.engine().quitRequested());
+    m.Press("BtnPlayQuit");
+    m.input().Confirm();
+    m.Seconds(0.5f);
+    EXPECT_TRUE(m.engine().quitRequested()) << "Enter did not confirm the quit box";
+  }
+  {
+    MenuRig m;
+    m.Press("BtnPlaySetting");
+    m.Click("SettingLanguage", 0.2f);
+    m.input().Confirm();
+    m.Seconds(1.5f);
+    EXPECT_EQ(m.prefs().GetInt("strLang", 0), 1) << "Enter did not take the settings as OK does";
+    EXPECT_FALSE(m.menu()->BoxInFront());
+  }
+}
+
 TEST(Menu, QuitOkEndsTheApplicationAfterTheClosingAnimation) {
   MenuRig m;
   m.Press("BtnPlayQuit");

@@ -10,6 +10,7 @@
 #include "support/table_rig.h"
 #include "table/fair_turn.h"
 #include "table/player_seed.h"
+#include "flow/modules.h"
 
 namespace tv {
 namespace {
@@ -100,6 +101,41 @@ TEST(TableFair, APlayersSeedChangedMidTurnAppliesFromTheNextSealedTurn) {
   for (const std::string& bad : {std::string(), std::string(65, 'a'), std::string("line\nbreak"), std::string("caf\xc3\xa9")})
     EXPECT_FALSE(PlayerSeed::Set(t.store(), bad)) << bad;
   EXPECT_EQ(PlayerSeed::Current(t.store()), "lucky pick");
+}
+
+// A tap on the board's seal line opens the seal box: the whole commitment, the player's seed and
+// the turn's number, in either language; NEW SEED stores a fresh player's seed, which the box says
+// deals from the next turn, while the sealed turn keeps its own.
+TEST(TableFair, TheSealBoxShowsTheWholeSealThePlayersSeedAndTheTurn) {
+  Table t(true, 33);
+  t.CloseAd();
+  for (int language : {0, 1}) {
+    Modules::SetLanguage(language);
+    t.input().Click("Seal");
+    t.Seconds(1);
+    nlohmann::json d = DumpState(t.engine());
+    ASSERT_EQ(d["openBoxes"], nlohmann::json::array({"SealBox"})) << d["openBoxes"];
+    const std::string body = d["sealBox"]["body"], title = d["sealBox"]["title"];
+    const std::string c = d["sealed"]["commitment"];
+    EXPECT_NE(body.find(c.substr(0, 32) + "\n" + c.substr(32)), std::string::npos) << body;
+    EXPECT_NE(body.find(d["sealed"]["clientSeed"].get<std::string>()), std::string::npos) << body;
+    EXPECT_NE(title.find(language == 1 ? "VÁN 1" : "TURN 1"), std::string::npos) << title;
+    t.input().Click("SealClose");
+    t.Seconds(1.5f);
+    EXPECT_EQ(DumpState(t.engine())["openBoxes"].size(), 0u);
+  }
+  Modules::SetLanguage(0);
+  const std::string before = PlayerSeed::Current(t.store());
+  t.input().Click("Seal");
+  t.Seconds(1);
+  t.input().Click("SealNewSeed");
+  t.Frames(2);
+  const std::string fresh = PlayerSeed::Current(t.store());
+  EXPECT_NE(fresh, before);
+  nlohmann::json d = DumpState(t.engine());
+  EXPECT_EQ(d["sealed"]["clientSeed"], before) << "the sealed turn keeps its seed";
+  EXPECT_NE(d["sealBox"]["body"].get<std::string>().find("From the next turn: " + fresh), std::string::npos)
+      << d["sealBox"]["body"];
 }
 
 }  // namespace

@@ -571,6 +571,19 @@ TEST(TableRefusals, StakingWithAnEmptyWalletOpensTheOutOfMoneyBoxEveryTime) {
   EXPECT_EQ(g->moneyTotalValue(), 0);
 }
 
+TEST(TableRefusals, EnterTakesTheGrantOfTheOutOfMoneyBox) {
+  Table t(true, 5, StoreWith("enter", {.wallet = 100, .noteValue = 10}));
+  GameMain* g = t.game();
+  g->AddValue(-100);
+  g->ShowMessageBox();
+  t.Seconds(1);
+  ASSERT_TRUE(g->BoxInFront());
+  t.input().Confirm();
+  t.Seconds(2.5f);
+  EXPECT_EQ(g->moneyTotalValue(), 25);
+  EXPECT_FALSE(g->BoxInFront());
+}
+
 TEST(TableRefusals, AVideoAskedForWhenNoneCanBeShownIsAnsweredOnTheScreen) {
   // Ads switched off: every load fails, so no video is ever ready.
   HouseAdSettings off;

@@ -415,7 +415,8 @@ TEST(TableScreens, AtEveryWindowShapeTheMatTheLabelsTheHandAndEveryButtonAreOnSc
       const auto r = b["rect"];
       const float x = r[0], y = r[1], w = r[2], h = r[3];
       EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= s.w && y + h <= s.h) << shape << ": the button " << b["name"];
-      if (b["name"] == "HistoryBoard") continue;  // the board itself: a tap on it opens the history
+      // The board itself (a tap on it opens the history) and its seal line (a tap opens the seal).
+      if (b["name"] == "HistoryBoard" || b["name"] == "textSeal") continue;
       EXPECT_TRUE(x >= board.x + board.width || x + w <= board.x || y >= board.y + board.height || y + h <= board.y)
           << shape << ": the board covers the button " << b["name"];
     }

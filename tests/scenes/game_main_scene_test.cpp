@@ -28,6 +28,7 @@
 #include "table/table_texts.h"
 #include "table/dolar_move.h"
 #include "table/history_viewer.h"
+#include "table/seal_box.h"
 #include "table/melon_seed.h"
 #include "platform/physics/physics_world.h"
 #include "support/expect_assert.h"
@@ -68,16 +69,18 @@ TEST_F(GameMainScene, EverySceneReferenceIsSet) {
       {"soundClick", g().soundClick.get()}, {"audioClose", g().audioClose.get()}, {"audioOpen", g().audioOpen.get()},
       {"effectClose", g().effectClose}, {"effectOpen", g().effectOpen}, {"effectMesEven", g().effectMesEven},
       {"effectMesOdd", g().effectMesOdd}, {"effectParticle", g().effectParticle},
-      {"RebetButton", g().RebetButton}, {"giftPanel", g().giftPanel}, {"historyViewer", g().historyViewer}};
+      {"RebetButton", g().RebetButton}, {"giftPanel", g().giftPanel}, {"historyViewer", g().historyViewer},
+      {"sealBox", g().sealBox}};
   for (const auto& [name, ptr] : refs) EXPECT_NE(ptr, nullptr) << name;
 
   EXPECT_FALSE(g()._winSound.empty());
   EXPECT_FALSE(g()._loseSound.empty());
   EXPECT_FALSE(g().listAsound.empty());
-  ASSERT_EQ(g().listBox.size(), 3u);
+  ASSERT_EQ(g().listBox.size(), 4u);
   EXPECT_EQ(g().listBox[0], g()._messageBoxAni->gameObject());
   EXPECT_EQ(g().listBox[1], g()._messageboxMoneyAni->gameObject());
   EXPECT_EQ(g().listBox[2], g().historyViewer->gameObject());
+  EXPECT_EQ(g().listBox[3], g().sealBox->gameObject());
   for (GameObject* box : g().listBox) EXPECT_FALSE(box->activeSelf()) << box->name();
   // Seeds: the controller's bodies are the seeds' own, and each seed clicks.
   Rigidbody* bodies[] = {g()._rigidM1, g()._rigidM2, g()._rigidM3, g()._rigidM4};

@@ -30,7 +30,7 @@ void HouseAdInputGuard::BeginFrame(Engine& engine) {
       for (Touch& t : in->touches) t.phase = TouchPhase::Ended;
       in->pointerUp = true;
       in->pointerDown = in->pointerHeld = false;
-      in->backReleased = false;
+      in->backReleased = in->confirmReleased = false;
       in->acceleration = heldAcceleration_;
       in->pendingClicks.clear();
       return;
@@ -49,6 +49,8 @@ void HouseAdInputGuard::BeginFrame(Engine& engine) {
   }
   if (under) under->SetPressedState(in->pointerHeld && pressed_ == under);
   const bool back = in->backReleased && screen.closable();
+  // The back key before the close button has come: the card shows that it is counting down.
+  if (in->backReleased && !screen.closable()) screen.ShowWaiting();
 
   // Script clicks: only the card's own.
   std::vector<std::string> keep;
@@ -65,7 +67,7 @@ void HouseAdInputGuard::BeginFrame(Engine& engine) {
   in->touches.clear();
   hidden_ = true;
   in->pointerDown = in->pointerUp = in->pointerHeld = false;
-  in->backReleased = false;
+  in->backReleased = in->confirmReleased = false;
   in->acceleration = heldAcceleration_;
 
   if (close) close->Press();

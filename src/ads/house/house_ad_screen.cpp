@@ -387,6 +387,14 @@ void HouseAdScreen::LayOutCard() {
   RefreshCard();
 }
 
+void HouseAdScreen::ShowWaiting() {
+  if (!card_ || closable()) return;
+  constexpr float kWaitingSeconds = 0.8f;
+  waitingFor_ = kWaitingSeconds;
+  Log::Trace("ad card: back key before the close button, the wait is shown");
+  RefreshCard();
+}
+
 bool HouseAdScreen::closable() const {
   if (!card_) return false;
   return rewarded_ || cardTime_ >= card_->promotion.duration;
@@ -402,6 +410,7 @@ void HouseAdScreen::Close() {
   const bool early = rewarded_ && countdown() > 0;
   Log::Trace(std::string("ad card closed: ") + AdFormatName(card_->format) + (early ? " before its reward" : ""));
   std::unique_ptr<HouseCard> card = std::move(card_);
+  waitingFor_ = 0;
   cardRoot_->SetActive(false);
   // The card's pictures go with it; the next card draws its own.
   cardFace_->sprite = nullptr;
@@ -431,6 +440,7 @@ void HouseAdScreen::Update() {
   if (laidOutFor_ != Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height))) ApplyCardLayout();
   const float before = cardTime_;
   cardTime_ += dt;
+  waitingFor_ = std::max(0.0f, waitingFor_ - dt);
   const float wait = card_->promotion.duration;
   if (rewarded_ && before < wait && cardTime_ >= wait) {
     Log::Trace("ad reward countdown finished");
@@ -456,6 +466,11 @@ void HouseAdScreen::RefreshCard() {
     actionButton_->interactable = ready;
     actionButton_->colors.disabledColor = Color(1, 1, 1, 1);
     if (!ready) timerText_->text = std::to_string(static_cast<int>(std::ceil(wait - cardTime_)));
+    // Lit and larger for a moment after a refused back key.
+    const bool lit = !ready && waitingFor_ > 0;
+    timerFace_->color = lit ? card_->promotion.accent : Color(0.05f, 0.03f, 0.06f, 0.4f);
+    timerText_->color = lit ? InkOn(card_->promotion.accent) : Color(1, 1, 1, 0.85f);
+    timerObject_->transform().SetLocalScale(lit ? Vec3(1.25f, 1.25f, 1) : Vec3(1));
   }
 }
 
@@ -485,6 +500,7 @@ void HouseAdScreen::DumpState(nlohmann::json& out) const {
                         {"closeButton", closable() ? rectOf(closeObject_) : nlohmann::json(nullptr)}};
     if (!rewarded_) c["actionButton"] = rectOf(cardAction_->gameObject());
     if (rewarded_) c["countdown"] = countdown();
+    c["waitShown"] = showingWaiting();
     s["card"] = c;
   } else {
     s["card"] = nullptr;

@@ -90,6 +90,10 @@ class HouseAdScreen : public Component {
   bool IsCloseControl(const Button* b) const { return b && (b == closeButton_ || b == actionButton_); }
   /// Seconds left on the rewarded countdown (0 once it ran out or for an interstitial).
   float countdown() const;
+  /// The back key came before the close button: the wait before it is shown larger and lit for
+  /// a moment (kWaitingSeconds), so the player sees the key was heard.
+  void ShowWaiting();
+  bool showingWaiting() const { return waitingFor_ > 0; }
   /// Starts painting a card of `promotion` for the screen as it is now (PaintCardPictures).
   std::shared_future<HouseCardPictures> PaintCardPicturesNow(const HousePromotion& promotion) const;
 
@@ -132,6 +136,8 @@ class HouseAdScreen : public Component {
   UIRect* shadowRect_ = nullptr;
   Image* closeFace_ = nullptr;
   Image* timerFace_ = nullptr;
+  /// Seconds the wait stays lit after a refused back key.
+  float waitingFor_ = 0;
   /// The screen size the card was last laid out for.
   Vec2 laidOutFor_{0, 0};
   Image* cardFace_ = nullptr;

@@ -31,6 +31,8 @@ struct InputState {
 
   /// The back key (Escape, the phone's back button) was released this frame.
   bool backReleased = false;
+  /// The confirm key (Enter) was released this frame: it answers the box in front as its OK does.
+  bool confirmReleased = false;
 
   /// Device acceleration in g along the device axes; a phone lying flat face up reads (0, 0, -1).
   Vec3 acceleration{0, 0, -1};

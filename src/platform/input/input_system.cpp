@@ -31,6 +31,7 @@ void InputSystem::BeginFrame(Engine& engine) {
   state_.pointerDown = false;
   state_.pointerUp = false;
   state_.backReleased = false;
+  state_.confirmReleased = false;
   state_.pendingClicks.clear();
 
   if (!source_) return;
@@ -79,7 +80,7 @@ void InputSystem::BeginFrame(Engine& engine) {
   constexpr float kMoved = 0.05f;
   const bool moved = glm::length(state_.acceleration - lastAcceleration_) > kMoved;
   lastAcceleration_ = state_.acceleration;
-  if (!state_.touches.empty() || !state_.pendingClicks.empty() || state_.backReleased || moved) engine.NoteInput();
+  if (!state_.touches.empty() || !state_.pendingClicks.empty() || state_.backReleased || state_.confirmReleased || moved) engine.NoteInput();
 }
 
 void InputSystem::ReleaseAll() {

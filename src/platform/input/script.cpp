@@ -140,6 +140,8 @@ bool ParseEvent(LineReader& r, ScriptEvent& e) {
     }
   } else if (kind == "back") {
     e.kind = ScriptEventKind::Back;
+  } else if (kind == "confirm") {
+    e.kind = ScriptEventKind::Confirm;
   } else if (kind == "click") {
     e.kind = ScriptEventKind::Click;
     std::string_view command;

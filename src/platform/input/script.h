@@ -23,7 +23,7 @@
 
 namespace tv {
 
-enum class ScriptEventKind { Touch, Pointer, Accel, Shake, Back, Click, Pause, Resume, Screen };
+enum class ScriptEventKind { Touch, Pointer, Accel, Shake, Back, Confirm, Click, Pause, Resume, Screen };
 
 struct ScriptEvent {
   double time = 0;  ///< game seconds from the start

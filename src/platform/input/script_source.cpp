@@ -43,6 +43,9 @@ void ScriptSource::Apply(const ScriptEvent& e, Engine& engine, InputState& state
     case ScriptEventKind::Back:
       state.backReleased = true;
       break;
+    case ScriptEventKind::Confirm:
+      state.confirmReleased = true;
+      break;
     case ScriptEventKind::Click:
       state.pendingClicks.push_back(e.command);
       break;

@@ -163,6 +163,8 @@ struct SdlInputSource::Impl {
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
             e.key.keysym.sym == SDLK_AC_BACK)
           state.backReleased = true;
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+          state.confirmReleased = true;
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_SPACE) {
