@@ -182,10 +182,10 @@ long long TotalOf(const std::string& line, size_t from) {
 }
 
 /// The stake of the last "money saved W S" line of `log` (0 when none).
-long long StakeRiding(const std::string& log) {
-  const size_t at = log.rfind("money saved ");
+long long StakeRiding(const std::string& log, const std::string& line = "money saved ") {
+  const size_t at = log.rfind(line);
   if (at == std::string::npos) return 0;
-  const size_t space = log.find(' ', at + 12);
+  const size_t space = log.find(' ', at + line.size());
   const size_t end = log.find('\n', at);
   if (space == std::string::npos || end == std::string::npos || space > end) return 0;
   return std::stoll(log.substr(space + 1, end - space - 1));
@@ -263,7 +263,10 @@ void KillRounds(int kills, bool faults) {
     std::string reported;
     char buf[4096];
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reported.find("money saved ") == std::string::npos || StakeRiding(reported) == 0) {
+    // With faults on, the session may be unable to store anything: then its first try to store a
+    // stake is the moment to wait for.
+    const std::string waitFor = faults ? "money saving " : "money saved ";
+    while (reported.find(waitFor) == std::string::npos || StakeRiding(reported, waitFor) == 0) {
       pollfd p{fds[0], POLLIN, 0};
       if (std::chrono::steady_clock::now() > giveUp || poll(&p, 1, 100) < 0) break;
       if (!(p.revents & (POLLIN | POLLHUP))) continue;
