@@ -53,6 +53,7 @@
 #include "storage/money_record.h"
 #include "table/seen_turn.h"
 #include "storage/save_load_data.h"
+#include "storage/stored_keys.h"
 #include "flow/process_globals.h"
 #include "table/game_main.h"
 
@@ -236,7 +237,7 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
     ro.height = o.windowHeight;
   }
   // Full screen when asked for on the command line, else as the player last set it in Settings.
-  ro.fullScreen = o.fullScreen || rt->store->GetInt(menu_protocol::kKeyFullScreen, 0) == 1;
+  ro.fullScreen = o.fullScreen || rt->store->GetInt(stored::kFullScreen, 0) == 1;
   rt->renderer = InstallRuntime(engine, *rt->store, std::move(input), ro, rt->ads);
   // A turn seen last time but never settled is settled by its deal; then a stake left on the mat
   // last time is the player's again.

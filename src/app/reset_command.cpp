@@ -1,5 +1,6 @@
 #include "app/reset_command_internal.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStoreFile = "prefs.sqlite3";
-constexpr const char* kHighMoneyKey = stored::kHighMoney.name;
 // SQLite's companions of a store file, which travel with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -85,8 +85,9 @@ bool Confirmed(std::istream& in) {
 
 bool IsProgressKey(const std::string& key) {
   const std::string check = SaveLoadData::kCheckSuffix;
-  for (const std::string money : {MoneyRecord::kWalletKey, MoneyRecord::kStakeKey, kHighMoneyKey})
-    if (key == money || key == money + check) return true;
+  // The money and its record; the daily gift's day stays, so a reset gives no second gift a day.
+  for (const stored::Key& money : {stored::kMoneyTotal, stored::kMoneyStake, stored::kHighMoney})
+    if (key == money.name || key == money.name + check) return true;
   return false;
 }
 

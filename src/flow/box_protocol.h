@@ -20,9 +20,13 @@ inline constexpr char kMessageBoxShow[] = "MessageBoxShow";
 inline constexpr char kTopUserShowIdle[] = "TopUserShowIdle";
 inline constexpr char kMessageBoxWait[] = "MessageBoxWait";
 inline constexpr char kTopUserHideIdle[] = "TopUserHideIdle";
+// On the way closed.
+inline constexpr char kMessageBoxClose[] = "MessageBoxClose";
+inline constexpr char kTopUserHiding[] = "TopUserHiding";
 
 /// A box resting open, or resting closed (a box between the two is neither).
 inline bool IsOpen(std::string_view state) { return state == kMessageBoxShow || state == kTopUserShowIdle; }
 inline bool IsClosed(std::string_view state) { return state == kMessageBoxWait || state == kTopUserHideIdle; }
+inline bool IsClosing(std::string_view state) { return state == kMessageBoxClose || state == kTopUserHiding; }
 
 }  // namespace tv::box

@@ -22,7 +22,8 @@ class BoxHolder {
   /// told to close.
   static bool Showing(const GameObject* box, const Animator* a) {
     if (!box || !a || !box->activeInHierarchy()) return false;
-    return !box::IsClosed(a->GetCurrentStateName()) && !a->IsTriggerSet(box::kMessageClose) &&
+    const std::string& state = a->GetCurrentStateName();
+    return !box::IsClosed(state) && !box::IsClosing(state) && !a->IsTriggerSet(box::kMessageClose) &&
            !a->IsTriggerSet(box::kTopUserHide);
   }
 

@@ -198,11 +198,11 @@ void PageMenu::BackKey() {
     ani->SetTrigger(state == kTopUserShowIdle ? kTopUserHide : kMessageClose);
     backgroundBlur->SetActive(true);
     if (Animator* blur = AnimatorOf(backgroundBlur)) blur->SetTrigger(kBGBlurClose);
-    break;
+    return;
   }
-  // 2. A box still active (opening, open, closing or waiting to be hidden) keeps the menu.
-  for (GameObject* box : goList)
-    if (box && box->activeSelf()) return;
+  // 2. A box still opening keeps the menu; one closing (or closed and not yet hidden) does not,
+  // so the press after a box has closed is a back press again.
+  if (BoxInFront()) return;
   // 3. Otherwise the back key presses the quit button.
   if (textBQuit->transform().parent())
     CheckClickMenu(textBQuit->transform().parent()->gameObject());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/table_assets.h"
+#include "flow/box_protocol.h"
 #include "flow/change_effect.h"
 #include "menu/change_language.h"
 #include "menu/combobox.h"
@@ -97,11 +98,11 @@ std::shared_ptr<AnimatorController> MakeTopUserController() {
   c->AddState({.name = P::kTopUserHideIdle, .clip = MakeHoldScaleClip("TopUserHideIdle", Vec3(0))});
   c->AddState({.name = "TopUserShow", .clip = MakePopOpenClip("TopUserShow", 0.35f, 0.06f), .next = P::kTopUserShowIdle});
   c->AddState({.name = P::kTopUserShowIdle});
-  c->AddState({.name = "TopUserHiding", .clip = MakePopCloseClip("TopUserHiding", 0.25f), .next = P::kTopUserHideIdle});
+  c->AddState({.name = box::kTopUserHiding, .clip = MakePopCloseClip(box::kTopUserHiding, 0.25f), .next = P::kTopUserHideIdle});
   c->AddTransition(P::kTopUserHideIdle, P::kMessageOpen, "TopUserShow");
   for (const char* from : {"TopUserShow", P::kTopUserShowIdle}) {
-    c->AddTransition(from, P::kTopUserHide, "TopUserHiding");
-    c->AddTransition(from, P::kMessageClose, "TopUserHiding");
+    c->AddTransition(from, P::kTopUserHide, box::kTopUserHiding);
+    c->AddTransition(from, P::kMessageClose, box::kTopUserHiding);
   }
   c->defaultState = P::kTopUserHideIdle;
   return c;

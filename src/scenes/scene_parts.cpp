@@ -131,10 +131,10 @@ std::shared_ptr<AnimatorController> MakeMessageBoxController() {
   c->AddState({.name = box::kMessageBoxWait, .clip = MakeHoldScaleClip(box::kMessageBoxWait, Vec3(0))});
   c->AddState({.name = "MessageBoxOpen", .clip = MakePopOpenClip("MessageBoxOpen", 0.3f, 0.08f), .next = box::kMessageBoxShow});
   c->AddState({.name = box::kMessageBoxShow});
-  c->AddState({.name = "MessageBoxClose", .clip = MakePopCloseClip("MessageBoxClose", 0.25f), .next = box::kMessageBoxWait});
+  c->AddState({.name = box::kMessageBoxClose, .clip = MakePopCloseClip(box::kMessageBoxClose, 0.25f), .next = box::kMessageBoxWait});
   c->AddTransition(box::kMessageBoxWait, box::kMessageOpen, "MessageBoxOpen");
-  c->AddTransition("MessageBoxOpen", box::kMessageClose, "MessageBoxClose");
-  c->AddTransition(box::kMessageBoxShow, box::kMessageClose, "MessageBoxClose");
+  c->AddTransition("MessageBoxOpen", box::kMessageClose, box::kMessageBoxClose);
+  c->AddTransition(box::kMessageBoxShow, box::kMessageClose, box::kMessageBoxClose);
   c->defaultState = box::kMessageBoxWait;
   return c;
 }

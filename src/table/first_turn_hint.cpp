@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/drop_down.h"
+#include "flow/modules.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "flow/modules.h"
 #include "table/game_main.h"
 
 namespace tv {

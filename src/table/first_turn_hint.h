@@ -21,7 +21,7 @@ class FirstTurnHint : public Component {
   /// Stored once the first turn's result has been shown: 1 = the hint is not shown again.
   static constexpr const char* kSeenKey = stored::kHintFirstTurn.name;
 
-  /// The hint in a language (1 Vietnamese, any other value English).
+  /// The hint in a language.
   static const std::string& TextFor(Language language);
 
   // --- Scene references ---

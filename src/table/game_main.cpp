@@ -318,10 +318,11 @@ void GameMain::BackKey() {
     if (!box::IsOpen(state)) continue;
     ani->SetTrigger(state == box::kTopUserShowIdle ? box::kTopUserHide : box::kMessageClose);
     CloseBackdrop();
-    break;
+    return;
   }
-  for (GameObject* b : listBox)
-    if (b->activeSelf()) return;
+  // A box still opening keeps the table; one already closing (or closed and not yet swept
+  // away) does not: the next press after a box closes is a back press again.
+  if (BoxInFront()) return;
 
   // Leave: a seen turn settles by its deal; then the stakes on the mat go back to the wallet. A
   // turn whose seeds were never shown is not paid.

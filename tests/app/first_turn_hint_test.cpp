@@ -69,8 +69,8 @@ bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
   return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
 }
 
-// On a phone held upright, the reference screen, a laptop and a large screen, in both languages:
-// the line lies inside the screen and under no button; while the "$ +" drop-down is open (its
+// On a phone held upright, the reference screen, a laptop and a large screen: the line lies inside
+// the screen, under no button and over no other text; while the "$ +" drop-down is open (its
 // reward button unfolds into the line's row) the hint steps aside, and comes back when it closes.
 TEST(FirstTurnHint, LiesClearOfEveryButtonOnEveryScreen) {
   const fs::path data = tv::testing::FreshTempDir("hint", "layout");
@@ -87,6 +87,12 @@ TEST(FirstTurnHint, LiesClearOfEveryButtonOnEveryScreen) {
                 rect[1].get<double>() + rect[3].get<double>() <= h)
         << rect;
     for (const auto& b : j["buttons"]) EXPECT_FALSE(Overlap(rect, b["rect"])) << b.dump() << " under " << rect;
+    // Nor over another text (the wallet, the board, the mat labels, the not-saved line...).
+    ASSERT_TRUE(j["texts"].is_array());
+    for (const auto& t : j["texts"]) {
+      if (t["text"] == kEnglish) continue;
+      EXPECT_FALSE(Overlap(rect, t["rect"])) << t.dump() << " under " << rect;
+    }
     // The hand and its note, top left of the mat.
     const auto& hand = j["objects"]["hand"]["screen"];
     EXPECT_FALSE(hand[0] >= rect[0] && hand[0] <= rect[0].get<double>() + rect[2].get<double>() && hand[1] >= rect[1] &&

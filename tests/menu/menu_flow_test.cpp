@@ -88,17 +88,16 @@ TEST(Menu, SettingThenInformationWithinAQuarterSecondOpensOnlyInformation) {
   EXPECT_FALSE(m.BoxActive("SettingBox"));
 }
 
-TEST(Menu, BackKeyClosesThenWaitsForTheBoxToHideThenAsksToQuit) {
+TEST(Menu, BackKeyClosesTheBoxAndTheNextPressAsksToQuitWithoutWaitingForItToHide) {
+  // The back key is never ignored: once a box has closed, the next press is a back press again,
+  // even while the closed box waits for the sweep that hides it.
   MenuRig m;
   m.Press("BtnPlaySetting");
   ASSERT_EQ(m.BoxState("SettingBox"), "MessageBoxShow");
   m.Back(0.4f);
   EXPECT_EQ(m.BoxState("SettingBox"), "MessageBoxWait");
-  EXPECT_TRUE(m.BoxActive("SettingBox"));
-  m.Back(0.3f);  // still active: nothing
-  EXPECT_FALSE(m.BoxActive("MessageBoxQuit"));
-  m.Seconds(2.2f);  // the sweep hides it between 1 and 2 s after it closed
-  EXPECT_FALSE(m.BoxActive("SettingBox"));
+  EXPECT_TRUE(m.BoxActive("SettingBox")) << "closed, not yet swept away";
+  EXPECT_FALSE(m.BoxActive("MessageBoxQuit")) << "one press closed the box and did nothing more";
   m.ClearSounds();
   m.input().Back();
   m.Frames(1);

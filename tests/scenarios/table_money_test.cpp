@@ -584,6 +584,20 @@ TEST(TableRefusals, EnterTakesTheGrantOfTheOutOfMoneyBox) {
   EXPECT_FALSE(g->BoxInFront());
 }
 
+TEST(TableRefusals, TheBackKeyRightAfterABoxClosedLeavesTheTable) {
+  Table t(true, 5, StoreWith("backafter", {.wallet = 100, .noteValue = 10}));
+  GameMain* g = t.game();
+  g->ShowMessageBox();
+  t.Seconds(1);
+  t.input().Back();  // closes the box, and only that
+  t.Frames(3);
+  EXPECT_EQ(t.engine().activeScene(), "GameMain");
+  EXPECT_TRUE(g->_messageBoxAni->gameObject()->activeSelf()) << "closing, not yet swept away";
+  t.input().Back();  // not ignored while the closed box waits for the sweep
+  t.Seconds(1.5f);
+  EXPECT_EQ(t.engine().activeScene(), "GameMenu");
+}
+
 TEST(TableRefusals, AVideoAskedForWhenNoneCanBeShownIsAnsweredOnTheScreen) {
   // Ads switched off: every load fails, so no video is ever ready.
   HouseAdSettings off;
