@@ -1,4 +1,9 @@
 # Every third-party library comes from the system (Debian packages, see scripts/install-deps.sh).
+# The web build takes the same libraries built for WebAssembly instead (WebDependencies.cmake).
+if(TARVONA_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build, then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, all but the long torture and soak programs (label
-# "long"), which repeat the same code paths many times over. The benchmarks are built (not timed) in
-# the first. The sanitizer build is optimised lightly and keeps line tables only: it compiles about
+# "long"), which repeat the same code paths many times over; then the web build in a browser
+# (scripts/web-test.sh). The benchmarks are built (not timed) in the first. The sanitizer build is optimised lightly and keeps line tables only: it compiles about
 # twice as fast, and its reports still name files and lines.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,4 +30,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -LE long)
+
+# The browser build: the pure unit tests as WebAssembly, then the game in Debian's Chromium, and
+# a report of its download size and frame times beside this desktop build's.
+echo "== the web build, tested in a browser =="
+bash "$top/scripts/web-test.sh"
 echo "== all tests passed =="

@@ -17,12 +17,12 @@
 #include "ads/consent/consent.h"
 #include "ads/consent/desktop_consent_service.h"
 #include "ads/consent/scripted_consent_service.h"
-#include "app/desktop_frame_loop.h"
 #include "app/fair_commands_internal.h"
 #include "app/headless_env.h"
 #include "app/reset_command_internal.h"
 #include "table/daily_gift.h"
 #include "app/state_dump.h"
+#include "app/windowed_run.h"
 #include "assets/table_assets.h"
 #include "assets/texture_cache.h"
 #include "platform/animation/animation_system.h"
@@ -81,6 +81,14 @@ void CatchStopSignals() {
 }  // namespace
 
 bool StopSignalled() { return g_stopSignal != 0; }
+
+namespace {
+// The table's asset builder and the font's background opening, ended and waited for.
+void StopWorkers() {
+  StopTableAssetsWork();
+  Font::WaitForBackground();
+}
+}  // namespace
 
 namespace {
 
@@ -302,21 +310,15 @@ int RunApp(const AppOptions& o) {
   // GL start.
   const std::string firstScene = o.scene.empty() ? kFirstScene : o.scene;
   const bool showsPixels = !o.headless || !o.screenshot.empty();
-  // However the run ends, those workers are done before what they use is destroyed.
-  struct WorkersDone {
-    ~WorkersDone() {
-      StopTableAssetsWork();
-      Font::WaitForBackground();
-    }
-  } workersDone;
-  bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
+  const bool assetsLater = showsPixels && (firstScene == scene_name::kStart || firstScene == scene_name::kTrademark);
   if (showsPixels && !assetsLater) {
     PrepareTableAssetsInBackground();
     Font::OpenDefaultInBackground(TableLabelGlyphWarmer());  // the font and the mat labels' letters
   }
-  auto afterFrame = [&assetsLater] {
-    if (!assetsLater) return;
-    assetsLater = false;
+  // Kept by the windowed run, which outlives this function in the browser.
+  std::function<void()> afterFrame = [later = assetsLater]() mutable {
+    if (!later) return;
+    later = false;
     PrepareTableAssetsInBackground();
   };
 
@@ -324,11 +326,13 @@ int RunApp(const AppOptions& o) {
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);
   if (!input) {
     std::cerr << "tarvona: " << error << "\n";
+    StopWorkers();
     return 2;
   }
   std::unique_ptr<Runtime> rt = CreateRuntime(o, std::move(input), error);
   if (!rt) {
     std::cerr << "tarvona: " << error << "\n";
+    StopWorkers();
     return 2;
   }
   Engine& engine = *rt->engine;
@@ -336,33 +340,34 @@ int RunApp(const AppOptions& o) {
   // buttons, layout and clicks work as ever; the GUI pass still runs, as its code may act).
   if (o.headless && o.screenshot.empty()) engine.Provide<ScreenDraw>(nullptr);
 
-  if (o.headless) {
-    // A run is a pure function of its seed and script: fixed frames, no clock.
-    while (!ShouldStop(engine, o)) {
-      engine.RunFrame(kHeadlessFrame);
-      afterFrame();
-    }
-  } else {
-    RunDesktopFrames(engine, [&] { return ShouldStop(engine, o); }, afterFrame);
+  if (!o.headless) {
+    auto run = std::make_unique<WindowedRun>(std::move(rt), o, std::move(afterFrame));
+    return DriveWindowedRun(std::move(run));
   }
+  // A run is a pure function of its seed and script: fixed frames, no clock.
+  while (!ShouldStop(engine, o)) {
+    engine.RunFrame(kHeadlessFrame);
+    afterFrame();
+  }
+  return FinishRun(o, *rt);
+}
 
+int FinishRun(const AppOptions& o, Runtime& rt) {
   // Work still running on other threads (the table's pictures and sounds, the font's warm-up) is
-  // finished before anything it uses goes: the runtime now, the program's own objects at exit.
-  // Work still running on other threads (the table's pictures and sounds, the font's warm-up) is
-  // finished before anything it uses goes: the runtime now, the program's own objects at exit.
-  StopTableAssetsWork();
-  Font::WaitForBackground();
-
+  // finished before anything it uses goes: the runtime next, the program's own objects at exit.
+  StopWorkers();
   int code = 0;
-  if (!o.screenshot.empty() && !rt->renderer->screenshotWritten()) {
+  if (!o.screenshot.empty() && !rt.renderer->screenshotWritten()) {
     std::cerr << "tarvona: the screenshot " << o.screenshot << " was not written\n";
     code = 1;
   }
   if (o.dumpState) {
-    nlohmann::json state = DumpState(engine);
+    nlohmann::json state = DumpState(*rt.engine);
     std::cout << state.dump(2) << std::endl;
   }
   return code;
 }
+
+bool ShouldStopRun(const Engine& engine, const AppOptions& o) { return ShouldStop(engine, o); }
 
 }  // namespace tv

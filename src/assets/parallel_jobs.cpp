@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/waiting.h"
+
 namespace tv {
 
 void RunJobs(const std::vector<std::function<void()>>& jobs, const std::atomic<bool>* stop) {
@@ -24,7 +26,8 @@ void RunJobs(const std::vector<std::function<void()>>& jobs, const std::atomic<b
     }
   };
   const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  const size_t helpers = std::min(hardware, jobs.size()) - (jobs.empty() ? 0 : 1);
+  // A thread that may not wait for helpers (the browser's main thread) does every job itself.
+  const size_t helpers = ThisThreadMayWait() ? std::min(hardware, jobs.size()) - (jobs.empty() ? 0 : 1) : 0;
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);

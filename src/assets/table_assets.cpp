@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -146,6 +147,11 @@ void StopTableAssetsWork() {
 void PrepareTableAssetsInBackground() {
   std::future<void>& f = Preparing();
   if (!f.valid()) f = std::async(std::launch::async, [] { Built(); });
+}
+
+bool TableAssetsReady() {
+  std::future<void>& f = Preparing();
+  return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const TableAssets& GetTableAssets() {

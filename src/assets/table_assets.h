@@ -38,6 +38,9 @@ void PrepareTableAssetsInBackground();
 /// and waits for it. Called before the program ends, while everything the builder uses still
 /// stands; a later GetTableAssets() builds anew.
 void StopTableAssetsWork();
+/// The build PrepareTableAssetsInBackground() started has finished, so GetTableAssets() will not
+/// wait (never waits itself; false before the build has started).
+bool TableAssetsReady();
 /// The shared assets (built on the first call; later calls return the same ones).
 const TableAssets& GetTableAssets();
 /// Registers "Before<value>" for every note value in the resource store.

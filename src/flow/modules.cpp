@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/core/number_text.h"
 
 namespace tv {
 
@@ -87,7 +88,7 @@ bool Modules::FloatParseFast(const std::string& value, float& result) {
   const char* end = begin + value.size();
   if (begin != end && *begin == '+') ++begin;
   float v = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, v);
+  auto [ptr, ec] = NumberFromText(begin, end, v);
   if (ec != std::errc() || ptr != end || begin == end) return false;
   result = v;
   return true;

@@ -24,6 +24,7 @@ struct ViewerTexts {
   std::vector<std::string> headings;
   Phrase even, odd;            ///< results as the rows write them
   Phrase evenShort, oddShort;  ///< a side in the stakes column
+  Phrase fourWhiteShort, fourRedShort, threeWhiteShort, threeRedShort;  ///< a side-bet spot there
   Phrase turn, turnedOver, seal, seed, playerSeed, none, passes, fails, friends;
 
   static const ViewerTexts& For(Language language) {
@@ -38,6 +39,10 @@ struct ViewerTexts {
         .odd = "Lẻ",
         .evenShort = "C",
         .oddShort = "L",
+        .fourWhiteShort = "4T",
+        .fourRedShort = "4Đ",
+        .threeWhiteShort = "3T",
+        .threeRedShort = "3Đ",
         .turn = "Ván",
         .turnedOver = "hạt úp",
         .seal = "Niêm phong (cho xem trước ván, trước mọi lần đặt cược)",
@@ -57,6 +62,10 @@ struct ViewerTexts {
         .odd = "ODD",
         .evenShort = "E",
         .oddShort = "O",
+        .fourWhiteShort = "4W",
+        .fourRedShort = "4R",
+        .threeWhiteShort = "3W",
+        .threeRedShort = "3R",
         .turn = "Turn",
         .turnedOver = "turned over",
         .seal = "Seal (shown before the turn, before any stake)",
@@ -104,6 +113,9 @@ std::string Stakes(const TurnRecord& t, const ViewerTexts& x) {
   };
   add(x.evenShort, t.stakeEven);
   add(x.oddShort, t.stakeOdd);
+  // The side-bet spots: four white, four red, three white, three red.
+  const std::string* spots[] = {&x.fourWhiteShort, &x.fourRedShort, &x.threeWhiteShort, &x.threeRedShort};
+  for (size_t i = 0; i < t.sideStakes.size(); ++i) add(*spots[i], t.sideStakes[i]);
   return s.empty() ? "\u2013" : s;
 }
 

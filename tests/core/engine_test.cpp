@@ -318,6 +318,31 @@ TEST(Scenes, LoadReplacesEverythingButSurvivors) {
   EXPECT_EQ(built, 1);
 }
 
+TEST(Scenes, AGateHoldsALoadWhileTheSceneInPlaceRunsOn) {
+  Engine e;
+  e.RegisterScene("A", [](Engine& en) { en.CreateObject("a1"); });
+  e.RegisterScene("B", [](Engine& en) { en.CreateObject("b1"); });
+  ASSERT_TRUE(e.LoadSceneNow("A"));
+  bool ready = false;
+  std::vector<std::string> asked;
+  e.SetSceneLoadGate([&](const std::string& name) {
+    asked.push_back(name);
+    return ready;
+  });
+  e.LoadScene("B");
+  for (int i = 0; i < 3; ++i) e.RunFrame(kFrame);
+  EXPECT_EQ(e.activeScene(), "A");
+  EXPECT_NE(e.Find("a1"), nullptr);
+  EXPECT_EQ(e.time().frameCount, 3);
+  EXPECT_EQ(asked, std::vector<std::string>(3, "B"));  // asked again at every frame's end
+  ready = true;
+  e.RunFrame(kFrame);
+  EXPECT_EQ(e.activeScene(), "B");
+  EXPECT_NE(e.Find("b1"), nullptr);
+  e.RunFrame(kFrame);
+  EXPECT_EQ(asked.size(), 4u);  // nothing pending: not asked
+}
+
 // Programmer errors are checked loudly: a debug build stops, a release build logs the check and
 // leaves the engine as it was.
 TEST(Misuse, AFailedCheckNamesItsConditionAndPlaceAndAnswersFalse) {

@@ -127,6 +127,7 @@ TEST(ScriptSource, AccelIsHeldUntilTheNextAccelLine) {
 struct ShakeCase {
   float strength;
   float fps;
+  float within = 1.42f;  ///< the factor the strength read may be off: whole frames limit the rise times
 };
 
 // A held, tilted reading whose Y lies exactly half way between tenths, so the swing must round
@@ -134,7 +135,9 @@ struct ShakeCase {
 constexpr const char* kTilted = "at 0 accel 0.1 0.25 -0.9\n";
 
 TEST(ScriptSource, ShakeIsOneSwingTheDetectorTakesAtAboutTheAskedStrength) {
-  const ShakeCase cases[] = {{0.5f, 60}, {1, 60}, {2, 60}, {5, 60}, {1, 30}, {2, 144}};
+  // Slow frames (a software renderer, a phone's browser) leave a swing one or two frames of rise:
+  // it must still be taken, at the strength those frames allow.
+  const ShakeCase cases[] = {{0.5f, 60}, {1, 60}, {2, 60}, {5, 60}, {1, 30}, {2, 144}, {2, 8, 2.01f}, {1, 6, 1.51f}};
   for (const ShakeCase& c : cases) {
     SCOPED_TRACE("strength " + std::to_string(c.strength) + " at " + std::to_string(c.fps) + " fps");
     std::ostringstream script;
@@ -151,7 +154,7 @@ TEST(ScriptSource, ShakeIsOneSwingTheDetectorTakesAtAboutTheAskedStrength) {
     }
     ASSERT_EQ(detector.shakes.size(), 1u);
     // Whole frames limit the rise times available; at 60 fps the nearest lies within a factor 1.42.
-    EXPECT_LE(std::fabs(std::log(detector.shakes[0] / c.strength)), std::log(1.42f)) << detector.shakes[0];
+    EXPECT_LE(std::fabs(std::log(detector.shakes[0] / c.strength)), std::log(c.within)) << detector.shakes[0];
     EXPECT_EQ(last, Vec3(0.1f, 0.25f, -0.9f));  // back to the held reading
   }
 }

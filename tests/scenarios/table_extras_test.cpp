@@ -362,6 +362,12 @@ TEST(TableSideBets, OneNoteOnEverySpotPaysTheOddsOfEachCountAndTheHistoryAndItsC
     EXPECT_EQ(d["sideBets"][0]["rect"].size(), 4u);
     EXPECT_EQ(d["sideStakes"]["FourRed"], c.riding == 1 ? 1 : 0);
     if (count == 2) {
+      // The history box lists the turn's stakes by spot.
+      g->OnButtonClick("History");
+      t.Seconds(0.5f);
+      EXPECT_EQ(ViewerDump(t)["rows"][0][5], "4W$1 4R$1 3W$1 3R$1");
+      t.input().Click("HistoryClose");
+      t.Seconds(1.5f);
       // Everything was lost: Rebet lays a note on every spot again.
       t.input().Click("Rebet");
       t.Seconds(1.5f);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/audio/background_audio_open_internal.h"
 #include "platform/audio/silent_audio_backend_internal.h"
 #include "platform/core/log.h"
 
@@ -29,10 +30,7 @@ void BackgroundAudioBackend::Start() {
     return;
   }
   prepared_ = true;
-  // The worker gets its own copy of the opener and writes only its result and its error.
-  opening_ = std::async(std::launch::async, [open = how_.open, error = &openError_] {
-    return open ? open(*error) : nullptr;
-  });
+  opening_ = OpenAudioDevice(how_.open, &openError_);
 }
 
 void BackgroundAudioBackend::Adopt(std::unique_ptr<AudioBackend> device, const std::string& error) {

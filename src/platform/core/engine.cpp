@@ -325,7 +325,7 @@ void Engine::RunFrame(float realDt) {
   for (auto& s : subsystems_) s->EndFrame(*this);
 
   RemoveDestroyed();
-  if (hasPendingScene_) {
+  if (hasPendingScene_ && (!sceneLoadGate_ || sceneLoadGate_(pendingScene_))) {
     hasPendingScene_ = false;
     DoLoadScene(pendingScene_);
   }

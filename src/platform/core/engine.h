@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -112,6 +113,11 @@ class Engine {
   void Awaken() { FlushAwake(); }
   /// Loads a scene right now (before the first frame).
   bool LoadSceneNow(const std::string& name);
+  /// Holds a requested load while `ready(name)` answers false, asking again at the end of every
+  /// frame; the scene in place runs on meanwhile. Empty (the default): a load happens at the end
+  /// of the frame that asked. (The browser holds scenes whose assets are still being made, as its
+  /// main thread must never wait for them.)
+  void SetSceneLoadGate(std::function<bool(const std::string& name)> ready) { sceneLoadGate_ = std::move(ready); }
   const std::string& activeScene() const { return activeScene_; }
   /// How many scenes have been loaded since start (each load counts, the same scene again too).
   long scenesLoaded() const { return scenesLoaded_; }
@@ -184,6 +190,7 @@ class Engine {
   std::string activeScene_;
   long scenesLoaded_ = 0;
   std::string pendingScene_;
+  std::function<bool(const std::string&)> sceneLoadGate_;
   bool hasPendingScene_ = false;
   bool quitRequested_ = false;
   bool paused_ = false;

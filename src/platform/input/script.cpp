@@ -1,4 +1,5 @@
 #include "platform/input/script.h"
+#include "platform/core/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,7 +39,7 @@ bool ParseNumber(std::string_view word, double& out) {
     if (word.empty() || word.front() == '+' || word.front() == '-') return false;
   }
   double v = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  auto [end, ec] = NumberFromText(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return false;
   out = v;
   return true;

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/input/page_input.h"
 #include "platform/input/shake_swing.h"
 
 namespace tv {
@@ -255,6 +256,8 @@ SdlInputSource::SdlInputSource() : impl_(std::make_unique<Impl>()) {
         m.accelerometer = SDL_SensorOpen(i);
         if (m.accelerometer) Log::Info(std::string("input: accelerometer \"") + OrUnknown(SDL_SensorGetDeviceName(i)) + "\"");
       }
+  // In a browser the phone's motion comes from the page, where SDL finds no sensor.
+  if (!m.accelerometer && StartPageInput()) Log::Info("input: the page's device motion");
   // Gamepads already plugged in also arrive as "added" events; opening them here as well costs
   // nothing (a second open of the same pad is dropped).
   if (m.controllers)
@@ -289,6 +292,9 @@ void SdlInputSource::Poll(Engine& engine, InputState& state) {
     float v[3];
     if (SDL_SensorGetData(m.accelerometer, v, 3) == 0) m.held = Impl::FromSdl(v);
   }
+  const PageInput page = TakePageInput();
+  if (page.motion && !m.accelerometer) m.held = *page.motion;
+  if (page.back) state.backReleased = true;
   state.acceleration = m.swing.Next(m.held);
 }
 

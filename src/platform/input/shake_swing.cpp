@@ -23,6 +23,12 @@ void ShakeSwing::Queue(float strength, float frameSeconds) {
   queue_.push_back(Planned{RisingFrames(strength, frameSeconds), 0, 0});
 }
 
+float ShakeSwing::RiseStep(int risingFrames) {
+  // 0.1 g a frame, or, over fewer than three frames (slow frames), enough tenths that the rise
+  // still reaches the 0.25 g the detector asks for.
+  return risingFrames >= 3 ? 0.1f : std::ceil(3.0f / static_cast<float>(risingFrames)) / 10.0f;
+}
+
 Vec3 ShakeSwing::Next(Vec3 held) {
   if (queue_.empty()) return held;
   Planned& s = queue_.front();
@@ -33,7 +39,7 @@ Vec3 ShakeSwing::Next(Vec3 held) {
   if (f == 1)
     rise = -0.3f;
   else if (f >= 3 && f < 3 + s.risingFrames)
-    rise = 0.1f * static_cast<float>(f - 2);
+    rise = RiseStep(s.risingFrames) * static_cast<float>(f - 2);
   Vec3 out = held;
   out.y = s.baseY - rise;
   if (s.frame >= 4 + s.risingFrames) queue_.pop_front();

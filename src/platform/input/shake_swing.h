@@ -14,7 +14,9 @@
 //
 // The dip first makes the detector count exactly the m rising frames as the rise (m frame times),
 // so one frame of rise is reachable for the strongest shakes. m is chosen so that 0.125 / (m * dt)
-// is as close to the asked strength as whole frames allow; the rise never exceeds 0.48 s.
+// is as close to the asked strength as whole frames allow; the rise never exceeds 0.48 s. With
+// slow frames (one or two rising frames) each step is 0.3 or 0.2 g, so the rise still reaches the
+// 0.25 g the detector needs.
 // The device Y value is the negative of that reading; X and Z stay as held.
 #include <deque>
 
@@ -45,6 +47,8 @@ class ShakeSwing {
   static int RisingFrames(float strength, float frameSeconds);
 
  private:
+  /// The reading's rise a frame: 0.1 g, more when fewer than three frames rise.
+  static float RiseStep(int risingFrames);
   struct Planned {
     int risingFrames = 1;
     int frame = 0;       ///< frames of this swing already played

@@ -1,4 +1,5 @@
 #include "platform/prefs/pref_text_internal.h"
+#include "platform/core/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,7 +38,7 @@ std::string FormatPrefFloat(float value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  const auto r = NumberToText(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
 
@@ -54,7 +55,7 @@ std::optional<int32_t> ParsePrefInt(std::string_view text) {
 std::optional<float> ParsePrefFloat(std::string_view text) {
   if (!StripPlus(text)) return std::nullopt;
   float v = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto r = NumberFromText(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
   return v;
 }

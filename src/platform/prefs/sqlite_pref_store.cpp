@@ -15,6 +15,7 @@
 #include "platform/prefs/pref_text_internal.h"
 #include "platform/prefs/sqlite_statement_internal.h"
 #include "platform/prefs/sqlite_store_repair_internal.h"
+#include "platform/prefs/store_flush.h"
 
 namespace tv {
 
@@ -185,6 +186,13 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
     if ((rc = Pragma(h, sync, nullptr)) != SQLITE_OK) return give_up(Fail(h, rc));
     if ((rc = sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr)) != SQLITE_OK)
       return give_up(Fail(h, rc, true));
+    // Every commit on this connection, the history's included, is passed on (store_flush.h).
+    sqlite3_commit_hook(
+        h, [](void*) {
+          StoreCommitted();
+          return 0;  // never turns the commit into a rollback
+        },
+        nullptr);
   }
 
   auto s = std::make_unique<SqlitePrefStatements>();

@@ -18,18 +18,13 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer_internal.h"
+#include "platform/render/gl_target_internal.h"
 #include "platform/render/light.h"
 #include "platform/render/resources.h"
 
 namespace tv {
 
 namespace {
-
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
@@ -85,16 +80,10 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::CreateContext(const RenderOptions& options) {
-  struct Attempt {
-    bool es;
-    int major, minor;
-  };
-  std::vector<Attempt> attempts{{false, 3, 3}, {true, 3, 0}};
-  if (options.preferGles) std::swap(attempts[0], attempts[1]);
   Uint32 flags = SDL_WINDOW_OPENGL;
   flags |= headless_ ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   std::string lastError;
-  for (const Attempt& a : attempts) {
+  for (const gl_target::ContextAttempt& a : gl_target::ContextAttempts(options.preferGles)) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -143,7 +132,7 @@ void GLRenderer::SetFullScreen(bool on) {
 }
 
 bool GLRenderer::Init(Engine& engine, const RenderOptions& options) {
-  headless_ = options.headless || !HasDisplay();
+  headless_ = options.headless || !gl_target::HasScreen();
   // Asked for a window where none can be shown (a terminal over ssh, a server): say so once,
   // or the game would run on with nothing to see.
   if (!options.headless && headless_)

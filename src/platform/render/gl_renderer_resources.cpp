@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl_renderer_internal.h"
+#include "platform/render/gl_target_internal.h"
 #include "platform/render/gl_shaders_internal.h"
 #include "platform/render/mip_chain.h"
 
@@ -345,7 +346,7 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
   } else if (g.version != t->version()) {
     g.version = t->version();
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (alpha) {
+    if (alpha && gl_target::HasTextureSwizzle()) {
       // One byte a texel, read by the shaders as white with that alpha.
       gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      source.pixels().data());
@@ -353,6 +354,11 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else if (alpha) {
+      // No swizzle (WebGL 2): the same texels spelled out as white with that alpha.
+      std::vector<uint8_t> rgba(source.pixels().size() * 4, 255);
+      for (size_t i = 0; i < source.pixels().size(); ++i) rgba[i * 4 + 3] = source.pixels()[i];
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     } else {
       gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      source.pixels().data());

@@ -1,0 +1,7 @@
+#include "platform/core/waiting.h"
+
+namespace tv {
+
+bool ThisThreadMayWait() { return true; }
+
+}  // namespace tv
