@@ -108,10 +108,23 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
   auto* verify = app.add_subcommand("verify", "Deal each revealed turn again from its seed and check it");
   verify->add_option("TURN", fair.turn, "Only this turn")->check(CLI::PositiveNumber);
   auto* audit = app.add_subcommand("audit", "Test the dealing for fairness (exit 1 when a test fails)");
+  // Counts a run can meet: each deal keeps a byte until the tests run (and takes a few
+  // microseconds), each shake about a second of simulated play.
+  auto atMost = [](long limit, const char* what) {
+    return CLI::Validator(
+        [limit, what](std::string& text) -> std::string {
+          long v = 0;
+          if (!CLI::detail::lexical_cast(text, v) || v < 1 || v > limit)
+            return std::string("expected 1 to ") + std::to_string(limit) + " " + what + " (the most one audit runs), got \"" +
+                   text + "\"";
+          return {};
+        },
+        "1.." + std::to_string(limit));
+  };
   auto* deals = audit->add_option("--deals", fair.deals, "Deals through the table's own dealing code")
-                    ->check(CLI::PositiveNumber);
+                    ->check(atMost(AppOptions::kMaxAuditDeals, "deals"));
   audit->add_option("--shakes", fair.shakes, "Consecutive physical shakes with friends")
-      ->check(CLI::PositiveNumber)
+      ->check(atMost(AppOptions::kMaxAuditShakes, "shakes"))
       ->excludes(deals);
   audit->add_option("--strength", fair.strength, "Shakes: every swing this strong (default: a player's mix)")
       ->check(CLI::Range(0.25f, 10.0f));

@@ -9,6 +9,10 @@
 namespace tv {
 
 struct AppOptions {
+  /// The largest counts an audit takes: 100 million deals (a byte each, some four minutes), a
+  /// million shakes (some days of simulated play). Larger counts are refused, naming the limit.
+  static constexpr long kMaxAuditDeals = 100'000'000;
+  static constexpr long kMaxAuditShakes = 1'000'000;
   std::string dataDir;          ///< empty: the per-user preference folder
   std::string scene;            ///< empty: the first scene
   std::string mode;             ///< "computer", "friends" or empty (leave the mode as it is)
@@ -38,7 +42,7 @@ struct AppOptions {
     std::string name;
     bool json = false;
     int limit = 20;           ///< history: turns to list (0: every kept turn)
-    long deals = 0;           ///< audit: deals through the table's dealing code
+    long deals = 0;           ///< audit: deals through the table's dealing code (at most kMaxAuditDeals)
     long shakes = 0;          ///< audit: consecutive physical shakes with friends
     int64_t turn = 0;         ///< verify: one turn (0: every kept turn)
     float strength = 0;       ///< audit --shakes: every swing this strong (0: the mix a player makes)

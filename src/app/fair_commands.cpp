@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/fairness_stats.h"
+#include "app/game_app.h"
 #include "app/shake_audit_internal.h"
 #include "platform/core/math.h"
 #include "platform/prefs/sqlite_pref_store.h"
@@ -111,7 +112,10 @@ int RunAudit(const AppOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> faces;
   std::string what;
   if (c.deals > 0) {
-    faces = AuditDeals(c.deals);
+    if (!AuditDeals(c.deals, faces)) {
+      err << "tarvona audit: interrupted after " << faces.size() << " deals\n";
+      return 2;
+    }
     what = std::to_string(c.deals) + " deals through the table's own dealing code";
   } else {
     std::string error;
@@ -142,11 +146,12 @@ int RunAudit(const AppOptions& o, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-std::vector<uint8_t> AuditDeals(long n) {
-  std::vector<uint8_t> faces;
+bool AuditDeals(long n, std::vector<uint8_t>& faces) {
+  faces.clear();
   faces.reserve(static_cast<size_t>(n));
   // The player's seed of an audit is its own, fixed; the turn's number counts the deals.
   for (long i = 0; i < n; ++i) {
+    if (i % 4096 == 0 && StopSignalled()) return false;  // Ctrl-C or a polite kill, as the shakes audit
     const Deal d = DealForTurn(TurnSeeds::Next(), "audit", i + 1);
     // Read as the table reads the seeds it laid: from the orientation, as the engine answers it.
     int f = 0;
@@ -154,7 +159,7 @@ std::vector<uint8_t> AuditDeals(long n) {
       if (IsTurnedOver(QuatToEuler(EulerToQuat(d.seeds[static_cast<size_t>(s)].euler())))) f |= 1 << s;
     faces.push_back(static_cast<uint8_t>(f));
   }
-  return faces;
+  return true;
 }
 
 int VerifyHistory(TurnHistory& history, int64_t turn, std::ostream& out, std::ostream& err) {

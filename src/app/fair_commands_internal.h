@@ -24,6 +24,8 @@ int VerifyHistory(TurnHistory& history, int64_t turn, std::ostream& out, std::os
 
 /// `audit --deals n`: n turn seeds (from the --seed chain when given, else the system) dealt by
 /// the table's own dealing code and read as the table reads seeds.
-std::vector<uint8_t> AuditDeals(long n);
+/// The face patterns of `n` deals; stops early (and answers false, `faces` holding those done)
+/// when SIGINT or SIGTERM comes.
+bool AuditDeals(long n, std::vector<uint8_t>& faces);
 
 }  // namespace tv

@@ -83,6 +83,14 @@ void CatchStopSignals() {
 bool StopSignalled() { return g_stopSignal != 0; }
 
 namespace {
+// The table's asset builder and the font's background opening, ended and waited for.
+void StopWorkers() {
+  StopTableAssetsWork();
+  Font::WaitForBackground();
+}
+}  // namespace
+
+namespace {
 
 std::string DataDir(const AppOptions& o) {
   if (!o.dataDir.empty()) return o.dataDir;
@@ -318,11 +326,13 @@ int RunApp(const AppOptions& o) {
   std::unique_ptr<InputSource> input = MakeInputSource(o, error);
   if (!input) {
     std::cerr << "tarvona: " << error << "\n";
+    StopWorkers();
     return 2;
   }
   std::unique_ptr<Runtime> rt = CreateRuntime(o, std::move(input), error);
   if (!rt) {
     std::cerr << "tarvona: " << error << "\n";
+    StopWorkers();
     return 2;
   }
   Engine& engine = *rt->engine;
@@ -343,6 +353,9 @@ int RunApp(const AppOptions& o) {
 }
 
 int FinishRun(const AppOptions& o, Runtime& rt) {
+  // Work still running on other threads (the table's pictures and sounds, the font's warm-up) is
+  // finished before anything it uses goes: the runtime next, the program's own objects at exit.
+  StopWorkers();
   int code = 0;
   if (!o.screenshot.empty() && !rt.renderer->screenshotWritten()) {
     std::cerr << "tarvona: the screenshot " << o.screenshot << " was not written\n";

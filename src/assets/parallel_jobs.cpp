@@ -10,12 +10,13 @@
 
 namespace tv {
 
-void RunJobs(const std::vector<std::function<void()>>& jobs) {
+void RunJobs(const std::vector<std::function<void()>>& jobs, const std::atomic<bool>* stop) {
   std::atomic<size_t> next{0};
   std::exception_ptr failure;
   std::mutex failureLock;
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
+      if (stop && stop->load()) return;
       try {
         jobs[i]();
       } catch (...) {

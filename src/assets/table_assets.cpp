@@ -1,8 +1,11 @@
 #include "assets/table_assets.h"
 
 #include <functional>
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ TexturePtr WithMipLevels(TexturePtr t) {
   if (t && t->filterMode == FilterMode::Trilinear) t->PrepareMipLevels();
   return t;
 }
+
+// Set while the program ends: the builder starts nothing more and its result is not kept.
+std::atomic<bool> g_stopping{false};
 
 TableAssets Build() {
   TableAssets a;
@@ -76,7 +82,7 @@ TableAssets Build() {
                               [&] { a.glow = CachedTexture("glow", [] { return MakeRadialTexture(); }); },
                               [&] { a.sparkle = CachedTexture("sparkle", [] { return MakeSparkleTexture(); }); },
                           });
-  RunJobs(jobs);
+  RunJobs(jobs, &g_stopping);
 
   a.plateMesh = MakePlateMesh();
   a.bowlMesh = MakeBowlMesh();
@@ -104,16 +110,38 @@ void RegisterNotePictures(const TableAssets& assets) {
 
 namespace {
 
+std::mutex g_buildLock;
+std::unique_ptr<const TableAssets> g_built;  // one build, whichever thread asks first
+
 const TableAssets& Built() {
-  static const TableAssets assets = Build();  // one build, whichever thread asks first
-  return assets;
+  const std::lock_guard<std::mutex> lock(g_buildLock);
+  if (!g_built) {
+    TableAssets a = Build();
+    if (g_stopping) {
+      static const TableAssets none;  // a build cut short is not kept: asked again, it runs again
+      return none;
+    }
+    g_built = std::make_unique<const TableAssets>(std::move(a));
+  }
+  return *g_built;
 }
 
 }  // namespace
 
 std::future<void>& Preparing() {
-  static std::future<void> f;  // waited for, at the latest, when the program ends
+  static std::future<void> f;
   return f;
+}
+
+void StopTableAssetsWork() {
+  std::future<void>& f = Preparing();
+  if (!f.valid()) return;
+  // What the builder's jobs use (the caption font, the picture cache folder, the sounds' tables)
+  // lives in objects the program's exit destroys: the builder must be done before that begins.
+  g_stopping = true;
+  f.wait();
+  f = {};
+  g_stopping = false;
 }
 
 void PrepareTableAssetsInBackground() {

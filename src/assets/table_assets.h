@@ -34,6 +34,10 @@ struct TableAssets {
 /// so a launch has them ready by the time its window and GL have opened; GetTableAssets() waits
 /// for that build. Call from the main thread once the cache folder is set; later calls do nothing.
 void PrepareTableAssetsInBackground();
+/// Ends the background build (no further picture or sound is started; the ones under way finish)
+/// and waits for it. Called before the program ends, while everything the builder uses still
+/// stands; a later GetTableAssets() builds anew.
+void StopTableAssetsWork();
 /// The build PrepareTableAssetsInBackground() started has finished, so GetTableAssets() will not
 /// wait (never waits itself; false before the build has started).
 bool TableAssetsReady();

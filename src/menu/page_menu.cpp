@@ -19,6 +19,7 @@
 #include "platform/services/web_request.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/ui_system.h"
+#include "storage/money_record.h"
 #include "storage/save_load_data.h"
 #include "storage/money_amounts.h"
 
@@ -112,8 +113,13 @@ void PageMenu::Start() {
 void PageMenu::FirstStartOfLaunch() {
   Modules::isFirst = true;
   std::string money = SaveLoadData::LoadData(kKeyMoneyTotal, true);
-  if (money.empty() || money == "0") money = std::to_string(kStartingWallet);
-  SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
+  // A stake still on record (its refund could not be stored at start) is money: an empty wallet
+  // beside it gets no grant, or a later start would pay the player both.
+  const bool stakeOnRecord = money == "0" && MoneyRecord::LoadStake() > 0;
+  if (!stakeOnRecord) {
+    if (money.empty() || money == "0") money = std::to_string(kStartingWallet);
+    SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
+  }
   const int countRate = svc.prefs->GetInt(kKeyCountRate, 0);
   if (countRate == -1) return;
   if (countRate <= 5) {

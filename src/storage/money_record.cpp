@@ -107,6 +107,13 @@ bool MoneyRecord::Save(int wallet, int stake, const std::function<void()>& more)
   return stored;
 }
 
+int MoneyRecord::StartingWallet() {
+  const int stake = LoadStake();
+  if (stake <= 0) return LoadWallet();
+  const auto stored = ParseAmount(SaveLoadData::LoadData(kWalletKey, true));
+  return static_cast<int>(std::min<int64_t>(int64_t{stored ? *stored : kStartingWallet} + stake, kCeiling));
+}
+
 int MoneyRecord::RefundStakes() {
   const int stake = LoadStake();
   if (stake <= 0) return 0;

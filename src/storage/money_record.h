@@ -53,6 +53,10 @@ class MoneyRecord {
   /// crashed, the power gone) goes back into the stored wallet and the record is cleared, in one
   /// transaction, so it is refunded exactly once. Answers the amount refunded.
   static int RefundStakes();
+  /// The money the player has at start: the stored wallet, plus a stake still on record when its
+  /// refund could not be stored (a store that cannot be written): the money in play never waits
+  /// on a write, and the next save that goes through stores it whole.
+  static int StartingWallet();
 };
 
 }  // namespace tv

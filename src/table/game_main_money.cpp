@@ -40,7 +40,13 @@ void GameMain::LoadWallet() {
   // left on the mat by a session that never took it back is the player's: into the wallet.
   SeenTurn::SettleLeftOver(*services.prefs);
   MoneyRecord::RefundStakes();
-  _moneyTotal = static_cast<float>(MoneyRecord::LoadWallet());
+  _moneyTotal = static_cast<float>(MoneyRecord::StartingWallet());
+  // A refund the store would not take is in the wallet in play: stored with the first save that
+  // goes through.
+  if (isPlayWithCom && MoneyRecord::LoadStake() > 0) {
+    unsavedMoney = true;
+    saveRetryIn = 0;
+  }
   _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
 }
 

@@ -63,6 +63,27 @@ struct HouseTable {
   TableRig t;
 };
 
+TEST(HouseCatalogue, AFileOrATextTooLargeIsRefusedSayingWhyAndTheRestStays) {
+  // A device that never ends, and a file just past the limit, give no catalogue and say why.
+  const HouseCatalogue endless = LoadHouseCatalogue("/dev/zero");
+  EXPECT_FALSE(endless.ok());
+  EXPECT_NE(endless.error.find("larger than 1024 KB"), std::string::npos) << endless.error;
+  // A title of 10 MB (inside a file within the limit it cannot be; as text it can) skips only
+  // its own promotion.
+  const std::string huge(10 * 1024 * 1024, 'A');
+  nlohmann::json j = {{"promotions",
+                       {{{"id", "huge"}, {"format", "banner"}, {"title", huge}},
+                        {{"id", "long-body"}, {"format", "banner"}, {"title", "ok"}, {"body", {{"vi", huge}}}},
+                        {{"id", "fine"}, {"format", "banner"}, {"title", "Shake like it is real"}}}}};
+  const HouseCatalogue cat = ParseHouseCatalogue(j.dump());
+  ASSERT_TRUE(cat.ok()) << cat.error;
+  ASSERT_EQ(cat.promotions.size(), 1u);
+  EXPECT_EQ(cat.promotions[0].id, "fine");
+  ASSERT_EQ(cat.warnings.size(), 2u);
+  EXPECT_NE(cat.warnings[0].find("title longer than"), std::string::npos) << cat.warnings[0];
+  EXPECT_NE(cat.warnings[1].find("body longer than"), std::string::npos) << cat.warnings[1];
+}
+
 TEST(HouseAds, TheRewardedCardWatchedToTheEndPaysAHundredOnceShownAndStored) {
   HouseTable h;
   GameMain* g = h.t.game();

@@ -72,4 +72,44 @@ TEST(Signals, StopTheRunTakeTheStakesBackAndSave) {
   }
 }
 
+TEST(Signals, StopALongAuditAndACountNoAuditCanMeetIsRefusedNamingTheLimit) {
+  // The largest count of deals, and one past it, are refused before any work, naming the limit.
+  for (const char* count : {"9223372036854775807", "100000001"}) {
+    const std::string cmd = std::string(TARVONA_EXE) + " audit --deals " + count + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string said;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_NE(WEXITSTATUS(status), 0) << count;
+    EXPECT_NE(said.find("1 to 100000000 deals"), std::string::npos) << said;
+  }
+  // A long audit (the most deals one takes) stops at Ctrl+C or a polite kill, saying how far it got.
+  for (int sig : {SIGTERM, SIGINT}) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(err[1], STDERR_FILENO);
+      close(err[0]);
+      execl(TARVONA_EXE, TARVONA_EXE, "audit", "--deals", "100000000", "--seed", "1", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(err[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, sig);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    close(err[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed the audit instead of stopping it";
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(said.find("interrupted after"), std::string::npos) << said;
+  }
+}
+
 }  // namespace

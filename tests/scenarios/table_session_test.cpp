@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,24 +182,61 @@ long long TotalOf(const std::string& line, size_t from) {
 }
 
 /// The stake of the last "money saved W S" line of `log` (0 when none).
-long long StakeRiding(const std::string& log) {
-  const size_t at = log.rfind("money saved ");
+long long StakeRiding(const std::string& log, const std::string& line = "money saved ") {
+  const size_t at = log.rfind(line);
   if (at == std::string::npos) return 0;
-  const size_t space = log.find(' ', at + 12);
+  const size_t space = log.find(' ', at + line.size());
   const size_t end = log.find('\n', at);
   if (space == std::string::npos || end == std::string::npos || space > end) return 0;
   return std::stoll(log.substr(space + 1, end - space - 1));
 }
 
-TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTotal) {
-  // A long session against the computer, killed (SIGKILL) at random moments with stakes riding,
-  // again and again on the same store. After every kill the stored wallet and stake on the mat
-  // pass their checks and add up to the last total the session stored (or the one it was storing
-  // when it died); the next start refunds the stake into the wallet, so the player finds exactly
-  // that total. TARVONA_KILLS sets how many kills (the suite's full run, label "long", makes 300).
-  const int kills = std::getenv("TARVONA_KILLS") ? std::max(1, std::atoi(std::getenv("TARVONA_KILLS"))) : 40;
-  std::mt19937 rng(11);
-  const std::string dir = FreshDataDir("killed-stakes");
+/// Write faults switched on and off from outside while a session runs: a trigger on the store's
+/// file refuses one kind of write in one of the ways SQLite can (the whole transaction rolled
+/// back, as a full disk may; one statement aborted), or none.
+class WriteFaults {
+ public:
+  explicit WriteFaults(std::string path) : path_(std::move(path)) {}
+  /// Turns a random fault on, or all off; answers whether one is on.
+  bool Switch(std::mt19937& rng) {
+    static const char* kFaults[] = {
+        "CREATE TRIGGER fault BEFORE UPDATE ON prefs WHEN NEW.key = 'moneyTotal' BEGIN SELECT RAISE(ROLLBACK, 'full'); END",
+        "CREATE TRIGGER fault BEFORE UPDATE ON prefs WHEN NEW.key = 'moneyStakemh' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        "CREATE TRIGGER fault BEFORE INSERT ON turns BEGIN SELECT RAISE(ROLLBACK, 'io'); END",
+        "CREATE TRIGGER fault BEFORE UPDATE ON prefs WHEN NEW.key = 'highMoney' BEGIN SELECT RAISE(FAIL, 'refused'); END",
+    };
+    const int pick = static_cast<int>(rng() % 6);
+    Off();
+    if (pick >= 4) return false;
+    return Exec(kFaults[pick]);
+  }
+  void Off() { Exec("DROP TRIGGER IF EXISTS fault"); }
+
+ private:
+  bool Exec(const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return ok;
+  }
+  std::string path_;
+};
+
+/// Kills a long session against the computer (SIGKILL) at random moments with stakes riding,
+/// again and again on the same store, with write faults switched on and off during the run when
+/// `faults`. After every kill the stored wallet and stake on the mat pass their checks and add up
+/// to the last total the session stored (or the one it was storing when it died); the next start
+/// refunds the stake into the wallet, so the player finds exactly that total: no dollar lost or
+/// made, no split pair, no session that died by itself.
+void KillRounds(int kills, bool faults) {
+  std::mt19937 rng(faults ? 25 : 11);
+  const std::string dir = FreshDataDir(faults ? "killed-stakes-faults" : "killed-stakes");
+  WriteFaults fault(dir + "/prefs.sqlite3");
+  int crashes = 0, faultsOn = 0;
   long long lastTotal = 25;  // a fresh store: the starting wallet, nothing on the mat
   int withStakes = 0, refundsSeen = 0;
   for (int round = 0; round < kills; ++round) {
@@ -210,7 +248,7 @@ TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTot
       close(fds[0]);
       const int out = fds[1];
       Log::SetSink([out](LogLevel, std::string_view m) {
-        if (m.substr(0, 5) != "money") return;
+        if (m.substr(0, 5) != "money" && m.substr(0, 5) != "prefs" && m.substr(0, 4) != "save") return;
         const std::string w = std::string(m) + "\n";
         if (write(out, w.data(), w.size()) < 0) _exit(1);
       });
@@ -225,7 +263,10 @@ TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTot
     std::string reported;
     char buf[4096];
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (reported.find("money saved ") == std::string::npos || StakeRiding(reported) == 0) {
+    // With faults on, the session may be unable to store anything: then its first try to store a
+    // stake is the moment to wait for.
+    const std::string waitFor = faults ? "money saving " : "money saved ";
+    while (reported.find(waitFor) == std::string::npos || StakeRiding(reported, waitFor) == 0) {
       pollfd p{fds[0], POLLIN, 0};
       if (std::chrono::steady_clock::now() > giveUp || poll(&p, 1, 100) < 0) break;
       if (!(p.revents & (POLLIN | POLLHUP))) continue;
@@ -233,10 +274,23 @@ TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTot
       if (n <= 0) break;
       reported.append(buf, static_cast<size_t>(n));
     }
-    usleep(static_cast<useconds_t>(rng() % 450000));
-    kill(child, SIGKILL);
+    if (faults) {
+      // The file refuses writes, or takes them again, at a random moment of the run.
+      usleep(static_cast<useconds_t>(rng() % 200000));
+      faultsOn += fault.Switch(rng) ? 1 : 0;
+      usleep(static_cast<useconds_t>(rng() % 250000));
+    } else {
+      usleep(static_cast<useconds_t>(rng() % 450000));
+    }
+    // A session that ended before the kill crashed (it never ends by itself).
     int status = 0;
-    waitpid(child, &status, 0);
+    if (waitpid(child, &status, WNOHANG) == child) {
+      ++crashes;
+      ADD_FAILURE() << "round " << round << ": the session died by itself (status " << status << ")";
+    } else {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<size_t>(n));
     close(fds[0]);
 
@@ -259,6 +313,7 @@ TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTot
       }
     }
 
+    if (faults && rng() % 3 == 0) fault.Off();  // now and then the next start finds the file sound
     auto store = SqlitePrefStore::Open(dir + "/prefs.sqlite3");
     ASSERT_NE(store, nullptr) << "round " << round;
     SaveLoadData::SetStore(store.get());
@@ -269,13 +324,28 @@ TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTot
     SaveLoadData::SetStore(nullptr);
     const long long total = (wallet.empty() ? 25 : std::stoll(wallet)) + (stake.empty() ? 0 : std::stoll(stake));
     ASSERT_TRUE(allowed.count(total)) << "round " << round << ": stored " << wallet << " + " << stake
-                                      << " was never the session's total (last " << lastTotal << ")";
+                                      << " was never the session's total (last " << lastTotal << ")\n" << reported;
     lastTotal = total;
     if (!stake.empty() && stake != "0") ++withStakes;
   }
   // The kills did land with money on the mat, and the starts after them did refund it.
   EXPECT_GT(withStakes, kills / 5);
-  EXPECT_GT(refundsSeen, kills / 5);
+  EXPECT_GT(refundsSeen, faults ? kills / 10 : kills / 5);
+  EXPECT_EQ(crashes, 0);
+  if (faults) EXPECT_GT(faultsOn, kills / 5) << "the faults were on for part of the run";
+  std::printf("%d kills%s: %d with stakes on record, %d refunds seen, %d crashes, faults switched on %d times\n", kills,
+              faults ? " with write faults" : "", withStakes, refundsSeen, crashes, faultsOn);
+}
+
+TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTotal) {
+  // TARVONA_KILLS sets how many kills (the suite's full run, label "long", makes 300).
+  KillRounds(std::getenv("TARVONA_KILLS") ? std::max(1, std::atoi(std::getenv("TARVONA_KILLS"))) : 40, false);
+}
+
+TEST(TableSession, KilledWithStakesRidingWhileWritesFailAndRecoverNoDollarIsLost) {
+  // TARVONA_FAULT_KILLS sets how many kills (label "long" makes 300; 1000 for the full proof).
+  const char* n = std::getenv("TARVONA_FAULT_KILLS");
+  KillRounds(n ? std::max(1, std::atoi(n)) : 30, true);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <optional>
 
+#include "app/game_app.h"
 #include "app/state_dump.h"
+#include "platform/input/script_source.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "platform/prefs/sqlite_pref_store.h"
@@ -249,6 +251,38 @@ TEST(TableStore, AStoreFoundDamagedAtLaunchIsRecoveredOrKeptAsideAndThePlayerIsT
     // Said for a while, then the line goes (the fresh store saves).
     t.Seconds(kStoreNoticeTime + 0.5f);
     EXPECT_FALSE(NotSavedShown(t));
+  }
+}
+
+TEST(TableStore, AStakeRefundedAtStartIsNeverAlsoRefilledByTheMenu) {
+  // An empty wallet with its last $25 riding on the mat when the session died. The start puts the
+  // stake back (the wallet is $25), and the menu's grant for an empty wallet must not come on top
+  // of it, also when the refund itself could not be stored: the player finds $25, never $50.
+  for (bool refundRefused : {false, true}) {
+    SCOPED_TRACE(refundRefused ? "the refund refused by the store" : "the refund stored");
+    const std::string dir = StoreWith(std::string("refund-refill-") + (refundRefused ? "refused" : "stored"), {.wallet = 0, .stake = 25});
+    if (refundRefused)
+      ASSERT_EQ(Exec(dir, "CREATE TRIGGER r BEFORE UPDATE ON prefs WHEN NEW.key = 'moneyStake' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                SQLITE_OK);
+    {
+      Modules::isFirst = false;  // the menu's first visit of a launch, which refills an empty wallet
+      AppOptions app;
+      app.headless = true;
+      app.dataDir = dir;
+      app.scene = "GameMenu";
+      app.seedGiven = true;
+      std::string error;
+      auto rt = CreateRuntime(app, std::make_unique<ScriptSource>(Script{}), error);
+      ASSERT_TRUE(rt) << error;
+      for (int i = 0; i < 120; ++i) rt->engine->RunFrame(1.0f / 60);
+      EXPECT_TRUE(Modules::isFirst);
+    }
+    if (refundRefused) ASSERT_EQ(Exec(dir, "DROP TRIGGER r"), SQLITE_OK);
+    Table t(true, 3, dir);
+    EXPECT_EQ(t.game()->moneyTotalValue(), 25);
+    EXPECT_EQ(Stored(dir).wallet, "25");
+    EXPECT_EQ(Stored(dir).stake, "0");
   }
 }
 

@@ -46,6 +46,12 @@ bool ParseText(const json& j, HouseText& out) {
   return !out.en.empty();
 }
 
+/// Why a text cannot go on a card (too long to lay out), or "".
+std::string TooLong(const char* field, const HouseText& t) {
+  if (t.en.size() <= kMaxHouseTextBytes && t.vi.size() <= kMaxHouseTextBytes) return "";
+  return std::string(field) + " longer than " + std::to_string(kMaxHouseTextBytes) + " bytes";
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -64,6 +70,9 @@ std::string ParsePromotion(const json& j, HousePromotion& p) {
   if (!j.contains("title") || !ParseText(j["title"], p.title)) return "no title";
   if (j.contains("body") && !ParseText(j["body"], p.body)) return "body is neither a text nor {en, vi}";
   if (j.contains("action") && !ParseText(j["action"], p.action)) return "action is neither a text nor {en, vi}";
+  for (const auto& [field, text] : {std::pair<const char*, const HouseText*>{"title", &p.title},
+                                    {"body", &p.body}, {"action", &p.action}})
+    if (std::string why = TooLong(field, *text); !why.empty()) return why;
   if (j.contains("emblem")) {
     if (!j["emblem"].is_string()) return "emblem is not a text";
     p.emblem = j["emblem"].get<std::string>();
@@ -180,9 +189,19 @@ HouseCatalogue LoadHouseCatalogue(const std::string& path) {
     cat.error = "cannot read " + path;
     return cat;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  HouseCatalogue cat = ParseHouseCatalogue(s.str());
+  // Read piece by piece, never more than the limit and a byte: a device that never ends
+  // (/dev/zero) or a huge file stops here instead of growing until the system ends the game.
+  std::string text;
+  char piece[65536];
+  while (text.size() <= kMaxHouseCatalogueBytes && in.read(piece, sizeof piece).gcount() > 0)
+    text.append(piece, static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxHouseCatalogueBytes) {
+    HouseCatalogue cat;
+    cat.error = path + ": larger than " + std::to_string(kMaxHouseCatalogueBytes / 1024) +
+                " KB, the most a catalogue may hold; no house ads from it";
+    return cat;
+  }
+  HouseCatalogue cat = ParseHouseCatalogue(text);
   if (!cat.ok()) cat.error = path + ": " + cat.error;
   return cat;
 }

@@ -67,6 +67,11 @@ struct HouseCatalogue {
   std::vector<const HousePromotion*> OfFormat(AdFormat format) const;
 };
 
+/// The largest catalogue file read (a larger one gives no house ads, saying why), and the longest
+/// text of a promotion (a longer one skips that promotion): a card shows a few short lines.
+inline constexpr size_t kMaxHouseCatalogueBytes = 1024 * 1024;
+inline constexpr size_t kMaxHouseTextBytes = 1000;
+
 /// Reads a catalogue from JSON text.
 HouseCatalogue ParseHouseCatalogue(const std::string& json);
 /// Reads the catalogue file at `path`.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,10 +23,6 @@ int64_t PragmaNumber(sqlite3* db, const char* sql) {
     v = sqlite3_column_int64(st, 0);
   sqlite3_finalize(st);
   return v;
-}
-
-uint32_t BigEndian32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
 std::string Quoted(const std::string& name) {
@@ -80,16 +75,14 @@ std::string WholeFileProblem(sqlite3* db, const std::string& path) {
   if (size % static_cast<uint64_t>(page) != 0)
     return "the file is cut short: " + std::to_string(size) + " bytes is no whole number of " +
            std::to_string(page) + "-byte pages";
-  // The header's page count holds when its change counter matches the count's own (offsets 24
-  // and 92). Pages still in a write-ahead log may lie beyond the file's end: then it cannot tell.
-  unsigned char header[100] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return "";
+  // The page count the file's header gives (SQLite's own reading of it). Pages still in a
+  // write-ahead log may lie beyond the file's end: then the length cannot tell. The file is never
+  // opened here other than through SQLite: closing another descriptor of it would drop the locks
+  // SQLite holds on it, and another program could then take the store for unused.
   const auto wal = fs::file_size(path + "-wal", ec);
   const bool walHolds = !ec && wal > 0;
-  const uint32_t pages = BigEndian32(header + 28);
-  if (!walHolds && BigEndian32(header + 24) == BigEndian32(header + 92) && pages > 0 &&
-      uint64_t{pages} * static_cast<uint64_t>(page) > size)
+  const int64_t pages = PragmaNumber(db, "PRAGMA page_count");
+  if (!walHolds && pages > 0 && static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) > size)
     return "the file is cut short: its header counts " + std::to_string(pages) + " pages, it holds " +
            std::to_string(size / static_cast<uint64_t>(page));
   return "";

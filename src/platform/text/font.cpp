@@ -110,6 +110,10 @@ void Font::OpenDefaultInBackground(std::function<void(Font&)> warm) {
   });
 }
 
+void Font::WaitForBackground() {
+  if (g_defaultOpening.valid()) g_defaultOpening.wait();
+}
+
 void Font::SetDefaultPaths(std::string path, std::string boldPath) {
   g_appPath = std::move(path);
   g_appBoldPath = std::move(boldPath);

@@ -66,6 +66,9 @@ class Font {
   /// when the shared font is already open or being opened. Main thread only, like Default(); set
   /// the paths (SetDefaultPaths) before.
   static void OpenDefaultInBackground(std::function<void(Font&)> warm);
+  /// Waits until a background opening (and its warm-up) is done: before the program ends, while
+  /// what the warm-up uses still stands. The font stays for Default() to take.
+  static void WaitForBackground();
   /// Where the application keeps its own font (a phone build points at the font it ships with).
   /// Takes effect at the next Default() after ResetDefault() (or before the first one).
   static void SetDefaultPaths(std::string path, std::string boldPath = "");
