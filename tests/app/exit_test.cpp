@@ -103,6 +103,7 @@ TEST(Exit, QuittingAtAnyMomentOfTheFirstSecondsNeverCrashes) {
                                                                       std::to_string(afterMs) + " ms" : "")
                            << ") was killed by signal " << e.signal << ":\n" << e.tail;
     // A signal before the screenshot's moment leaves it unwritten: exit code 1, said so.
+    if (e.signal != 0) continue;  // ended by the signal sent while still loading (see above)
     EXPECT_TRUE(e.code == 0 || (sig && e.code == 1)) << "run " << i << " (" << said << ") exited " << e.code << ":\n"
                                                      << e.tail;
   }
