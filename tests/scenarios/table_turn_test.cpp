@@ -168,8 +168,10 @@ std::vector<Vec3> LabelPoints(TextMesh* label) {
   return points;
 }
 
-/// The world point is hidden behind one of the bowl's triangles as the camera sees it.
-bool HiddenByTheBowl(GameMain* g, Vec3 point) {
+/// True when one of the bowl's triangles, as the camera draws it, holds the world point's screen
+/// position and `counts(nearest depth of that triangle, depth of the point)` says it counts.
+template <class Counts>
+bool ABowlTriangleOver(GameMain* g, Vec3 point, Counts counts) {
   GameObject* shape = g->bowlObject->FindChild("BowlMesh");
   if (!shape) {
     ADD_FAILURE() << "the bowl has no BowlMesh";
@@ -186,9 +188,14 @@ bool HiddenByTheBowl(GameMain* g, Vec3 point) {
     auto side = [&](const Vec3& u, const Vec3& v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
     const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
     const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-    if (inside && std::min({a.z, b.z, c.z}) < p.z) return true;  // nearer the camera than the letters
+    if (inside && counts(std::min({a.z, b.z, c.z}), p.z)) return true;
   }
   return false;
+}
+
+/// The world point is hidden behind one of the bowl's triangles as the camera sees it.
+bool HiddenByTheBowl(GameMain* g, Vec3 point) {
+  return ABowlTriangleOver(g, point, [](float nearest, float depth) { return nearest < depth; });
 }
 
 /// Drags the covered bowl so that it lands at `aim` (x and z) and lets go.
@@ -464,20 +471,7 @@ TEST(TableResultPanel, TheResultLeavesWhenTheBowlCoversThePlateRESETLaysTheSeeds
 /// The screen point lies inside the bowl's outline as the camera draws it (in front of the seed
 /// or behind it alike).
 bool InsideTheBowlsOutline(GameMain* g, Vec3 point) {
-  GameObject* shape = g->bowlObject->FindChild("BowlMesh");
-  const Mesh& mesh = *shape->GetComponent<MeshFilter>()->mesh;
-  Camera* cam = Camera::main();
-  const Vec3 p = cam->WorldToScreenPoint(point);
-  std::vector<Vec3> screen;
-  for (const Vec3& v : mesh.vertices()) screen.push_back(cam->WorldToScreenPoint(shape->transform().TransformPoint(v)));
-  const std::vector<uint32_t> tris = mesh.triangles();
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-    const Vec3 &a = screen[tris[i]], &b = screen[tris[i + 1]], &c = screen[tris[i + 2]];
-    auto side = [&](const Vec3& u, const Vec3& v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
-    const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
-    if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
-  }
-  return false;
+  return ABowlTriangleOver(g, point, [](float, float) { return true; });
 }
 
 TEST(TableBowlLift, AtTheFirstFrameWithAResultEverySeedLiesOutsideTheBowlsOutlineOnEveryScreen) {
