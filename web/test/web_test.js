@@ -29,6 +29,11 @@ function seedsMoved(before, now) {
   });
 }
 
+/// The hand has stopped shaking the covered bowl: it may be lifted again.
+function shakeOver(s) {
+  return s.bowl === 'covered' && !s.bowlShaking && s.flags.isAvailibleShock && !s.flags.isWatingResuilt;
+}
+
 function check(ok, what) {
   if (!ok) throw new Error(what);
 }
@@ -106,10 +111,11 @@ const cases = [
     // Shaken by the phone's motion: the seeds tumble, then settle under the bowl.
     await g.shake();
     s = await g.waitFor((st) => seedsMoved(s, st), 'the phone\'s shake to be taken', 20000);
-    s = await g.waitFor((st) => st.flags.isAvailibleShock && !st.flags.isWatingResuilt, 'the seeds to settle', 20000);
+    s = await g.waitFor(shakeOver, 'the shake to end', 20000);
     await g.page.screenshot({ path: path.join(outDir, 'table-shaken.png') });
 
-    // The bowl dragged off the plate by a finger: the result shows.
+    // The bowl dragged off the plate by a finger once the hand has stopped shaking it (a press
+    // on the shaking bowl lifts nothing): the result shows.
     const bowl = s.objects.bowl.screen;
     await g.drag([bowl[0], bowl[1] + 20], kBowlAside, 10);
     s = await g.waitFor((st) => st.result !== null, 'the result', 30000);
@@ -179,6 +185,18 @@ const cases = [
     }
   }],
 
+  ['a table opened as the very first scene comes once its assets are made', async () => {
+    const { context } = await launch();
+    try {
+      const g = new GamePage(await context.newPage());
+      await g.open(`${url}?arg=--scene&arg=GameMain&arg=--mode&arg=computer`);
+      const s = await g.waitFor((st) => st.scene === 'GameMain' && st.bowl === 'covered', 'the table', 60000);
+      check(s.mode === 'computer', `the table against the computer: ${s.mode}`);
+    } finally {
+      await context.close();
+    }
+  }],
+
   ['the back gesture and Escape are the back key, Space still shakes', async () => {
     const { context } = await launch();
     try {
@@ -189,7 +207,7 @@ const cases = [
       await g.page.keyboard.press('Space');
       s = await g.waitFor((st) => seedsMoved(s, st), 'a shake from the Space key', 20000);
       // The browser's back: the table goes back to the menu.
-      await g.waitFor((st) => st.flags.isAvailibleShock && !st.flags.isWatingResuilt, 'the seeds to settle', 20000);
+      await g.waitFor(shakeOver, 'the shake to end', 20000);
       await g.page.goBack();
       s = await g.waitFor((st) => st.scene === 'GameMenu' || (st.openBoxes || []).length > 0, 'the back gesture to act', 15000);
       report.backGesture = s.scene === 'GameMenu' ? 'left the table' : `opened ${s.openBoxes}`;
@@ -205,11 +223,6 @@ const cases = [
   }],
 ];
 
-// Cases that fail today for a reason not yet found, reported on every run but not failing it.
-// On a quiet machine the touch drag of the first case leaves the bowl on the plate (it passed
-// while the machine was loaded and its frames slow); it is to be found and mended, then removed.
-const knownFailures = new Set(['a turn against the computer, played by touch and motion, is kept across a reload']);
-
 (async () => {
   let failed = 0;
   const { context } = await launch();
@@ -219,12 +232,8 @@ const knownFailures = new Set(['a turn against the computer, played by touch and
       await run(context);
       console.log(`ok - ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
     } catch (e) {
-      if (knownFailures.has(name)) {
-        console.log(`not ok (known failure, not counted) - ${name}: ${e.message}`);
-      } else {
-        failed++;
-        console.log(`not ok - ${name}: ${e.message}`);
-      }
+      failed++;
+      console.log(`not ok - ${name}: ${e.message}`);
     }
   }
   await context.close();
