@@ -261,10 +261,11 @@ TEST(TableStore, AStakeRefundedAtStartIsNeverAlsoRefilledByTheMenu) {
   for (bool refundRefused : {false, true}) {
     SCOPED_TRACE(refundRefused ? "the refund refused by the store" : "the refund stored");
     const std::string dir = StoreWith(std::string("refund-refill-") + (refundRefused ? "refused" : "stored"), {.wallet = 0, .stake = 25});
-    if (refundRefused)
+    if (refundRefused) {
       ASSERT_EQ(Exec(dir, "CREATE TRIGGER r BEFORE UPDATE ON prefs WHEN NEW.key = 'moneyStake' "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
                 SQLITE_OK);
+    }
     {
       Modules::isFirst = false;  // the menu's first visit of a launch, which refills an empty wallet
       AppOptions app;
@@ -278,7 +279,9 @@ TEST(TableStore, AStakeRefundedAtStartIsNeverAlsoRefilledByTheMenu) {
       for (int i = 0; i < 120; ++i) rt->engine->RunFrame(1.0f / 60);
       EXPECT_TRUE(Modules::isFirst);
     }
-    if (refundRefused) ASSERT_EQ(Exec(dir, "DROP TRIGGER r"), SQLITE_OK);
+    if (refundRefused) {
+      ASSERT_EQ(Exec(dir, "DROP TRIGGER r"), SQLITE_OK);
+    }
     Table t(true, 3, dir);
     EXPECT_EQ(t.game()->moneyTotalValue(), 25);
     EXPECT_EQ(Stored(dir).wallet, "25");
