@@ -281,6 +281,7 @@ void GameMain::StakeOn(bool left) {
     OpenBetLimitBox();
     return;
   }
+  if (walletUnread) return;  // no wallet to stake from until the store can be read
   if (_moneyTotal <= 0) {
     // Nothing to stake: the box that offers the grant, each time the player tries.
     if (isPlayWithCom && !Showing(_messageBoxAni->gameObject(), _messageBoxAni)) ShowMessageBox();

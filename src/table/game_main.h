@@ -342,8 +342,9 @@ class GameMain : public Component, public BoxHolder {
   void ClearResult();
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
-  /// The wallet still matches its check copy; a wallet changed behind it is frozen: it neither
-  /// moves nor is stored, so the stored pair stays the last sound one.
+  /// The wallet was read and still matches its check copy; a wallet changed behind it, or one the
+  /// store could not read, is frozen: it neither moves nor is stored, so the stored pair stays
+  /// the last sound one.
   bool WalletIntact() const;
   void SendNoteAway(GameObject* note, Vec3 target);
   /// Shows or hides the "cannot be saved" line as the store stands.
@@ -472,6 +473,10 @@ class GameMain : public Component, public BoxHolder {
   /// The money in play differs from the stored pair: a save was refused. Tried again from Update.
   bool unsavedMoney = false;
   float saveRetryIn = 0;
+  /// The store could not be read at the table's start and knew nothing of the wallet: no wallet
+  /// is played or stored (a default would be saved over the player's money); read again from
+  /// Update with the save retries.
+  bool walletUnread = false;
   /// What the store had to say at launch (its file was damaged), and for how long more it shows.
   std::string storeNotice;
   float storeNoticeLeft = 0;

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/prefs/memory_pref_store.h"
@@ -23,14 +25,13 @@ namespace fs = std::filesystem;
 
 struct SqlitePrefStatements {
   sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* has = nullptr;
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
   sqlite3_stmt* list = nullptr;
 
   ~SqlitePrefStatements() {
-    for (sqlite3_stmt* s : {get, has, put, del, delAll, list}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {get, put, del, delAll, list}) sqlite3_finalize(s);
   }
 };
 
@@ -54,7 +55,6 @@ constexpr int kFailingBusyTimeoutMs = 100;
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
 constexpr const char* kGet = "SELECT type, value FROM prefs WHERE key = ?1";
-constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kPut =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -83,6 +83,25 @@ std::optional<float> ColumnFloat(sqlite3_stmt* st, int col) {
     default: return std::nullopt;
   }
 }
+
+// A row as the store knows it, from the columns `typeCol` and `typeCol` + 1: numbers in the
+// forms that read back exactly, a value that does not parse as its type as it stands.
+KnownPrefs::Row RowAt(sqlite3_stmt* st, int typeCol) {
+  KnownPrefs::Row row{ParsePrefType(ColumnText(st, typeCol)), {}};
+  const int col = typeCol + 1;
+  if (row.type == PrefType::Int) {
+    const auto v = ColumnInt(st, col);
+    row.text = v ? FormatPrefInt(*v) : ColumnText(st, col);
+  } else if (row.type == PrefType::Float) {
+    const auto v = ColumnFloat(st, col);
+    row.text = v ? FormatPrefFloat(*v) : ColumnText(st, col);
+  } else {
+    row.text = ColumnText(st, col);
+  }
+  return row;
+}
+
+bool Busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 enum class Outcome { Ok, Damaged, Unavailable };
 
@@ -196,9 +215,9 @@ Attempt TryOpen(const std::string& path, OpenMode mode, sqlite3** db, std::uniqu
   }
 
   auto s = std::make_unique<SqlitePrefStatements>();
-  const std::pair<sqlite3_stmt**, const char*> all[] = {{&s->get, kGet}, {&s->has, kHas},
-                                                        {&s->put, kPut}, {&s->del, kDel},
-                                                        {&s->delAll, kDelAll}, {&s->list, kList}};
+  const std::pair<sqlite3_stmt**, const char*> all[] = {{&s->get, kGet},       {&s->put, kPut},
+                                                        {&s->del, kDel},       {&s->delAll, kDelAll},
+                                                        {&s->list, kList}};
   for (const auto& [slot, sql] : all) {
     if ((rc = sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK) {
       Attempt failed = Fail(h, rc, true);
@@ -282,12 +301,20 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenForGame(const std::string&
 SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, std::unique_ptr<SqlitePrefStatements> st,
                                  bool readOnly, int busyMs)
     : path_(std::move(path)), db_(db), st_(std::move(st)), readOnly_(readOnly), busyMs_(busyMs) {
+  ApplyBusyWait();
   OpenHistory();
+  // Every value stored is known from the start: a lock taken later never hides one.
+  List();
 }
 
 void SqlitePrefStore::SetBusyWait(int ms) {
   busyMs_ = ms;
-  sqlite3_busy_timeout(db_, failing_ ? std::min(ms, kFailingBusyTimeoutMs) : ms);
+  ApplyBusyWait();
+}
+
+void SqlitePrefStore::ApplyBusyWait() {
+  waitMs_ = failing_ ? std::min(busyMs_, kFailingBusyTimeoutMs) : busyMs_;
+  sqlite3_busy_timeout(db_, waitMs_);
 }
 
 void SqlitePrefStore::OpenHistory() {
@@ -304,25 +331,66 @@ SqlitePrefStore::~SqlitePrefStore() {
   sqlite3_close_v2(db_);
 }
 
-std::string SqlitePrefStore::GetString(const std::string& key, const std::string& def) {
+int SqlitePrefStore::StepRead(sqlite3_stmt* st) {
+  // SQLite waits out the busy wait itself where it can; a lock it reports at once (a log being
+  // recovered, a lock taken between two tries) is tried again until the same wait has run out.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
+  for (;;) {
+    const int rc = sqlite3_step(st);
+    if (!Busy(rc) || std::chrono::steady_clock::now() >= until) return rc;
+    sqlite3_reset(st);  // the bindings stay
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::optional<KnownPrefs::Row> SqlitePrefStore::Lookup(const std::string& key) {
   Using u(st_->get);
   BindText(u.st, 1, key);
-  if (sqlite3_step(u.st) != SQLITE_ROW || ColumnText(u.st, 0) != "string") return def;
-  return ColumnText(u.st, 1);
+  const int rc = StepRead(u.st);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+    std::optional<KnownPrefs::Row> row;
+    if (rc == SQLITE_ROW) row = RowAt(u.st, 0);
+    ReadWorked();
+    // Inside a transaction the answer may be a write of it, not yet (perhaps never) stored.
+    if (depth_ == 0) known_.Saw(key, row);
+    return row;
+  }
+  ReadFailed(sqlite3_errmsg(db_));
+  const KnownPrefs::Row* kept = known_.Find(key);
+  lastRead_ = kept ? ReadState::Kept : ReadState::Unreadable;
+  return kept ? std::optional<KnownPrefs::Row>(*kept) : std::nullopt;
+}
+
+void SqlitePrefStore::ReadFailed(const std::string& why) {
+  if (!readFailing_)
+    Log::Warning("prefs: could not read " + path_ + " (" + why +
+                 "); the values read or written last are used meanwhile, and none that could not be read is "
+                 "written over");
+  readFailing_ = true;
+}
+
+void SqlitePrefStore::ReadWorked() {
+  lastRead_ = ReadState::Read;
+  if (!readFailing_) return;
+  readFailing_ = false;
+  Log::Info("prefs: reading " + path_ + " works again");
+}
+
+std::string SqlitePrefStore::GetString(const std::string& key, const std::string& def) {
+  const auto row = Lookup(key);
+  return row && row->type == PrefType::String ? row->text : def;
 }
 
 int32_t SqlitePrefStore::GetInt(const std::string& key, int32_t def) {
-  Using u(st_->get);
-  BindText(u.st, 1, key);
-  if (sqlite3_step(u.st) != SQLITE_ROW || ColumnText(u.st, 0) != "int") return def;
-  return ColumnInt(u.st, 1).value_or(def);
+  const auto row = Lookup(key);
+  if (!row || row->type != PrefType::Int) return def;
+  return ParsePrefInt(row->text).value_or(def);
 }
 
 float SqlitePrefStore::GetFloat(const std::string& key, float def) {
-  Using u(st_->get);
-  BindText(u.st, 1, key);
-  if (sqlite3_step(u.st) != SQLITE_ROW || ColumnText(u.st, 0) != "float") return def;
-  return ColumnFloat(u.st, 1).value_or(def);
+  const auto row = Lookup(key);
+  if (!row || row->type != PrefType::Float) return def;
+  return ParsePrefFloat(row->text).value_or(def);
 }
 
 void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
@@ -331,7 +399,7 @@ void SqlitePrefStore::SetString(const std::string& key, const std::string& value
   BindText(u.st, 1, key);
   sqlite3_bind_text(u.st, 2, "string", -1, SQLITE_STATIC);
   BindText(u.st, 3, value);
-  RunWrite(u.st, key);
+  RunWrite(u.st, key, KnownPrefs::Row{PrefType::String, value});
 }
 
 void SqlitePrefStore::SetInt(const std::string& key, int32_t value) {
@@ -340,7 +408,7 @@ void SqlitePrefStore::SetInt(const std::string& key, int32_t value) {
   BindText(u.st, 1, key);
   sqlite3_bind_text(u.st, 2, "int", -1, SQLITE_STATIC);
   sqlite3_bind_int(u.st, 3, value);
-  RunWrite(u.st, key);
+  RunWrite(u.st, key, KnownPrefs::Row{PrefType::Int, FormatPrefInt(value)});
 }
 
 void SqlitePrefStore::SetFloat(const std::string& key, float value) {
@@ -354,7 +422,7 @@ void SqlitePrefStore::SetFloat(const std::string& key, float value) {
   } else {
     BindText(u.st, 3, FormatPrefFloat(value));
   }
-  RunWrite(u.st, key);
+  RunWrite(u.st, key, KnownPrefs::Row{PrefType::Float, FormatPrefFloat(value)});
 }
 
 bool SqlitePrefStore::Transaction(const std::function<bool()>& writes) {
@@ -370,6 +438,7 @@ bool SqlitePrefStore::RunTransaction(const std::function<bool()>& writes) {
     return ok && !failed_;
   }
   afterCommit_.clear();
+  known_.Rollback();  // nothing of an earlier transaction is still waiting
   if (readOnly_) {
     ReportFailure("the store is open for reading only");
     return false;
@@ -388,6 +457,7 @@ bool SqlitePrefStore::RunTransaction(const std::function<bool()>& writes) {
   // I/O error): then what followed it committed on its own, and nothing of it may count as stored.
   if (!failed_ && sqlite3_get_autocommit(db_)) WriteFailed("the transaction was rolled back by the database");
   if (!failed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    known_.Commit();
     ReportSuccess();
     std::vector<std::function<void()>> done;
     done.swap(afterCommit_);
@@ -399,6 +469,7 @@ bool SqlitePrefStore::RunTransaction(const std::function<bool()>& writes) {
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   failed_ = false;
   afterCommit_.clear();
+  known_.Rollback();
   ReportFailure(why);
   return false;
 }
@@ -430,13 +501,13 @@ void SqlitePrefStore::ReportFailure(const std::string& why) {
     Log::Warning("prefs: could not save to " + path_ + " (" + why +
                  "); the values stored before are kept, the game plays on and tries again at the next save");
   failing_ = true;
-  sqlite3_busy_timeout(db_, std::min(busyMs_, kFailingBusyTimeoutMs));
+  ApplyBusyWait();
 }
 
 void SqlitePrefStore::ReportSuccess() {
   if (!failing_) return;
   failing_ = false;
-  sqlite3_busy_timeout(db_, busyMs_);
+  ApplyBusyWait();
   Log::Info("prefs: saving to " + path_ + " works again");
 }
 
@@ -456,58 +527,65 @@ void SqlitePrefStore::MaybeReopen() {
   st_ = std::move(st);
   sqlite3_close_v2(db_);
   db_ = db;
-  sqlite3_busy_timeout(db_, busyMs_);
-  OpenHistory();
   readOnly_ = false;
   failing_ = false;
+  ApplyBusyWait();
+  OpenHistory();
   Log::Info("prefs: the store " + path_ + " can be written again");
 }
 
-bool SqlitePrefStore::HasKey(const std::string& key) {
-  Using u(st_->has);
-  BindText(u.st, 1, key);
-  return sqlite3_step(u.st) == SQLITE_ROW;
+bool SqlitePrefStore::HasKey(const std::string& key) { return Lookup(key).has_value(); }
+
+std::optional<PrefEntry> SqlitePrefStore::Find(const std::string& key) {
+  auto row = Lookup(key);
+  if (!row || !row->type) return std::nullopt;  // a row of no known type reads as missing everywhere
+  return PrefEntry{key, *row->type, std::move(row->text)};
 }
 
 void SqlitePrefStore::DeleteKey(const std::string& key) {
   MaybeReopen();
   Using u(st_->del);
   BindText(u.st, 1, key);
-  RunWrite(u.st, key);
+  RunWrite(u.st, key, std::nullopt);
 }
 
 void SqlitePrefStore::DeleteAll() {
   MaybeReopen();
   Using u(st_->delAll);
-  RunWrite(u.st, "*");
+  RunWrite(u.st, "*", std::nullopt);
 }
 
 std::vector<PrefEntry> SqlitePrefStore::List() {
+  std::map<std::string, KnownPrefs::Row> rows;
+  bool whole = false;
+  {
+    Using u(st_->list);
+    int rc = StepRead(u.st);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(u.st)) rows.emplace(ColumnText(u.st, 0), RowAt(u.st, 1));
+    whole = rc == SQLITE_DONE;
+    if (!whole) ReadFailed(sqlite3_errmsg(db_));
+  }
+  if (whole) {
+    ReadWorked();
+    if (depth_ == 0) known_.SawAll(rows);
+  } else {
+    // Never a part of the table as if it were the whole: what the store knows instead.
+    rows = known_.All();
+    lastRead_ = rows.empty() ? ReadState::Unreadable : ReadState::Kept;
+  }
   std::vector<PrefEntry> out;
-  Using u(st_->list);
-  while (sqlite3_step(u.st) == SQLITE_ROW) {
-    const auto type = ParsePrefType(ColumnText(u.st, 1));
-    if (!type) continue;  // a row of no known type reads as missing everywhere
-    PrefEntry e{ColumnText(u.st, 0), *type, {}};
-    if (*type == PrefType::Int) {
-      const auto v = ColumnInt(u.st, 2);
-      e.text = v ? FormatPrefInt(*v) : ColumnText(u.st, 2);
-    } else if (*type == PrefType::Float) {
-      const auto v = ColumnFloat(u.st, 2);
-      e.text = v ? FormatPrefFloat(*v) : ColumnText(u.st, 2);
-    } else {
-      e.text = ColumnText(u.st, 2);
-    }
-    out.push_back(std::move(e));
+  for (auto& [key, row] : rows) {
+    if (!row.type) continue;  // a row of no known type reads as missing everywhere
+    out.push_back(PrefEntry{key, *row.type, std::move(row.text)});
   }
   return out;
 }
 
-void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key) {
+void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key, std::optional<KnownPrefs::Row> row) {
   // A lone write is a transaction of its own.
   if (depth_ == 0) {
     RunTransaction([&] {
-      RunWrite(st, key);
+      RunWrite(st, key, std::move(row));
       return true;
     });
     return;
@@ -518,6 +596,10 @@ void SqlitePrefStore::RunWrite(sqlite3_stmt* st, const std::string& key) {
     WriteFailed("\"" + key + "\": " + sqlite3_errmsg(db_));
   } else if (sqlite3_get_autocommit(db_)) {
     WriteFailed("\"" + key + "\": the transaction was rolled back by the database");
+  } else if (st == st_->delAll) {
+    known_.WroteNothingLeft();
+  } else {
+    known_.Wrote(key, std::move(row));
   }
 }
 
