@@ -135,8 +135,9 @@ void PageMenu::FirstStartOfLaunch() {
 void PageMenu::WriteRecordLines() {
   std::string high = SaveLoadData::LoadData(kKeyHighMoney, true);
   if (high.empty()) high = std::to_string(kStartingWallet);
-  highMoneyEN->text = "High money: " + high + "$";
-  highMoneyVN->text = "Kỷ lục: " + high + "$";
+  // Written as the wallet is: the dollar sign before the amount.
+  highMoneyEN->text = "High money: $" + high;
+  highMoneyVN->text = "Kỷ lục: $" + high;
 }
 
 void PageMenu::Update() {
