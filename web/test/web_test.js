@@ -197,7 +197,7 @@ const cases = [
     }
   }],
 
-  ['the back gesture and Escape are the back key, Space still shakes', async () => {
+  ['the back gesture and Escape are the back key, Space still shakes, Quit ends and a tap starts again', async () => {
     const { context } = await launch();
     try {
       const g = new GamePage(await context.newPage());
@@ -217,6 +217,19 @@ const cases = [
       await g.page.keyboard.press('Escape');
       s = await g.waitFor((st) => st.menu && st.menu.activeBoxes.length > 0, 'Escape to open a box on the menu', 15000);
       report.escapeOnMenu = s.menu.activeBoxes;
+      // Quitting ends the game; a page cannot close its tab, so it says so and a tap starts again.
+      s = await g.waitFor((st) => (st.buttons || []).some((b) => b.command === 'QuitOK' && b.interactable), 'the quit button');
+      const quit = s.buttons.filter((b) => b.command === 'QuitOK' && b.interactable).pop();
+      const at = await g.toPage(quit.rect[0] + quit.rect[2] / 2, quit.rect[1] + quit.rect[3] / 2);
+      await g.touch('touchStart', [at]);
+      await g.frames(2);
+      await g.touch('touchEnd', []);  // the game may end on this frame: no frames are waited for
+      await g.page.waitForFunction(() => Module.tarvonaHasEnded === true, null, { timeout: 15000 });
+      check(await g.page.evaluate(() => Module.tarvonaState() === null), 'the game has ended');
+      await g.page.waitForTimeout(600);
+      await g.touch('touchStart', [{ x: 400, y: 240 }]);
+      await g.touch('touchEnd', []);
+      await g.waitFor((st) => st.frames > 0 && st.scene !== '', 'the game again after a tap', 60000);
     } finally {
       await context.close();
     }
