@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_controller.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -24,6 +25,10 @@ void GiftPanel::Show(const std::string& titleText, const std::string& amountText
 
 void GiftPanel::Update() {
   if (age_ < 0) return;
+  // A full-screen ad over the table hides the card: its clock waits, so the player still sees the
+  // gift once the ad is closed.
+  if (const auto& ads = AdController::instance; ads && (ads->interstitialOnScreen() || ads->rewardedOnScreen()))
+    return;
   age_ += engine().time().deltaTime;
   if (age_ >= kTime) {
     age_ = -1;

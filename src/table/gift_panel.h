@@ -4,6 +4,7 @@
 //   0 .. kPop          grows from nothing, a little past its size, and back
 //   .. kPop + kHold    holds
 //   .. kTime           rises and fades out, then hides itself
+// Its clock stands still while a full-screen ad covers the table.
 #include <string>
 
 #include "platform/core/component.h"

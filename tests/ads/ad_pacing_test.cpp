@@ -136,7 +136,9 @@ TEST(InterstitialPacing, AFiveMinuteSessionSeesAtMostThreeInterstitialsAtPacedMo
   EXPECT_LE(shownAt.size(), 3u) << times;
   for (size_t i = 0; i < shownAt.size(); ++i) {
     EXPECT_GE(shownAt[i], 60) << times;
-    if (i > 0) EXPECT_GE(shownAt[i] - shownAt[i - 1], 90) << times;
+    if (i > 0) {
+      EXPECT_GE(shownAt[i] - shownAt[i - 1], 90) << times;
+    }
     EXPECT_FALSE(boxWhenShown[i]) << "shown over an open box at " << shownAt[i] << " s";
   }
 }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_dirs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,7 +74,8 @@ TEST(Exit, QuittingAtAnyMomentOfTheFirstSecondsNeverCrashes) {
   const char* runs = std::getenv("TARVONA_EXITS");
   const int n = runs ? std::max(1, std::atoi(runs)) : 12;
   std::mt19937 rng(25);
-  const fs::path dir = fs::temp_directory_path() / ("tarvona-exit-" + std::to_string(getpid()));
+  const fs::path top = tv::testing::MakeTestDir("exit");
+  const fs::path dir = top / "run", kept = top / "kept";
   const char* scenes[] = {"Start", "Trademark", "GameMenu", "GameMain"};
   int bySignal = 0;
   for (int i = 0; i < n; ++i) {
@@ -80,7 +83,7 @@ TEST(Exit, QuittingAtAnyMomentOfTheFirstSecondsNeverCrashes) {
     fs::create_directories(dir);
     // Most runs on a fresh folder (every picture painted, the workers busy longest), some on one
     // kept from before (the pictures read back).
-    const fs::path data = rng() % 4 ? dir / "fresh" : fs::path(dir.string() + "-kept");
+    const fs::path data = rng() % 4 ? dir / "fresh" : kept;
     const std::string scene = scenes[rng() % 4];
     std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--scene", scene, "--mode", "computer"};
     int sig = 0, afterMs = 0;
@@ -108,8 +111,6 @@ TEST(Exit, QuittingAtAnyMomentOfTheFirstSecondsNeverCrashes) {
                                                      << e.tail;
   }
   EXPECT_GT(bySignal, 0);
-  fs::remove_all(dir);
-  fs::remove_all(dir.string() + "-kept");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/test_dirs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,10 +37,7 @@ std::string Stored(const fs::path& dir, const std::string& key) {
 
 TEST(Signals, StopTheRunTakeTheStakesBackAndSave) {
   for (int sig : {SIGTERM, SIGINT}) {
-    const fs::path dir = fs::temp_directory_path() / ("tarvona-signal-" + std::to_string(sig) + "-" +
-                                                       std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = tv::testing::MakeTestDir("signal-" + std::to_string(sig));
     // The first release enables staking; then two $1 notes on EVEN. No end is given: the run goes
     // on until the signal comes.
     const std::string script =

@@ -10,6 +10,7 @@
 
 #include "assets/dish_styles.h"
 #include "assets/texture_cache.h"
+#include "support/test_dirs.h"
 
 namespace tv {
 namespace {
@@ -17,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DishSet, OnlyTheChosenStyleHoldsItsPicturesTheOthersPaintTheSameWhenShown) {
-  const fs::path dir = fs::temp_directory_path() / ("tarvona-dish-set-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const fs::path dir = tv::testing::MakeTestDir("dish-set") / "cache";  // made by the cache itself
   SetTextureCacheFolder(dir.string());
   const DishSet& set = GetDishSet();
   SetTextureCacheFolder("");

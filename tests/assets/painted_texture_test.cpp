@@ -13,6 +13,7 @@
 #include "assets/dish_styles.h"
 #include "assets/texture_cache.h"
 #include "assets/textures.h"
+#include "support/test_dirs.h"
 
 namespace tv {
 namespace {
@@ -119,9 +120,7 @@ TEST_F(PaintedTextureTest, OnlyAnUntouchedPaintedPictureLetsItsPixelsGoAndPaints
 }
 
 TEST_F(PaintedTextureTest, APictureNobodyReadsLeavesTheKeptCopiesAlone) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("tarvona-painted-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(dir);
+  const fs::path dir = tv::testing::MakeTestDir("painted") / "cache";  // made by the cache itself
   SetTextureCacheFolder(dir.string());
   int made = 0;
   auto make = [&] {

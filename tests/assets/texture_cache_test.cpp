@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/texture_cache.h"
+#include "support/test_dirs.h"
 
 namespace tv {
 namespace {
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 class TextureCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tarvona-texture-cache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = tv::testing::MakeTestDir("texture-cache") / "cache";  // made by the cache itself
     SetTextureCacheFolder(dir.string());
   }
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "platform/prefs/sqlite_pref_store.h"
 #include "flow/process_globals.h"
 #include "storage/save_load_data.h"
+#include "support/test_dirs.h"
 
 namespace tv {
 namespace {
@@ -28,12 +29,7 @@ struct Outcome {
   nlohmann::json state;
 };
 
-fs::path Fresh(const std::string& name) {
-  const fs::path d = fs::temp_directory_path() / ("tarvona-menu-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+fs::path Fresh(const std::string& name) { return tv::testing::MakeTestDir("menu-" + name); }
 
 /// Runs the program headless with `args` (and `env` settings before it); stdout and the trace apart.
 Outcome Tarvona(const std::string& args, const std::string& env = "") {
@@ -134,8 +130,8 @@ TEST(MenuScript, MenuToTheTableForATurnBackToTheMenuThenQuitThroughTheBox) {
     const std::string wallet = StoredWallet(data);
     ASSERT_TRUE(wallet == "101" || wallet == "99") << "one note of the stored 100 rode on EVEN: " << wallet;
     if (wallet == "99") continue;
-    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyEN"], "High money: 101$");
-    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyVN"], "Kỷ lục: 101$");
+    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyEN"], "High money: $101");
+    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyVN"], "Kỷ lục: $101");
     return;
   }
   FAIL() << "EVEN never won in 16 launches";

@@ -65,7 +65,7 @@ TEST(RenderScale, TheSceneIsDrawnSmallerAndTheScreenQuadsStaySharp) {
   // The panel covers x 300..420 and, row 0 at the bottom, y 220..280: its edge pixels are its own
   // colour right up to the edge at either scale, and the scene's right beside it.
   for (const auto& px : {a, b}) {
-    for (const auto [x, y] : {std::pair{300, 250}, std::pair{419, 250}, std::pair{360, 220}, std::pair{360, 279}}) {
+    for (const auto& [x, y] : {std::pair{300, 250}, std::pair{419, 250}, std::pair{360, 220}, std::pair{360, 279}}) {
       const uint8_t* p = At(px, x, y);
       EXPECT_TRUE(p[0] < 90 && p[1] > 220 && p[2] < 120) << "panel pixel " << x << "," << y;
     }

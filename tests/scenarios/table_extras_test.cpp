@@ -160,7 +160,9 @@ TEST(TableGift, ThreeDaysInARowGiveTwentyFiveThirtyThirtyFiveAndAMissedDayStarts
     const Opening o = OpenOn(c.day, dir, c.withComputer);
     EXPECT_EQ(o.gift, c.gift);
     EXPECT_EQ(o.wallet, c.wallet);
-    if (c.withComputer) EXPECT_EQ(o.stored, static_cast<int>(c.wallet)) << "stored with the wallet at once";
+    if (c.withComputer) {
+      EXPECT_EQ(o.stored, static_cast<int>(c.wallet)) << "stored with the wallet at once";
+    }
   }
 }
 
@@ -275,7 +277,9 @@ TEST(TableHistory, ATapOnTheBoardOpensThisModesTurnsNewestFirstAndATurnShowsItsS
     EXPECT_NE(detail.find(turn.seed.substr(32)), std::string::npos) << "the seed, whole";
     EXPECT_NE(detail.find("player's seed"), std::string::npos);
     EXPECT_EQ(detail.find("\u2714") != std::string::npos, c.passes) << "the tick: " << detail;
-    if (!c.passes) EXPECT_NE(detail.find("the history says"), std::string::npos) << detail;
+    if (!c.passes) {
+      EXPECT_NE(detail.find("the history says"), std::string::npos) << detail;
+    }
     t.input().Click("HistoryBack");
     t.Frames(2);
     EXPECT_EQ(ViewerDump(t)["shownTurn"], nullptr);

@@ -332,7 +332,9 @@ void KillRounds(int kills, bool faults) {
   EXPECT_GT(withStakes, kills / 5);
   EXPECT_GT(refundsSeen, faults ? kills / 10 : kills / 5);
   EXPECT_EQ(crashes, 0);
-  if (faults) EXPECT_GT(faultsOn, kills / 5) << "the faults were on for part of the run";
+  if (faults) {
+    EXPECT_GT(faultsOn, kills / 5) << "the faults were on for part of the run";
+  }
   std::printf("%d kills%s: %d with stakes on record, %d refunds seen, %d crashes, faults switched on %d times\n", kills,
               faults ? " with write faults" : "", withStakes, refundsSeen, crashes, faultsOn);
 }

@@ -10,6 +10,7 @@
 #include "platform/input/script_source.h"
 #include "platform/render/resources.h"
 #include "platform/render/texture.h"
+#include "support/test_dirs.h"
 
 namespace tv {
 namespace {
@@ -27,8 +28,7 @@ int CountNear(const Texture2D& img, int top, int bottom, Color c, float toleranc
 
 TEST(RenderDemo, LabelsWithOutlinesVniWordsAndA3DTitleShow) {
   PrepareHeadlessEnvironment(true);
-  const auto dir = std::filesystem::temp_directory_path() / ("tarvona-demo-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const auto dir = tv::testing::MakeTestDir("demo");
   AppOptions o;
   o.headless = true;
   o.dataDir = dir.string();

@@ -19,7 +19,9 @@ TEST(StoredKeys, EachKeyIsCataloguedOnceAndNoneLooksLikeACheckCopy) {
     EXPECT_TRUE(seen.insert(name).second) << name << " is catalogued twice";
     EXPECT_FALSE(name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
         << name;
-    if (k.checked) EXPECT_EQ(k.type, PrefType::String) << name << ": a checked value is written as text";
+    if (k.checked) {
+      EXPECT_EQ(k.type, PrefType::String) << name << ": a checked value is written as text";
+    }
   }
 }
 

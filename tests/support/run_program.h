@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "test_dirs.h"
+
 namespace tv::testing {
 
 struct Outcome {
@@ -36,13 +38,9 @@ inline Outcome Tarvona(const std::string& args, bool withStderr = false) {
 }
 #endif
 
-/// An empty folder of its own under the temporary folder, for this process.
+/// An empty folder of its own under the temporary folder, removed when the test program ends.
 inline std::filesystem::path FreshTempDir(const std::string& prefix, const std::string& name) {
-  std::filesystem::path d =
-      std::filesystem::temp_directory_path() / ("tarvona-" + prefix + "-" + name + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(d);
-  std::filesystem::create_directories(d);
-  return d;
+  return MakeTestDir(prefix + "-" + name);
 }
 
 }  // namespace tv::testing

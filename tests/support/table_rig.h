@@ -30,20 +30,15 @@
 #include "platform/services/random.h"
 #include "flow/process_globals.h"
 #include "table/game_main.h"
+#include "test_dirs.h"
 
 namespace tv::testing {
 
 /// Input the test pushes between frames; applied at the start of the next frame.
 using LiveInput = PushedInput;
 
-/// An empty data folder of its own for the running test.
-inline std::string FreshDataDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("tarvona-test-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+/// An empty data folder of its own for the running test, removed when the test program ends.
+inline std::string FreshDataDir(const std::string& name) { return MakeTestDir("test-" + name).string(); }
 
 /// The runtime's house-ad network, or nullptr when it runs another one.
 inline HouseAdNetwork* HouseAdsOf(Runtime& rt) { return dynamic_cast<HouseAdNetwork*>(rt.ads.get()); }

@@ -85,6 +85,18 @@ class GLRenderer : public Renderer {
   /// Draw calls of the last frame (3D surfaces and quad batches).
   int drawCalls() const { return drawCalls_; }
 
+  /// What one picture or target holds in GL (its texels at the driver's sizes, every level).
+  struct GpuMemory {
+    std::string name;
+    int width = 0, height = 0;
+    bool mipmapped = false;
+    size_t bytes = 0;
+  };
+  /// The pictures GL holds now, and the render targets (the frame, the kept scene, depth, the
+  /// shadow map), for the memory bench.
+  std::vector<GpuMemory> heldTextures() const;
+  std::vector<GpuMemory> heldTargets() const;
+
   /// Milliseconds each pass of the last frame took, the GPU's work included (each pass waits for
   /// the rasteriser to finish, so only benchmarks switch this on).
   struct PassTimes {
@@ -188,10 +200,15 @@ class GLRenderer : public Renderer {
   void DrawScreenQuads(Engine& e);
   /// This frame's quads into the quad vertex buffer, bound for drawing.
   void FillQuadBuffer(const std::vector<ScreenQuad>& quads);
-  /// The quads, a draw call for each run of one texture (those missing `area` skipped, if given).
-  void DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area);
+  /// The quads from `from` on, a draw call for each run of one texture (those missing `area`
+  /// skipped, if given).
+  void DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area, size_t from = 0);
   /// The multisampled frame into the frame, when there is one.
   void ResolveSamples();
+  /// The last of this frame's screen quads that hides the whole frame (opaque, edge to edge: a
+  /// fade at full strength), or -1. Under it nothing needs composing: a scene's first frame,
+  /// hidden by the fade it opens with, draws its scene then and composes it in the next frame.
+  int CoveringQuad() const;
   uint32_t SceneTarget() const;
   void Present(Engine& e);
 
@@ -235,6 +252,9 @@ class GLRenderer : public Renderer {
   uint32_t quadVao_ = 0, quadVbo_ = 0, emptyVao_ = 0;
   size_t quadVboBytes_ = 0;
   size_t releasedBytes_ = 0;  // CPU copies of pictures let go since the heap was last trimmed
+  // The heap is trimmed once a scene has run this many frames (its first ones made the most).
+  static constexpr long kTrimAfterFrames = 120;
+  long sceneSeen_ = -1, sceneSeenAt_ = 0, trimmedForScene_ = -1;
 
   // Per-frame lists, kept to reuse their memory.
   std::vector<DrawItem> items_;
@@ -316,6 +336,7 @@ class GLRenderer : public Renderer {
   /// changed screen quad calls for it (with this light) or nothing does.
   bool sceneDrawPending_ = false;
   const Light* pendingLight_ = nullptr;
+  int coverQuad_ = -1;  // this frame's CoveringQuad(), when the frame is kept
   bool swapWaits_ = false;  // the swap interval is 1: presenting waits for the display
 };
 
