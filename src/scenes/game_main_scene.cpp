@@ -213,8 +213,9 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
 static_assert(kSeedFlatRadius + S::kSeedRadius < S::kShellRadius);
 
 void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
-  auto red = Lit(a.seedRed, 0.75f, 0.5f);
-  auto white = Lit(a.seedWhite, 0.65f, 0.4f);
+  // A soft sheen only: a glossy highlight on the dark rim would wash it out against the plate.
+  auto red = Lit(a.seedRed, 0.45f, 0.2f);
+  auto white = Lit(a.seedWhite, 0.4f, 0.15f);
   Rigidbody** bodies[4] = {&game._rigidM1, &game._rigidM2, &game._rigidM3, &game._rigidM4};
   GameObject** objects[4] = {&game.m1Object, &game.m2Object, &game.m3Object, &game.m4Object};
   for (int i = 0; i < 4; ++i) {

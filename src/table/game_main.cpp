@@ -149,6 +149,9 @@ void GameMain::Update() {
     }
   }
 
+  // A bowl let go near the plate moves on out before it is set down.
+  GlideBowlAside();
+
   // 3. Gravity.  4. Shakes, while the bowl covers the plate.
   ApplyGravity();
   if (isAvailibleShock) DetectShake();

@@ -304,6 +304,11 @@ class GameMain : public Component, public BoxHolder {
   void LiftBowl(Vec3 pointerWorld);
   void DragBowl(Vec3 pointerWorld);
   void ReleaseBowl();
+  /// Sets the let-go bowl down where it is: level, a collider and a falling rigid body.
+  void SetBowlDown();
+  /// Moves a bowl let go open but near the plate on towards its place clear of the plate; sets
+  /// it down there.
+  void GlideBowlAside();
   /// Poses the bowl's shape for where the held bowl is (level when it is not held).
   void PoseBowlLift();
   void DecideOpenOrClosed(float d2);
@@ -440,6 +445,9 @@ class GameMain : public Component, public BoxHolder {
 
   // --- Input and display state ---
   bool isBowl = false;
+  /// A let-go bowl on its way out to kBowlSetAsideRadius, and where it goes.
+  bool bowlGliding = false;
+  Vec3 bowlAsideAt{0, 0, 0};
   bool isMelon1 = false, isMelon2 = false, isMelon3 = false, isMelon4 = false;
   Vec3 _lastClick{0, 0, 0};
   bool isHand = false;
