@@ -2,8 +2,17 @@
 # Installs what is missing, builds, and runs every test: once in a normal build, then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, all but the long torture and soak programs (label
 # "long"), which repeat the same code paths many times over; then the web build in a browser
-# (scripts/web-test.sh). The benchmarks are built (not timed) in the first. The sanitizer build is optimised lightly and keeps line tables only: it compiles about
-# twice as fast, and its reports still name files and lines.
+# (scripts/web-test.sh). The benchmarks are built (not timed) in the first. Both desktop builds keep
+# line tables only (-g1): reports and backtraces still name files and lines, and they compile a
+# quarter faster. The sanitizer build is optimised lightly (-O1), which compiles about twice as fast.
+# The test programs' own code (not the game code they call) is compiled at -O1, and at -O0 under
+# the sanitizers (TARVONA_TEST_OPT): it runs once, and compiles a quarter to a third faster.
+#
+# The web build (scripts/web.sh: its libraries from Debian's sources, then the game and its unit
+# tests as WebAssembly) runs at a low priority beside the desktop stages from the start, so it takes
+# the processor time they leave idle (tests that wait for a child program, serial configure and link
+# steps); the browser test waits for it at the end. Its output is in build-web/build.log, shown
+# whole when it ends. JOBS=N sets how many jobs each stage runs at once (default: one a core).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -14,8 +23,16 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEO
 [ -e /dev/snd ] || export SDL_AUDIODRIVER=dummy
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# The web build, in a session of its own (stopped whole if this script stops first).
+web_out=$(realpath -m "${BUILD_WEB:-$top/build-web}")
+mkdir -p "$web_out"
+setsid nice -n 10 bash "$top/scripts/web.sh" > "$web_out/build.log" 2>&1 < /dev/null &
+web_build=$!
+trap 'kill -- -"$web_build" 2>/dev/null || true' EXIT
+
 echo "== build and test =="
-bash "$top/scripts/build.sh" "$top/build-test"
+bash "$top/scripts/build.sh" "$top/build-test" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARVONA_TEST_OPT=-O1
 (cd "$top/build-test" && ctest --output-on-failure -j"$jobs")
 
 # The dealing audit anyone can run: 100,000 deals through the table's own dealing code, every
@@ -25,7 +42,8 @@ echo "== fairness audit of the computer's deal =="
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer =="
 bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  -DTARVONA_TEST_OPT=-O0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -34,5 +52,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The browser build: the pure unit tests as WebAssembly, then the game in Debian's Chromium, and
 # a report of its download size and frame times beside this desktop build's.
 echo "== the web build, tested in a browser =="
+web_rc=0
+wait "$web_build" || web_rc=$?
+trap - EXIT
+cat "$web_out/build.log"
+if [ "$web_rc" -ne 0 ]; then
+  echo "test.sh: the web build failed (exit code $web_rc): see above, or $web_out/build.log" >&2
+  exit 1
+fi
 bash "$top/scripts/web-test.sh"
 echo "== all tests passed =="
