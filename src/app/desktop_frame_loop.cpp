@@ -66,11 +66,15 @@ void RunDesktopFrames(Engine& engine, const std::function<bool()>& stop, const s
     // has been still for a while, until the next timer is due (at most kStillFrameSeconds). A
     // touch starts the next frame at once, but never sooner than half a refresh after this one
     // (a stream of pointer movements over the window would otherwise run frames as fast as they come).
+    // Slowed idle decorations are the only motion between their steps: the loop waits for the
+    // next one (or a timer, if sooner) rather than looking at every refresh.
     double wait = period;
-    if (quietFrames >= kStillAfterFrames) {
+    const double toStep = engine.SecondsToNextIdleStep();
+    if (quietFrames >= kStillAfterFrames || toStep < 1e29) {
       const Time& t = engine.time();
       const double toTimer = t.timeScale > 0 ? engine.scheduler().SecondsToNext(t.time) / t.timeScale : 1e30;
-      wait = std::clamp(toTimer, period, std::max(period, kStillFrameSeconds));
+      const double longest = toStep < 1e29 ? std::max(toStep, kStillFrameSeconds) : kStillFrameSeconds;
+      wait = std::clamp(std::min(toTimer, toStep), period, std::max(period, longest));
     }
     const auto next = After(start, wait);
     const auto now = Clock::now();

@@ -319,7 +319,7 @@ int RunApp(const AppOptions& o) {
   std::function<void()> afterFrame = [later = assetsLater]() mutable {
     if (!later) return;
     later = false;
-    PrepareTableAssetsInBackground();
+    PrepareTableAssetsInBackground(/*behindFrames=*/true);  // the menu's frames come first
   };
 
   std::string error;

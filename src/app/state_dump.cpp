@@ -1,5 +1,7 @@
 #include "app/state_dump.h"
 
+#include "app/screen_layout.h"
+
 #include "ads/consent/consent.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -23,6 +25,7 @@ nlohmann::json DumpState(const Engine& engine) {
     ui->DumpButtons(out["buttons"]);
     ui->DumpTexts(out["texts"]);
   }
+  AddLayoutFacts(engine, out);
   out["screenSize"] = {engine.screen().width, engine.screen().height};
   if (const ConsentService* consent = engine.Get<ConsentService>()) {
     consent->DumpState(out["consent"]);

@@ -15,6 +15,7 @@
 #include "assets/texture_cache.h"
 #include "assets/sounds.h"
 #include "assets/textures.h"
+#include "platform/core/thread_priority.h"
 #include "platform/render/resources.h"
 
 namespace tv {
@@ -144,9 +145,13 @@ void StopTableAssetsWork() {
   g_stopping = false;
 }
 
-void PrepareTableAssetsInBackground() {
+void PrepareTableAssetsInBackground(bool behindFrames) {
   std::future<void>& f = Preparing();
-  if (!f.valid()) f = std::async(std::launch::async, [] { Built(); });
+  if (!f.valid())
+    f = std::async(std::launch::async, [behindFrames] {
+      if (behindFrames) LowerThisThreadsPriority();  // its helper threads inherit it
+      Built();
+    });
 }
 
 bool TableAssetsReady() {

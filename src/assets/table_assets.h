@@ -33,7 +33,9 @@ struct TableAssets {
 /// Starts building the table's assets (reading them from the cache folder when kept) on a worker,
 /// so a launch has them ready by the time its window and GL have opened; GetTableAssets() waits
 /// for that build. Call from the main thread once the cache folder is set; later calls do nothing.
-void PrepareTableAssetsInBackground();
+/// `behindFrames`: nothing waits for them yet (a menu shows), so the build runs below the frames'
+/// threads (LowerThisThreadsPriority).
+void PrepareTableAssetsInBackground(bool behindFrames = false);
 /// Ends the background build (no further picture or sound is started; the ones under way finish)
 /// and waits for it. Called before the program ends, while everything the builder uses still
 /// stands; a later GetTableAssets() builds anew.

@@ -11,7 +11,12 @@ void RotateObject::OnEnable() { childRB = gameObject()->GetComponentInChildren<R
 void RotateObject::Update() {
   const Time& t = engine().time();
   if (!restsWhenIdle) return Step(t.deltaTime);
-  if (t.idleMotion > 0) Step(t.deltaTime * t.idleMotion);  // at rest it is left where it stopped
+  // At rest it is left where it stopped; slowed, it turns in steps, each taking the time since the last.
+  idleTime_ += t.deltaTime * t.idleMotion;
+  if (t.idleStep && idleTime_ > 0) {
+    Step(idleTime_);
+    idleTime_ = 0;
+  }
 }
 
 void RotateObject::Step(float dt) {

@@ -33,6 +33,9 @@ class RotateObject : public Component {
   void Update() override;
   /// One frame of `dt` seconds (Update calls it with the frame time).
   void Step(float dt);
+
+ private:
+  float idleTime_ = 0;  // time not yet turned while slowed (Time::idleStep)
 };
 
 }  // namespace tv

@@ -104,6 +104,13 @@ Box MakeBox(UiBuilder& ui, GameObject* canvas, const std::string& name, Color ba
 
 }  // namespace
 
+/// Places the element one way on a wide screen and another on one held upright.
+static void Place(GameObject* o, PlaceByShape::Place wide, PlaceByShape::Place tall) {
+  auto* p = o->AddComponent<PlaceByShape>();
+  p->wide = wide;
+  p->tall = tall;
+}
+
 void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   UiBuilder ui{e, a};
   const bool vi = Modules::language() == Language::Vietnamese;
@@ -125,6 +132,8 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   ui.Panel(notSaved, Color(0.45f, 0.06f, 0.04f, 0.85f), 10, false);
   game.textNotSaved = ui.Label(notSaved, "textNotSaved", "", 15, kCream);
   notSaved->SetActive(false);
+  // Held upright the top row is full: the line goes under the wallet.
+  Place(notSaved, {Vec2(324, -32), Vec2(236, 26)}, {Vec2(128, -74), Vec2(236, 26)});
 
   BuildHistoryBoard(e, game, a, canvas);
 
@@ -140,13 +149,19 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   hintLine->label = ui.Label(hintLine->line, "textFirstTurnHint", "", 14, kCream, TextAnchor::MiddleCenter, false);
   hintLine->label->resizeTextForBestFit = true;
   hintLine->label->resizeTextMinSize = 10;
-  hintLine->label->resizeTextMaxSize = 14;
+  hintLine->label->resizeTextMaxSize = 18;
+  // Two lines at a size a player reads; a phone held upright takes it narrower, under the top row.
+  Place(hintLine->line, {Vec2(40, -80), Vec2(440, 48)}, {Vec2(0, -86), Vec2(400, 56)});
 
   // The result ribbon and word.
   GameObject* ribbon = ui.Node("PanelResuilt", canvas, Vec2(0.5f, 1), Vec2(0, -62), Vec2(360, 92));
   ui.Panel(ribbon, Color(0.08f, 0.04f, 0.02f, 0.55f), 30, false);
   ribbon->SetActive(false);
   game.PanelResuilt = ribbon;
+  // Held upright, the top row (the wallet, REBET and the drop-down) takes the screen's whole width:
+  // the result sits under it, over the table above the mat.
+  constexpr float kUprightDrop = 104;
+  Place(ribbon, {Vec2(0, -62), Vec2(360, 92)}, {Vec2(0, -62 - kUprightDrop), Vec2(360, 92)});
   GameObject* resultRect = ui.Node("Result", canvas, Vec2(0.5f, 1), Vec2(0, -62), Vec2(420, 96));
   Text* result = ui.Label(resultRect, "textResuilt", "", 62, Color(1, 0.86f, 0.42f, 1));
   result->encoding = TextEncoding::Vni;
@@ -154,8 +169,10 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
   outline->effectColor = Color(0.51f, 0.18f, 0, 1);
   outline->effectDistance = Vec2(2.5f, -2.5f);
   game.textResuilt = result;
+  Place(resultRect, {Vec2(0, -62), Vec2(420, 96)}, {Vec2(0, -62 - kUprightDrop), Vec2(420, 96)});
   // Under the word: the count and what the turn won or lost; hidden until a result is shown.
-  GameObject* detail = ui.Node("ResultDetail", canvas, Vec2(0.5f, 1), Vec2(0, -126), Vec2(300, 32));
+  GameObject* detail = ui.Node("ResultDetail", canvas, Vec2(0.5f, 1), Vec2(0, -128), Vec2(300, 36));
+  Place(detail, {Vec2(0, -128), Vec2(300, 36)}, {Vec2(0, -128 - kUprightDrop), Vec2(300, 36)});
   ui.Panel(detail, Color(0.08f, 0.04f, 0.02f, 0.62f), 12, false);
   game.textResultDetail = ui.Label(detail, "textResultDetail", "", 20, kCream);
   detail->SetActive(false);
@@ -177,10 +194,15 @@ void BuildTableUI(Engine& e, GameMain& game, const TableAssets& a) {
                                        Vec2(140, 52), wood, vi ? "XÓC LẠI" : "RESET");
   game._ButtonResetAni = reset->AddComponent<Animator>(MakeButtonPressController());
   game.ResetButton = reset;
+  // On a wide screen the two stand side by side along the bottom edge, below the ODD label even
+  // when it has grown long; held upright, where the mat is far above them, one over the other
+  // above the history board, which a narrow phone gives the whole bottom edge.
+  Place(reset, {Vec2(-230, 36), Vec2(140, 52)}, {Vec2(-80, 186), Vec2(140, 52)});
   GameObject* clear = ui.CommandButton(game, "TotalButton", table::kCmdCleanBet, canvas, Vec2(1, 0), Vec2(-80, 62),
                                        Vec2(140, 52), teal, vi ? "LẤY LẠI" : "TAKE BACK");
   game._ButtonTotalAni = clear->AddComponent<Animator>(MakeButtonPressController());
   game.TotalButton = clear;
+  Place(clear, {Vec2(-80, 36), Vec2(140, 52)}, {Vec2(-80, 124), Vec2(140, 52)});
   // Top right, beside the drop-down and clear of the mat: the last turn's stakes laid again.
   GameObject* rebet = ui.CommandButton(game, "RebetButton", table::kCmdRebet, canvas, Vec2(1, 1), Vec2(-150, -32),
                                        Vec2(112, 48), Color(0.5f, 0.12f, 0.12f, 0.92f), vi ? "ĐẶT LẠI" : "REBET");

@@ -131,11 +131,25 @@ struct Box {
   Text* title;
 };
 
+/// Places the element one way on a wide screen and another on one held upright.
+void Place(GameObject* o, PlaceByShape::Place wide, PlaceByShape::Place tall) {
+  auto* p = o->AddComponent<PlaceByShape>();
+  p->wide = wide;
+  p->tall = tall;
+}
+
+/// Boxes stand a little above the middle, clear of the banner along the bottom edge.
+constexpr float kAboveBanner = 26;
+
+/// A box `size` units, `tallSize` on a screen held upright (none: the same).
 Box MakeBox(MenuUi& ui, GameObject* canvas, const std::string& name, Vec2 size, Color band,
-            std::shared_ptr<AnimatorController> machine = MakeMessageBoxController()) {
-  GameObject* root = ui.Node(name, canvas, Vec2(0.5f), Vec2(0, 0), size);
+            std::shared_ptr<AnimatorController> machine = MakeMessageBoxController(), Vec2 tallSize = Vec2(0)) {
+  if (tallSize.x <= 0) tallSize = size;
+  GameObject* root = ui.Node(name, canvas, Vec2(0.5f), Vec2(0, kAboveBanner), size);
+  Place(root, {Vec2(0, kAboveBanner), size}, {Vec2(0, kAboveBanner), tallSize});
   ui.Panel(root, kCream, 22, true);
   GameObject* head = ui.Node("Title", root, Vec2(0.5f, 1), Vec2(0, -32), Vec2(size.x - 40, 48));
+  Place(head, {Vec2(0, -32), Vec2(size.x - 40, 48)}, {Vec2(0, -32), Vec2(tallSize.x - 40, 48)});
   ui.Panel(head, band, 14, false);
   Box b{root, ui.Label(head, "textTitle", 24, kCream)};
   root->AddComponent<Animator>(std::move(machine));
@@ -188,12 +202,15 @@ void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
 
 void BuildInformationBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
-  Box box = MakeBox(ui, canvas, "InformationBox", Vec2(600, 420), Color(0.42f, 0.24f, 0.08f, 1));
+  // Held upright, narrower and taller: the canvas there is 500 units wide.
+  Box box = MakeBox(ui, canvas, "InformationBox", Vec2(600, 420), Color(0.42f, 0.24f, 0.08f, 1),
+                    MakeMessageBoxController(), Vec2(480, 560));
   m.informationBox = box.root;
   m.textTitleInfor = box.title;
   Text** texts[3] = {&m.textContentInfor0, &m.textContentInfor1, &m.textContentInfor2};
   for (int i = 0; i < 3; ++i) {
     GameObject* page = ui.Node("Page" + std::to_string(i), box.root, Vec2(0.5f), Vec2(0, 6), Vec2(556, 270));
+    Place(page, {Vec2(0, 6), Vec2(556, 270)}, {Vec2(0, 6), Vec2(440, 400)});
     Text* t = ui.Label(page, "textContentInfor" + std::to_string(i), 17, kInk,
                        i == 0 ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter, false, 4);
     t->resizeTextForBestFit = true;
@@ -230,7 +247,8 @@ void BuildRateBox(MenuUi& ui, GameObject* canvas) {
 
 void BuildConverterBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
-  Box box = MakeBox(ui, canvas, "ConvertMoneyBox", Vec2(460, 330), Color(0.1f, 0.38f, 0.3f, 1));
+  // Tall enough for the open list between the choice and OK.
+  Box box = MakeBox(ui, canvas, "ConvertMoneyBox", Vec2(460, 400), Color(0.1f, 0.38f, 0.3f, 1));
   m.convertMoneyBox = box.root;
   m.textTitleMMoney = box.title;
   GameObject* hint = ui.Node("Hint", box.root, Vec2(0.5f, 1), Vec2(0, -88), Vec2(400, 36));
@@ -240,7 +258,8 @@ void BuildConverterBox(MenuUi& ui, GameObject* canvas) {
   ui.Button("ButtonConvertOK", P::kConvertMoneyOK, box.root, Vec2(0.5f, 0), Vec2(0, 40), Vec2(170, 50), kGreen,
             &m.textBOKMMoney, [menu](const std::string&) { menu->CloseConvertMoney(); });
 
-  // The card-brand list: a button showing the choice, and the list panel under it.
+  // The card-brand list: a button showing the choice, and the list panel under it, two entries a
+  // row, so the open list stays inside the box, clear of OK below it and of the banner.
   GameObject* root = ui.Node("CardCombobox", box.root, Vec2(0.5f, 1), Vec2(0, -136), Vec2(260, 46));
   auto* combo = root->AddComponent<Combobox>();
   auto toCombo = [combo](const std::string& c) { combo->OnClickButton(c); };
@@ -251,12 +270,14 @@ void BuildConverterBox(MenuUi& ui, GameObject* canvas) {
   combo->_labelSelected = label;
   int count = 0;
   const char* const* entries = Combobox::Entries(count);
-  const float listHeight = 40.0f * count + 6;
-  GameObject* list = ui.Node("ComboboxList", root, Vec2(0.5f, 0), Vec2(0, -listHeight / 2 - 2), Vec2(264, listHeight));
+  const int rows = (count + 1) / 2;
+  const float listHeight = 40.0f * rows + 6;
+  GameObject* list = ui.Node("ComboboxList", root, Vec2(0.5f, 0), Vec2(0, -listHeight / 2 - 2), Vec2(420, listHeight));
   ui.Panel(list, Color(0.16f, 0.09f, 0.05f, 0.97f), 12, true);
   for (int i = 0; i < count; ++i)
-    ui.Button(std::string("Entry") + entries[i], entries[i], list, Vec2(0.5f, 1), Vec2(0, -23 - 40.0f * i),
-              Vec2(250, 38), Color(0.3f, 0.18f, 0.1f, 1), nullptr, toCombo)
+    ui.Button(std::string("Entry") + entries[i], entries[i], list, Vec2(0.5f, 1),
+              Vec2(i % 2 == 0 ? -103.0f : 103.0f, -23 - 40.0f * (i / 2)), Vec2(200, 38), Color(0.3f, 0.18f, 0.1f, 1),
+              nullptr, toCombo)
         ->GetComponentInChildren<Text>()
         ->text = entries[i];
   combo->parentObject = list;
@@ -269,7 +290,8 @@ void BuildMenuUI(Engine& e, PageMenu& menu, const TableAssets& a) {
   MenuUi ui{e, a, menu};
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
-  canvas->AddComponent<FitCanvasToScreen>();
+  // Held upright, a canvas 500 units wide: every box fits it (the information box narrows).
+  canvas->AddComponent<FitCanvasToScreen>()->portraitWidth = 500;
 
   // The converter's small button, top right, under the backdrop.
   PageMenu* m = &menu;

@@ -58,8 +58,12 @@ void BuildListAppScene(Engine& e) {
   };
 
   const Color cream(0.98f, 0.95f, 0.88f, 1), gold(1.0f, 0.84f, 0.45f, 1);
-  GameObject* title = node("Title", canvas, Vec2(0.5f, 1), Vec2(0, -52), Vec2(600, 60));
-  label(title, 34, gold, "MORE GAMES FROM ORVIK STUDIO", "TRÒ CHƠI KHÁC CỦA ORVIK STUDIO");
+  GameObject* title = node("Title", canvas, Vec2(0.5f, 1), Vec2(0, -52), Vec2(600, 76));
+  Text* heading = label(title, 34, gold, "MORE GAMES FROM ORVIK STUDIO", "TRÒ CHƠI KHÁC CỦA ORVIK STUDIO");
+  // One line on every screen: smaller where the width cannot hold it at full size.
+  heading->resizeTextForBestFit = true;
+  heading->resizeTextMinSize = 20;
+  heading->resizeTextMaxSize = 34;
 
   struct Card {
     const char* en;

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -26,10 +27,22 @@ float KeepWidthInView::FieldOfViewFor(float aspect, float designAspect, float de
 void FitCanvasToScreen::Fit() {
   Canvas* canvas = gameObject()->GetComponent<Canvas>();
   if (!canvas) return;
+  if (landscapeReference_.x <= 0) landscapeReference_ = canvas->referenceResolution;
   const Screen& screen = engine().screen();
   const float aspect = static_cast<float>(std::max(1, screen.width)) / static_cast<float>(std::max(1, screen.height));
-  const Vec2 ref = canvas->referenceResolution;
+  Vec2 ref = landscapeReference_;
+  if (portraitWidth > 0 && aspect < 1 && ref.x > 0) ref = Vec2(portraitWidth, ref.y * portraitWidth / ref.x);
+  canvas->referenceResolution = ref;
   canvas->matchWidthOrHeight = ref.y > 0 && aspect < ref.x / ref.y ? 0.0f : 1.0f;
+}
+
+void PlaceByShape::Fit() {
+  UIRect* r = gameObject()->GetComponent<UIRect>();
+  if (!r) return;
+  const Screen& screen = engine().screen();
+  const Place& p = screen.width >= screen.height ? wide : tall;
+  r->anchoredPosition = p.position;
+  r->sizeDelta = p.size;
 }
 
 void KeepWidthInView::Fit() {

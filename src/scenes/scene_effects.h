@@ -34,9 +34,32 @@ class KeepWidthInView : public Component {
 /// Keeps a whole reference-sized layout on the screen: its canvas matches the screen's height on
 /// screens at least as wide as the reference and its width on narrower ones, so a box laid out for
 /// the reference never runs off the sides of a phone held upright.
+///
+/// With `portraitWidth` set, a screen held upright gets a canvas that many units wide instead of
+/// the reference's width: the boxes, each laid out no wider than that, read larger on a phone.
 class FitCanvasToScreen : public Component {
   TV_COMPONENT(FitCanvasToScreen)
  public:
+  float portraitWidth = 0;
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit();
+  Vec2 landscapeReference_{0, 0};
+};
+
+/// Two places for one element, by the screen's shape: `wide` on a screen wider than tall, `tall`
+/// on one held upright (each an anchored position and a size, reference units), so a row that a
+/// phone's width cannot hold is laid out another way there.
+class PlaceByShape : public Component {
+  TV_COMPONENT(PlaceByShape)
+ public:
+  struct Place {
+    Vec2 position{0, 0};
+    Vec2 size{0, 0};
+  };
+  Place wide, tall;
   void Start() override { Fit(); }
   void Update() override { Fit(); }
 

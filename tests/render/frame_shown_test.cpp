@@ -4,6 +4,7 @@
 // only when a frame needs it).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -104,6 +105,46 @@ TEST_P(FrameShownTest, OnlyAFrameThatChangesSomethingIsDrawnAndItsPictureStays) 
     EXPECT_FALSE(engine.screen().exposed) << c.what << ": shown again";
     EXPECT_EQ(Differing(after, Whole()), 0) << c.what;
     EXPECT_FALSE(Frame()) << c.what << ": the frame after is still";
+  }
+}
+
+// A fade at full strength hides the whole frame: the scene under it changes unseen (and is drawn
+// then), and what shows once the fade lifts, or lets it through, is the scene with the fade over
+// it (at 0.997 the scene shows through by less than one step of colour).
+TEST_P(FrameShownTest, UnderAFullCoverTheSceneShowsRightlyOnceItLifts) {
+  Frame();
+  Frame();
+  auto* cover = engine.CreateObject("Cover")->AddComponent<Panel>();
+  cover->rect = Rect{0, 0, static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)};
+  cover->texture = Texture2D::Solid(Color(0.1f, 0.05f, 0.3f, 1), "cover");
+  engine.Awaken();
+  std::vector<uint8_t> covered;
+  EXPECT_TRUE(Frame(&covered));
+  scene.sphere->transform().SetPosition(scene.sphere->transform().position() + Vec3(0.4f, 0, 0));
+  EXPECT_TRUE(Frame(&covered)) << "the scene under the cover changed";
+  const uint8_t* first = covered.data();
+  long others = 0;
+  for (size_t i = 0; i < covered.size(); i += 4)
+    others += std::abs(covered[i] - first[0]) > 1 || std::abs(covered[i + 1] - first[1]) > 1 ||
+              std::abs(covered[i + 2] - first[2]) > 1;
+  EXPECT_EQ(others, 0) << "the cover alone shows";
+  EXPECT_GT(first[2], first[0]) << "in the cover's colour";
+  EXPECT_EQ(Differing(covered, Whole()), 0) << "covered, a whole redraw looks the same";
+
+  const std::vector<uint8_t> coverColour(covered.begin(), covered.begin() + 3);
+  for (float alpha : {0.997f, 0.6f, 0.0f}) {
+    cover->texture->SetPixel(0, 0, Color(0.1f, 0.05f, 0.3f, alpha));
+    cover->texture->Apply();
+    std::vector<uint8_t> shown;
+    EXPECT_TRUE(Frame(&shown)) << "the cover at " << alpha;
+    // What should show: the scene drawn whole with no cover, the cover's colour blended over it.
+    cover->SetEnabled(false);
+    std::vector<uint8_t> expected = Whole();
+    cover->SetEnabled(true);
+    for (size_t i = 0; i < expected.size(); ++i)
+      if (i % 4 != 3)
+        expected[i] = static_cast<uint8_t>(std::lround(expected[i] * (1 - alpha) + coverColour[i % 4] * alpha));
+    EXPECT_EQ(Differing(shown, expected), 0) << "the scene through the cover at " << alpha;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "ads/house/house_ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/thread_priority.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -107,7 +108,10 @@ std::shared_future<HouseCardPictures> PaintCardPictures(const HousePromotion& p,
                              MakeAdEmblemTexture(kind, kCardEmblemSize, accent)};
   };
   try {
-    return std::async(std::launch::async, paint).share();
+    return std::async(std::launch::async, [paint] {
+             LowerThisThreadsPriority();  // the frames (a scene's first among them) come first
+             return paint();
+           }).share();
   } catch (const std::system_error&) {
     return std::async(std::launch::deferred, paint).share();
   }

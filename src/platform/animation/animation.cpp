@@ -133,10 +133,13 @@ void Animation::Advance(float dt) {
   AnimationState& s = states_[static_cast<size_t>(current_)];
   if (!s.playing || !s.clip) return;
   if (s.clip->restsWhenIdle) {
-    const float motion = engine().time().idleMotion;
-    if (motion <= 0 && resting_) return;  // at rest, posed where it stopped
-    resting_ = motion <= 0;
-    dt *= motion;
+    const Time& t = engine().time();
+    if (t.idleMotion <= 0 && resting_) return;  // at rest, posed where it stopped
+    idleTime_ += dt * t.idleMotion;
+    if (!t.idleStep) return;  // slowed: the next step takes this frame's time too
+    dt = idleTime_;
+    idleTime_ = 0;
+    resting_ = t.idleMotion <= 0;
   } else {
     resting_ = false;
   }

@@ -77,6 +77,7 @@ class Animation : public Component {
   ClipBinding binding_;  // the playing clip on this object
   int current_ = -1;
   bool resting_ = false;  // an idle decoration stopped, its last pose written
+  float idleTime_ = 0;    // an idle decoration's time not yet stepped (Time::idleStep)
 };
 
 }  // namespace tv

@@ -275,7 +275,14 @@ void Engine::SetIdleRest(float afterSeconds, float easeSeconds) {
   restAfter_ = afterSeconds;
   restEase_ = std::max(1e-3f, easeSeconds);
   sinceInput_ = 0;
+  sinceIdleStep_ = 0;
   time_.idleMotion = 1;
+  time_.idleStep = true;
+}
+
+double Engine::SecondsToNextIdleStep() const {
+  if (restAfter_ < 0 || time_.idleMotion <= 0 || sinceInput_ < kIdleSlowAfter) return 1e30;
+  return std::max(0.0, 1.0 / kIdleSlowSteps - sinceIdleStep_);
 }
 
 void Engine::RunFrame(float realDt) {
@@ -286,7 +293,15 @@ void Engine::RunFrame(float realDt) {
   for (auto& s : subsystems_) s->BeginFrame(*this);
   if (restAfter_ >= 0) {  // after the input is read: a touch this frame moves the decorations now
     sinceInput_ += std::max(0.0f, realDt);
+    const bool wasMoving = time_.idleMotion > 0;
     time_.idleMotion = std::clamp(1 - (sinceInput_ - restAfter_) / restEase_, 0.0f, 1.0f);
+    // Slowed, a step is due once its period has passed (less a quarter of a 60 Hz frame, so a
+    // frame that comes a little early still takes it); the step that brings them to rest is
+    // always taken.
+    sinceIdleStep_ += std::max(0.0f, realDt);
+    time_.idleStep = sinceInput_ < kIdleSlowAfter || sinceIdleStep_ + 0.004f >= 1 / kIdleSlowSteps ||
+                     (wasMoving && time_.idleMotion <= 0);
+    if (time_.idleStep) sinceIdleStep_ = 0;
   }
 
   // Physics steps as the elapsed time needs; a slow frame runs at most kMaxStepsPerFrame of them.

@@ -130,8 +130,15 @@ class Engine {
   void RunFrame(float realDt);
   /// Idle decorations come to rest `afterSeconds` of real time after the last input, easing to a
   /// stop over `easeSeconds` (Time::idleMotion); a negative `afterSeconds` keeps them moving (the
-  /// default). A player's phone spends no battery on a picture nobody is looking at.
+  /// default). A player's phone spends no battery on a picture nobody is looking at. From
+  /// kIdleSlowAfter seconds after the input until they rest they move in kIdleSlowSteps steps a
+  /// second (Time::idleStep).
   void SetIdleRest(float afterSeconds, float easeSeconds = 1.5f);
+  static constexpr float kIdleSlowAfter = 1.0f;
+  static constexpr float kIdleSlowSteps = 6.0f;
+  /// Real seconds until the idle decorations take their next step; a large number when they
+  /// take none (at rest, or none slowed). A driver with nothing else to do waits this long.
+  double SecondsToNextIdleStep() const;
   /// Someone used the game this frame (a touch, a key, a shake): the idle decorations move again.
   void NoteInput() { sinceInput_ = 0; }
   /// Real seconds since the last input (counted only while the idle rest is on).
@@ -201,6 +208,7 @@ class Engine {
   void FlushAwake();
   double accumulator_ = 0;
   float restAfter_ = -1, restEase_ = 1.5f, sinceInput_ = 0;
+  float sinceIdleStep_ = 0;  // real seconds since the idle decorations' last step
 };
 
 }  // namespace tv

@@ -22,6 +22,10 @@ struct Time {
   /// 1, easing down to 0 once nobody has touched the game for a while (Engine::SetIdleRest), and
   /// 1 again at the next touch. Stays 1 unless the driver turns the rest on (headless runs never do).
   float idleMotion = 1;
+  /// Whether the idle decorations take a step this frame. Every frame at first; a second after
+  /// the last touch they slow to a few steps a second (Engine::SetIdleRest), each step covering
+  /// the time since the last, so the phone draws a few frames a second, not 60, until they rest.
+  bool idleStep = true;
 };
 
 }  // namespace tv

@@ -188,10 +188,15 @@ class GLRenderer : public Renderer {
   void DrawScreenQuads(Engine& e);
   /// This frame's quads into the quad vertex buffer, bound for drawing.
   void FillQuadBuffer(const std::vector<ScreenQuad>& quads);
-  /// The quads, a draw call for each run of one texture (those missing `area` skipped, if given).
-  void DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area);
+  /// The quads from `from` on, a draw call for each run of one texture (those missing `area`
+  /// skipped, if given).
+  void DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area, size_t from = 0);
   /// The multisampled frame into the frame, when there is one.
   void ResolveSamples();
+  /// The last of this frame's screen quads that hides the whole frame (opaque, edge to edge: a
+  /// fade at full strength), or -1. Under it nothing needs composing: a scene's first frame,
+  /// hidden by the fade it opens with, draws its scene then and composes it in the next frame.
+  int CoveringQuad() const;
   uint32_t SceneTarget() const;
   void Present(Engine& e);
 
@@ -316,6 +321,7 @@ class GLRenderer : public Renderer {
   /// changed screen quad calls for it (with this light) or nothing does.
   bool sceneDrawPending_ = false;
   const Light* pendingLight_ = nullptr;
+  int coverQuad_ = -1;  // this frame's CoveringQuad(), when the frame is kept
   bool swapWaits_ = false;  // the swap interval is 1: presenting waits for the display
 };
 

@@ -40,6 +40,7 @@ void GLRenderer::CopySceneInto(const PixelRect& area) {
 void GLRenderer::ComposeFrame() {
   frameAreas_.clear();
   filterFrame_ = false;
+  coverQuad_ = -1;
   if (!keepsScene()) {
     // Drawn whole into the multisampled frame (or the frame), the quads over it: all that counts
     // is whether any quad changed.
@@ -67,6 +68,10 @@ void GLRenderer::ComposeFrame() {
     AddQuadChanges(frameAreas_);
   }
   MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
+  // Under a quad that hides everything the frame is that quad and what lies over it: the scene
+  // is composed again when it uncovers (the cover's change marks the whole frame then).
+  coverQuad_ = frameAreas_.empty() ? -1 : CoveringQuad();
+  if (coverQuad_ >= 0) frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
   frameKept_ = true;
   quadsChanged_ = !frameAreas_.empty();
   KeepQuads();

@@ -35,6 +35,30 @@ void GLRenderer::AddQuadChanges(std::vector<PixelRect>& areas) const {
   }
 }
 
+int GLRenderer::CoveringQuad() const {
+  // Opaque enough that what shows through is under one step of 8-bit colour: a fade's first
+  // frame, a sixtieth of a second into it, still counts.
+  constexpr float kOpaque = 254.0f / 255;
+  const std::vector<ScreenQuad>& quads = lastFrame_;
+  for (int i = static_cast<int>(quads.size()) - 1; i >= 0; --i) {
+    const ScreenQuad& q = quads[static_cast<size_t>(i)];
+    if (q.color.a < kOpaque || q.rect.x > 0 || q.rect.y > 0 || q.rect.xMax() < static_cast<float>(targetW_) ||
+        q.rect.yMax() < static_cast<float>(targetH_))
+      continue;
+    // Its texture opaque too: looked at only when small (a fade's colour is one pixel) and at hand.
+    const Texture2D* t = q.texture.get();
+    if (!t) return i;
+    if (!t->painted() || static_cast<long>(t->width()) * t->height() > 64) continue;
+    const std::vector<uint8_t>& px = t->pixels();
+    const size_t step = t->format() == PixelFormat::Alpha8 ? 1 : 4;
+    if (px.size() < t->byteCount()) continue;
+    uint8_t least = 255;
+    for (size_t a = step - 1; a < px.size(); a += step) least = std::min(least, px[a]);
+    if (q.color.a * static_cast<float>(least) >= 254) return i;
+  }
+  return -1;
+}
+
 void GLRenderer::DrawScreenQuads(Engine& e) {
   const std::vector<ScreenQuad>& quads = lastFrame_;  // this frame's, in drawing order
   const bool kept = keepsScene();
@@ -55,6 +79,14 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
   gl::ActiveTexture(GL_TEXTURE0);
 
   FillQuadBuffer(quads);
+  if (kept && coverQuad_ >= 0) {
+    // The whole frame is hidden: the quads from the cover on, over nothing composed.
+    if (drawQuads) DrawQuadRuns(quads, nullptr, static_cast<size_t>(coverQuad_));
+    MarkPass(&PassTimes::quads);
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    return;
+  }
   // With the frame kept, each area that changed takes the scene afresh, then the quads over it
   // (every quad's vertices serve all areas; the scissor keeps the pixels to the area). Areas may
   // overlap: each is copied and drawn over whole in turn, so no quad is blended there twice.
@@ -108,8 +140,8 @@ void GLRenderer::FillQuadBuffer(const std::vector<ScreenQuad>& quads) {
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
 }
 
-void GLRenderer::DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area) {
-  size_t start = 0;
+void GLRenderer::DrawQuadRuns(const std::vector<ScreenQuad>& quads, const PixelRect* area, size_t from) {
+  size_t start = from;
   while (start < quads.size()) {
     size_t end = start + 1;
     while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;

@@ -271,4 +271,20 @@ Vec2 TextLayout::Measure(const TextSettings& settings) {
   return {b.width, b.height};
 }
 
+Rect InkBounds(const TextLayoutResult& layout) {
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const GlyphQuad& q : layout.quads) {
+    if (q.rect.width <= 0 || q.rect.height <= 0) continue;
+    if (!any) {
+      x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.xMax(), y1 = q.rect.yMax();
+      any = true;
+      continue;
+    }
+    x0 = std::min(x0, q.rect.x), y0 = std::min(y0, q.rect.y);
+    x1 = std::max(x1, q.rect.xMax()), y1 = std::max(y1, q.rect.yMax());
+  }
+  return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
+
 }  // namespace tv

@@ -70,6 +70,11 @@ struct TextLayoutResult {
   bool Stale() const { return font && font->atlasGeneration() != atlasGeneration; }
 };
 
+/// The rectangle round the laid-out glyphs' quads (layout units): where ink may lie. Empty (zero
+/// size) when the layout has no glyphs.
+Rect InkBounds(const TextLayoutResult& layout);
+
+
 class TextLayout {
  public:
   static TextLayoutResult Build(const TextSettings& settings);

@@ -103,6 +103,8 @@ Text::Shown Text::ShownIn(const UIFrame& frame) {
   const TextLayoutResult& layout = Layout(frame, size);
   const Vec2 origin = AnchorPoint(frame.rect, alignment);
   out.block = Rect{layout.bounds.x + origin.x, layout.bounds.y + origin.y, layout.bounds.width, layout.bounds.height};
+  const Rect ink = InkBounds(layout);
+  if (ink.width > 0) out.ink = Rect{ink.x + origin.x, ink.y + origin.y, ink.width, ink.height};
   out.pixelSize = PixelSize(frame, size);
   FontPtr f = layout.font ? layout.font : Font::Default();
   if (f) out.capHeight = static_cast<float>(f->GetGlyph(U'H', out.pixelSize, fontStyle).height);

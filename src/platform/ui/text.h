@@ -45,6 +45,7 @@ class Text : public Graphic {
   /// the height of its capitals ("H") in pixels: what a player reads of the label.
   struct Shown {
     Rect block;
+    Rect ink;  ///< round the glyphs themselves (empty for a text of spaces)
     int pixelSize = 0;
     float capHeight = 0;
   };

@@ -168,7 +168,7 @@ std::vector<ButtonInfo> UISystem::Buttons() const {
   std::vector<ButtonInfo> out;
   for (const Element& e : Collect())
     for (Button* b : e.obj->GetComponents<Button>())
-      if (Live(b)) out.push_back(ButtonInfo{b->command, e.obj->name(), e.frame.rect, b->interactable});
+      if (Live(b)) out.push_back(ButtonInfo{b->command, e.obj->name(), e.frame.rect, b->interactable, e.obj});
   return out;
 }
 
@@ -187,7 +187,7 @@ std::vector<TextInfo> UISystem::Texts() const {
     for (Text* t : e.obj->GetComponents<Text>()) {
       if (!Live(t) || t->text.empty() || t->color.a <= 0.01f) continue;
       const Text::Shown shown = t->ShownIn(e.frame);
-      TextInfo info{t->DisplayText(), e.obj->name(), {}, e.frame.rect, shown.block, shown.pixelSize, shown.capHeight,
+      TextInfo info{t->DisplayText(), e.obj->name(), {}, e.frame.rect, shown.block, shown.ink, shown.pixelSize, shown.capHeight,
                     t->color, e.canvas->sortingOrder};
       std::string path;
       for (const Transform* p = &e.obj->transform(); p; p = p->parent()) {
@@ -195,8 +195,18 @@ std::vector<TextInfo> UISystem::Texts() const {
         if (OwnCanvas(p->gameObject())) break;
       }
       info.path = std::move(path);
+      info.object = e.obj;
       out.push_back(std::move(info));
     }
+  return out;
+}
+
+std::vector<GraphicInfo> UISystem::Graphics() const {
+  std::vector<GraphicInfo> out;
+  for (const Element& e : Collect())
+    e.obj->ForEachComponent<Graphic>([&](Graphic& g) {
+      if (Live(&g)) out.push_back(GraphicInfo{e.obj, e.frame.rect, g.DrawColor().a});
+    });
   return out;
 }
 
@@ -207,6 +217,7 @@ void UISystem::DumpTexts(nlohmann::json& out) const {
     out.push_back({{"text", t.text},
                    {"name", t.path},
                    {"rect", rect(t.block)},
+                   {"ink", rect(t.ink)},
                    {"box", rect(t.box)},
                    {"capHeight", t.capHeight}});
 }

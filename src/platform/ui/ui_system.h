@@ -35,6 +35,7 @@ struct ButtonInfo {
   std::string name;      ///< its scene object's name
   Rect rect;             ///< pixels, origin bottom-left
   bool interactable = true;
+  const GameObject* object = nullptr;
 };
 
 /// One label on the screen as the state dump lists it.
@@ -44,10 +45,19 @@ struct TextInfo {
   std::string path;      ///< the object's names from its canvas down, "/"-separated
   Rect box;              ///< the label's rectangle, pixels, origin bottom-left
   Rect block;            ///< where its laid-out lines lie, pixels
+  Rect ink;              ///< round its glyphs, pixels
   int pixelSize = 0;
   float capHeight = 0;   ///< pixels
   Color color;
   int sortingOrder = 0;  ///< its canvas's
+  const GameObject* object = nullptr;
+};
+
+/// One drawn surface (an image or a label) as the layout check sees it.
+struct GraphicInfo {
+  const GameObject* object = nullptr;
+  Rect rect;         ///< pixels, origin bottom-left
+  float alpha = 1;   ///< its colour's
 };
 
 class UISystem : public Subsystem {
@@ -73,7 +83,10 @@ class UISystem : public Subsystem {
   /// Every active, enabled, non-empty label under an active canvas, in drawing order (a fully
   /// transparent one is left out: nothing of it is seen).
   std::vector<TextInfo> Texts() const;
-  /// Texts() for the state dump: {text, name, rect: [x, y, w, h] of the lines, box, capHeight}.
+  /// Every active, enabled graphic under an active canvas, in drawing order (the last on top).
+  std::vector<GraphicInfo> Graphics() const;
+  /// Texts() for the state dump: {text, name, rect: [x, y, w, h] of the lines, ink (round the
+  /// glyphs), box, capHeight}.
   void DumpTexts(nlohmann::json& out) const;
   /// Presses the topmost active, interactable button bound to `command`; false (and an error in
   /// the log) when there is none.
