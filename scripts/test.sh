@@ -33,7 +33,9 @@ trap 'kill -- -"$web_build" 2>/dev/null || true' EXIT
 echo "== build and test =="
 bash "$top/scripts/build.sh" "$top/build-test" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARVONA_TEST_OPT=-O1
-(cd "$top/build-test" && ctest --output-on-failure -j"$jobs")
+# A test that hangs fails after 15 minutes (the longest take about 4 on two busy cores), not after
+# ctest's default of 25.
+(cd "$top/build-test" && ctest --output-on-failure -j"$jobs" --timeout 900)
 
 # The dealing audit anyone can run: 100,000 deals through the table's own dealing code, every
 # statistical test at alpha = 0.01. A fixed seed keeps the run the same from one CI run to the next.
@@ -47,7 +49,7 @@ bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_B
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -LE long)
+(cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -LE long)
 
 # The browser build: the pure unit tests as WebAssembly, then the game in Debian's Chromium, and
 # a report of its download size and frame times beside this desktop build's.
