@@ -5,8 +5,9 @@
 # (scripts/web-test.sh). The benchmarks are built (not timed) in the first. Both desktop builds keep
 # line tables only (-g1): reports and backtraces still name files and lines, and they compile a
 # quarter faster. The sanitizer build is optimised lightly (-O1), which compiles about twice as fast.
-# The test programs' own code (not the game code they call) is compiled at -O1, and at -O0 under
-# the sanitizers (TARVONA_TEST_OPT): it runs once, and compiles a quarter to a third faster.
+# In the normal build the test programs' own code (not the game code they call) is compiled at -O1
+# (TARVONA_TEST_OPT), as in the sanitizer build: it compiles a quarter faster. Not at -O0: the
+# crash test's writer, say, is then too slow to commit a write before its kill under the sanitizers.
 #
 # The web build (scripts/web.sh: its libraries from Debian's sources, then the game and its unit
 # tests as WebAssembly) runs at a low priority beside the desktop stages from the start, so it takes
@@ -44,8 +45,7 @@ echo "== fairness audit of the computer's deal =="
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer =="
 bash "$top/scripts/build.sh" "$top/build-asan" -DTARVONA_SANITIZE=ON -DTARVONA_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-  -DTARVONA_TEST_OPT=-O0
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
