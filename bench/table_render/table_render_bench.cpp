@@ -4,14 +4,16 @@
 //
 //   tarvona_bench_table_render [--frames N] [--frame-log FILE] [--whole] [--size WxH]
 //
-// Runs itself twice, at the software rasteriser's default thread count and with LP_NUM_THREADS=2,
-// and prints both. With LP_NUM_THREADS already set it runs once, at that count. --frame-log writes
+// Runs itself twice, with LP_NUM_THREADS=4 on four cores and LP_NUM_THREADS=2 on two (the first of
+// the cores it may use, so `taskset -c 8-11` picks them), and prints both: the median, p90, p99 and
+// worst frame. With LP_NUM_THREADS already set it runs once, as it is. --frame-log writes
 // one line a timed frame (game time, milliseconds, share of the scene redrawn, shadow texels drawn,
 // then with TARVONA_BENCH_PASSES=1 the pass split: render cpu, shadow map, scene, filter+copy, quads)
 // to FILE, with the thread count appended to its name. --whole draws every frame whole (the kept
 // scene, shadow map and frame forgotten each time): the cost of a frame where everything changed.
 // --size draws the frames at another screen size (800x480 by default); the 3D scene is drawn at
 // the renderer's scale for it (TARVONA_RENDER_SCALE sets one).
+#include <sched.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -118,9 +120,11 @@ int Measure(int frames, const std::string& frameLog, bool whole, int width, int 
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))]; };
   std::printf("%dx%d (scene %dx%d) ", width, height, gl->sceneWidth(), gl->sceneHeight());
-  std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, %d draw calls "
-              "(%s, %s), %.0f%% of the scene redrawn on average%s\n",
-              threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), gl->drawCalls(),
+  std::printf("LP_NUM_THREADS=%-8s %d frames: median %.2f ms, mean %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms, "
+              "%d frames over 16.7 ms, %d draw calls (%s, %s), %.0f%% of the scene redrawn on average%s\n",
+              threads ? threads : "default", frames, pct(0.5), mean, pct(0.9), pct(0.99), sorted.back(),
+              static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [](double m) { return m > 16.7; })),
+              gl->drawCalls(),
               gl->glRendererName().c_str(), gl->antiAliasingName().c_str(), 100 * redrawn / frames,
               whole ? " (every frame drawn whole)" : "");
   std::printf("  CPU time of all threads: %.2f ms a frame\n", cpuPerFrame);
@@ -132,11 +136,25 @@ int Measure(int frames, const std::string& frameLog, bool whole, int width, int 
   return 0;
 }
 
+// Keeps the first `n` of the cores this process may use.
+void KeepCores(int n) {
+  cpu_set_t allowed, kept;
+  CPU_ZERO(&kept);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  for (int c = 0; c < CPU_SETSIZE && n > 0; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      CPU_SET(c, &kept);
+      --n;
+    }
+  sched_setaffinity(0, sizeof kept, &kept);
+}
+
 int RunChild(char** argv, const char* threads) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("TARVONA_BENCH_CHILD", "1", 1);
-    if (threads) setenv("LP_NUM_THREADS", threads, 1);
+    setenv("LP_NUM_THREADS", threads, 1);
+    KeepCores(std::atoi(threads));
     execv("/proc/self/exe", argv);
     _exit(127);
   }
@@ -166,7 +184,7 @@ int main(int argc, char** argv) {
   if (std::getenv("LP_NUM_THREADS") || std::getenv("TARVONA_BENCH_CHILD")) return Measure(frames, frameLog, whole, width, height);
   std::printf("rendered table frames, %dx%d, %u hardware threads\n", width, height, std::thread::hardware_concurrency());
   std::fflush(stdout);
-  const int a = RunChild(argv, nullptr);  // unset: llvmpipe's own choice
+  const int a = RunChild(argv, "4");
   const int b = RunChild(argv, "2");
   return a || b;
 }

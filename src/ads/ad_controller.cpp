@@ -85,6 +85,12 @@ void AdController::LoadAll() {
   else hideBannerAd();
 }
 
+void AdController::ConsentChanged() {
+  if (blockAds || waitingForConsent_) return;  // nothing loaded yet: the first load reads the answer
+  Log::Info("privacy choice changed; ads load again");
+  LoadAll();
+}
+
 bool AdController::Waits(const char* operation) const {
   if (!waitingForConsent_) return false;
   TraceCall(operation, "waits for the consent answer");

@@ -87,6 +87,9 @@ class AdController : public Component {
   void showRewardVideo();
   bool HaveRewardVideo() const;
   void RewardVideo();
+  /// The player changed the privacy choice: the ads loaded under the old answer are loaded again
+  /// under the new one (personalised or not), the banner kept shown or hidden as it was.
+  void ConsentChanged();
 
   // --- Network callbacks ---
   void HandleInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, const AdError* error);

@@ -299,20 +299,26 @@ TexturePtr MakeSplashBandTexture(int width, int height) {
   });
 }
 
-const OrvikLogo& GetOrvikLogo() {
-  static const OrvikLogo logo = [] {
-    OrvikLogo l;
-    for (int i = 0; i < kOrvikLogoFrames; ++i) l.frames.push_back(MakeOrvikLogoFrame(i));
-    l.rise = MakeLogoRiseSound();
-    l.chime = MakeLogoChimeSound();
-    return l;
-  }();
+OrvikLogo GetOrvikLogo() {
+  // The sounds are small and kept. The frames (32 pictures) live only while someone holds them:
+  // the splash shows once a launch, and its store entries go with it (TrademarkPlay).
+  static const std::shared_ptr<AudioClip> rise = MakeLogoRiseSound(), chime = MakeLogoChimeSound();
+  static std::vector<std::weak_ptr<Texture2D>> made(kOrvikLogoFrames);
+  OrvikLogo l;
+  l.rise = rise;
+  l.chime = chime;
   for (int i = 0; i < kOrvikLogoFrames; ++i) {
+    TexturePtr frame = made[static_cast<size_t>(i)].lock();
+    if (!frame) {
+      frame = MakeOrvikLogoFrame(i);
+      made[static_cast<size_t>(i)] = frame;
+    }
+    l.frames.push_back(frame);
     char name[64];
     std::snprintf(name, sizeof name, "%s/logo_%02d", kOrvikLogoPath, i);
-    Resources::Add(name, logo.frames[static_cast<size_t>(i)]);
+    Resources::Add(name, frame);
   }
-  return logo;
+  return l;
 }
 
 }  // namespace tv

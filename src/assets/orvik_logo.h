@@ -35,8 +35,10 @@ struct OrvikLogo {
   std::shared_ptr<AudioClip> rise, chime;
 };
 
-/// The logo, made on the first call (later calls return the same frames) and registered in the
-/// resource store under kOrvikLogoPath (again on every call, so a cleared store gets it back).
-const OrvikLogo& GetOrvikLogo();
+/// The logo, registered in the resource store under kOrvikLogoPath (again on every call, so a
+/// cleared store gets it back). Its frames are made on the first call and are the same on later
+/// calls while anyone (the store among them) still holds them; once nobody does they are let go
+/// and a later call makes them anew.
+OrvikLogo GetOrvikLogo();
 
 }  // namespace tv

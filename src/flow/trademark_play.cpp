@@ -28,6 +28,11 @@ void TrademarkPlay::Start() {
   totalTime = timeStart + timeMore + static_cast<int>(listImage.size()) * runSpeed;
 }
 
+void TrademarkPlay::OnDestroy() {
+  listImage.clear();
+  if (!pathImage.empty()) Resources::RemoveAllUnder(pathImage);
+}
+
 void TrademarkPlay::Update() {
   const InputState* in = engine().Get<InputState>();
   if (!activeClick && in && in->pointerDown) ChangeLevel();

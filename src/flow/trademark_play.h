@@ -3,7 +3,8 @@
 // resource store holds under pathImage (appended to listImage in the store's order); each shows
 // for runSpeed steps from step timeStart on, the last is held until totalTime, then a black cover
 // fades in (Modules::EffectClosePage, 22 steps) and linkLevel loads. A tap starts the cover at
-// once, only once. A splash without frames loads linkLevel on its first frame.
+// once, only once. A splash without frames loads linkLevel on its first frame. The splash shows
+// once: when it goes, its frames leave the store with it.
 //
 // Phases: waiting (before timeStart, frame 0 shown) -> frames -> holding the last frame
 //         -> covering (activeClick) -> loading
@@ -57,6 +58,7 @@ class TrademarkPlay : public Component {
   void Update() override;
   void FixedUpdate() override;
   void OnGUI() override;
+  void OnDestroy() override;
   void DumpState(nlohmann::json& out) const override;
 };
 

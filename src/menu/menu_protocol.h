@@ -32,6 +32,8 @@ inline constexpr const char* kSettingLanguage = "SettingLanguage";
 inline constexpr const char* kSettingTypeDis = "SettingTypeDis";
 inline constexpr const char* kSettingFullScreen = "SettingFullScreen";
 inline constexpr const char* kSettingSideBets = "SettingSideBets";
+/// Opens the consent form again (the row shows only where the form applies).
+inline constexpr const char* kSettingPrivacy = "SettingPrivacy";
 inline constexpr const char* kToRateApp = "ToRateApp";
 inline constexpr const char* kToRateAppCancel = "ToRateAppCancel";
 inline constexpr const char* kPlayButton = "PlayButton";

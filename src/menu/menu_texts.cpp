@@ -94,7 +94,9 @@ const MenuSettingTexts& MenuSettingTexts::For(Language language) {
                                    .language = "ENGLISH",
                                    .type = "TYPE",
                                    .fullScreen = "Full screen:",
-                                   .sideBets = "Side bets:"};
+                                   .sideBets = "Side bets:",
+                                   .privacy = "Privacy choices",
+                                   .privacyOpen = "CHANGE"};
   static const MenuSettingTexts vi{.title = "CÀI ĐẶT",
                                    .aSound = "Âm thao tác:",
                                    .bSound = "Âm nhạc nền:",
@@ -107,7 +109,9 @@ const MenuSettingTexts& MenuSettingTexts::For(Language language) {
                                    .language = "VIỆT NAM",
                                    .type = "LOẠI",
                                    .fullScreen = "Toàn màn hình:",
-                                   .sideBets = "Cược phụ:"};
+                                   .sideBets = "Cược phụ:",
+                                   .privacy = "Lựa chọn riêng tư",
+                                   .privacyOpen = "THAY ĐỔI"};
   return InLanguage(language, en, vi);
 }
 

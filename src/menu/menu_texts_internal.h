@@ -22,6 +22,8 @@ struct MenuSettingTexts {
   Phrase title, aSound, bSound, lang, typeDis, ok, cancel, on, off, language, type;
   Phrase fullScreen;  ///< the desktop window's full-screen switch
   Phrase sideBets;    ///< the table's side-bet spots switch
+  Phrase privacy;     ///< the entry that opens the consent form again
+  Phrase privacyOpen; ///< its button
 
   static const MenuSettingTexts& For(Language language);
   /// "ON"/"BẬT" for a volume of exactly 1, else "OFF"/"TẮT".

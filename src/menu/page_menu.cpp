@@ -112,13 +112,16 @@ void PageMenu::Start() {
 
 void PageMenu::FirstStartOfLaunch() {
   Modules::isFirst = true;
-  std::string money = SaveLoadData::LoadData(kKeyMoneyTotal, true);
-  // A stake still on record (its refund could not be stored at start) is money: an empty wallet
-  // beside it gets no grant, or a later start would pay the player both.
-  const bool stakeOnRecord = money == "0" && MoneyRecord::LoadStake() > 0;
-  if (!stakeOnRecord) {
-    if (money.empty() || money == "0") money = std::to_string(kStartingWallet);
-    SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
+  // A wallet the store cannot read now is no empty one: nothing is granted or written over it.
+  if (const std::optional<std::string> read = SaveLoadData::LoadKnown(kKeyMoneyTotal, true)) {
+    std::string money = *read;
+    // A stake still on record (its refund could not be stored at start) is money: an empty wallet
+    // beside it gets no grant, or a later start would pay the player both.
+    const bool stakeOnRecord = money == "0" && MoneyRecord::LoadStake() > 0;
+    if (!stakeOnRecord) {
+      if (money.empty() || money == "0") money = std::to_string(kStartingWallet);
+      SaveLoadData::SaveData(kKeyMoneyTotal, money, true);
+    }
   }
   const int countRate = svc.prefs->GetInt(kKeyCountRate, 0);
   if (countRate == -1) return;
@@ -132,8 +135,9 @@ void PageMenu::FirstStartOfLaunch() {
 void PageMenu::WriteRecordLines() {
   std::string high = SaveLoadData::LoadData(kKeyHighMoney, true);
   if (high.empty()) high = std::to_string(kStartingWallet);
-  highMoneyEN->text = "High money: " + high + "$";
-  highMoneyVN->text = "Kỷ lục: " + high + "$";
+  // Written as the wallet is: the dollar sign before the amount.
+  highMoneyEN->text = "High money: $" + high;
+  highMoneyVN->text = "Kỷ lục: $" + high;
 }
 
 void PageMenu::Update() {

@@ -86,6 +86,10 @@ class PageMenu : public Component, public BoxHolder {
   Text* textFullScreen = nullptr;
   Text* textTitleSideBets = nullptr;
   Text* textSideBets = nullptr;
+  /// The privacy-choices row (its caption and button), shown only where the consent form applies.
+  std::vector<GameObject*> privacyRow;
+  Text* textTitlePrivacy = nullptr;
+  Text* textPrivacy = nullptr;
   Text* textTitleQuit = nullptr;
   Text* textBOkQuit = nullptr;
   Text* textBCanQuit = nullptr;

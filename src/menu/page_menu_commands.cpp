@@ -2,6 +2,8 @@
 // web links, the other-games scene and the converter box.
 #include "menu/page_menu.h"
 
+#include "ads/consent/consent.h"
+
 #include "menu/menu_protocol.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -56,6 +58,9 @@ void PageMenu::OnClickButton(const std::string& name) {
       {kSettingLanguage, [](PageMenu& m) { m.ToggleChoice(m.languageC); }},
       {kSettingFullScreen, [](PageMenu& m) { m.ToggleChoice(m.fullScreenC); }},
       {kSettingSideBets, [](PageMenu& m) { m.ToggleChoice(m.sideBetsC); }},
+      // The form opens over the settings box; its answer is stored and acted on at once, whatever
+      // the box's OK or CANCEL does after.
+      {kSettingPrivacy, [](PageMenu& m) { OpenPrivacyChoices(m.engine()); }},
       {kSettingTypeDis,
        [](PageMenu& m) {
          m.typeDisC = m.typeDisC == 1 ? 2 : (m.typeDisC == 2 ? 3 : 1);

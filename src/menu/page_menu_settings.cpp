@@ -2,6 +2,7 @@
 // volumes on the menu's sounds, and the dish style on the dish materials.
 #include "menu/page_menu.h"
 
+#include "ads/consent/consent.h"
 #include "menu/menu_protocol.h"
 #include "menu/menu_texts_internal.h"
 #include "platform/audio/audio_source.h"
@@ -36,6 +37,9 @@ void PageMenu::OpenSettings() {
   languageC = language;
   fullScreenC = engine().screen().fullScreen ? 1 : 0;
   sideBetsC = svc.prefs->GetInt(kKeySideBets, 0) == 1 ? 1 : 0;
+  const bool privacy = PrivacyChoicesOffered(engine());
+  for (GameObject* o : privacyRow)
+    if (o) o->SetActive(privacy);
   ShowSettingChoices();
   OpenBox(settingBox);
 }
@@ -47,6 +51,8 @@ void PageMenu::ShowSettingChoices() {
   Set(textFullScreen, t.OnOff(static_cast<float>(fullScreenC)));
   Set(textTitleSideBets, t.sideBets);
   Set(textSideBets, t.OnOff(static_cast<float>(sideBetsC)));
+  Set(textTitlePrivacy, t.privacy);
+  Set(textPrivacy, t.privacyOpen);
 }
 
 void PageMenu::UpdateLangSetting(float aSoundInput, float bSoundInput, int languageInput, int typeDisInput) {

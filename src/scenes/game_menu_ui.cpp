@@ -185,14 +185,20 @@ void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
                       {"RowLanguage", P::kSettingLanguage, &m.textTitleLang, &m.textLanguage},
                       {"RowTypeDis", P::kSettingTypeDis, &m.textTitleTypeDis, &m.textTypeDis},
                       {"RowFullScreen", P::kSettingFullScreen, &m.textTitleFullScreen, &m.textFullScreen},
-                      {"RowSideBets", P::kSettingSideBets, &m.textTitleSideBets, &m.textSideBets}};
-  // Six rows 44 units apart between the title and the OK and CANCEL buttons.
-  for (int i = 0; i < 6; ++i) {
-    const float y = 122 - 44.0f * i;
-    GameObject* cap = ui.Node(rows[i].name, box.root, Vec2(0.5f), Vec2(-92, y - 14), Vec2(240, 42));
+                      {"RowSideBets", P::kSettingSideBets, &m.textTitleSideBets, &m.textSideBets},
+                      {"RowPrivacy", P::kSettingPrivacy, &m.textTitlePrivacy, &m.textPrivacy}};
+  // Seven rows 40 units apart between the title and the OK and CANCEL buttons; the last, privacy
+  // choices, shows only where the consent form applies.
+  for (int i = 0; i < 7; ++i) {
+    const float y = 112 - 40.0f * i;
+    GameObject* cap = ui.Node(rows[i].name, box.root, Vec2(0.5f), Vec2(-92, y), Vec2(240, 38));
     *rows[i].caption = ui.Label(cap, "Caption", 20, kInk, TextAnchor::MiddleLeft);
-    ui.Button(std::string(rows[i].name) + "Value", rows[i].command, box.root, Vec2(0.5f), Vec2(128, y - 14),
-              Vec2(170, 42), Color(0.46f, 0.24f, 0.1f, 1), rows[i].value);
+    GameObject* value = ui.Button(std::string(rows[i].name) + "Value", rows[i].command, box.root, Vec2(0.5f),
+                                  Vec2(128, y), Vec2(170, 38), Color(0.46f, 0.24f, 0.1f, 1), rows[i].value);
+    // Rows this close keep their labels' insets small, so the marks over Vietnamese capitals stay
+    // inside the button.
+    if (auto* inner = (*rows[i].value)->gameObject()->GetComponent<UIRect>()) UIRect::Stretch(*inner, 2);
+    if (i == 6) m.privacyRow = {cap, value};
   }
   ui.Button("ButtonSettingOK", P::kSettingOK, box.root, Vec2(0.5f, 0), Vec2(-100, 40), Vec2(160, 50), kGreen,
             &m.textBOkSet);

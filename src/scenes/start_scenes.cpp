@@ -49,8 +49,7 @@ void BuildSplashBand(Engine& e) {
   GameObject* band = e.CreateObject("SplashBand", &canvasObject->transform());
   UIRect::Place(*band->AddComponent<UIRect>(), Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1600, 320));
   auto* image = band->AddComponent<Image>();
-  static const TexturePtr picture = MakeSplashBandTexture();
-  image->sprite = picture;
+  image->sprite = MakeSplashBandTexture();  // shown once a launch: it goes with the scene
   image->raycastTarget = false;
   band->AddComponent<ResizeAllUI>();
 }
@@ -86,12 +85,11 @@ void BuildTrademarkScene(Engine& e) {
   GameObject* backdrop = e.CreateObject("Backdrop", &canvas->transform());
   UIRect::Stretch(*backdrop->AddComponent<UIRect>());
   auto* image = backdrop->AddComponent<Image>();
-  static const TexturePtr picture = MakeSplashBackdropTexture();
-  image->sprite = picture;
+  image->sprite = MakeSplashBackdropTexture();  // shown once a launch: it goes with the scene
   image->raycastTarget = false;
   BuildSplashBand(e);
 
-  const OrvikLogo& logo = GetOrvikLogo();
+  const OrvikLogo logo = GetOrvikLogo();
   GameObject* splash = e.CreateObject("Trademark");
   auto* play = splash->AddComponent<TrademarkPlay>();
   play->location = LogoPlace(Modules::GetPercentageScenes());

@@ -24,14 +24,17 @@ bool BeyondCeiling(const std::string& digits) {
 // The stored amount under `key`, said in the log whenever it is not taken as it stands: beyond
 // the ceiling (read as the ceiling), or a value that fails its check copy or is no amount (read
 // as missing). The stored text itself is named, so that no amount is ever dropped unseen.
-std::optional<int> ReadAmount(const std::string& key, const char* what) {
-  const std::string text = SaveLoadData::LoadData(key, true);
+// nullopt when the store could not be read and knows nothing of it.
+std::optional<std::optional<int>> ReadAmount(const std::string& key, const char* what) {
+  const std::optional<std::string> known = SaveLoadData::LoadKnown(key, true);
+  if (!known) return std::nullopt;
+  const std::string& text = *known;
   PrefStore* store = SaveLoadData::store();
   if (text.empty()) {
     if (store && (store->HasKey(key) || store->HasKey(key + SaveLoadData::kCheckSuffix)))
       Log::Warning(std::string("money: the stored ") + what + " \"" + store->GetString(key, "") +
                    "\" does not match its check copy; it is not used (the stored values stay until the next save)");
-    return std::nullopt;
+    return std::optional<int>();
   }
   const auto amount = MoneyRecord::ParseAmount(text);
   if (!amount) {
@@ -42,6 +45,12 @@ std::optional<int> ReadAmount(const std::string& key, const char* what) {
                  " is more than the table counts (a dollar at a time up to $16777216); it reads as $16777216");
   }
   return amount;
+}
+
+// True when the store's latest read came from the file itself, not from what it last knew.
+bool ReadJustNow() {
+  PrefStore* store = SaveLoadData::store();
+  return !store || store->lastRead() == ReadState::Read;
 }
 
 }  // namespace
@@ -56,12 +65,21 @@ std::optional<int> MoneyRecord::ParseAmount(const std::string& text) {
   return static_cast<int>(v);
 }
 
-int MoneyRecord::LoadWallet() {
+std::optional<int> MoneyRecord::ReadWallet() {
   const auto w = ReadAmount(kWalletKey, "wallet");
-  return w && *w > 0 ? *w : kStartingWallet;
+  if (!w) return std::nullopt;
+  return *w && **w > 0 ? **w : kStartingWallet;
 }
 
-int MoneyRecord::LoadStake() { return ReadAmount(kStakeKey, "stake on the mat").value_or(0); }
+std::optional<int> MoneyRecord::ReadStake() {
+  const auto s = ReadAmount(kStakeKey, "stake on the mat");
+  if (!s) return std::nullopt;
+  return s->value_or(0);
+}
+
+int MoneyRecord::LoadWallet() { return ReadWallet().value_or(kStartingWallet); }
+
+int MoneyRecord::LoadStake() { return ReadStake().value_or(0); }
 
 bool MoneyRecord::IsProtected(const std::string& key) {
   for (const char* k : {kWalletKey, kStakeKey, kHighKey})
@@ -107,23 +125,28 @@ bool MoneyRecord::Save(int wallet, int stake, const std::function<void()>& more)
   return stored;
 }
 
-int MoneyRecord::StartingWallet() {
-  const int stake = LoadStake();
-  if (stake <= 0) return LoadWallet();
-  const auto stored = ParseAmount(SaveLoadData::LoadData(kWalletKey, true));
-  return static_cast<int>(std::min<int64_t>(int64_t{stored ? *stored : kStartingWallet} + stake, kCeiling));
+std::optional<int> MoneyRecord::StartingWallet() {
+  const std::optional<int> stake = ReadStake();
+  if (!stake) return std::nullopt;
+  if (*stake <= 0) return ReadWallet();
+  const auto text = SaveLoadData::LoadKnown(kWalletKey, true);
+  if (!text) return std::nullopt;
+  const auto stored = ParseAmount(*text);
+  return static_cast<int>(std::min<int64_t>(int64_t{stored ? *stored : kStartingWallet} + *stake, kCeiling));
 }
 
 int MoneyRecord::RefundStakes() {
-  const int stake = LoadStake();
-  if (stake <= 0) return 0;
+  const std::optional<int> stake = ReadStake();
+  if (!stake || *stake <= 0 || !ReadJustNow()) return 0;
   // The stored wallet as it stands ("0" is a real, empty wallet here: the stake came out of it).
-  const auto stored = ParseAmount(SaveLoadData::LoadData(kWalletKey, true));
+  const auto text = SaveLoadData::LoadKnown(kWalletKey, true);
+  if (!text || !ReadJustNow()) return 0;  // not read now: the stake stays on record
+  const auto stored = ParseAmount(*text);
   const int wallet = stored ? *stored : kStartingWallet;
-  const int refunded = static_cast<int>(std::min<int64_t>(int64_t{wallet} + stake, kCeiling));
+  const int refunded = static_cast<int>(std::min<int64_t>(int64_t{wallet} + *stake, kCeiling));
   if (!Save(refunded, 0)) return 0;  // still on record: refunded at a later start
-  Log::Info("money: $" + std::to_string(stake) + " left on the mat last time went back into the wallet");
-  return stake;
+  Log::Info("money: $" + std::to_string(*stake) + " left on the mat last time went back into the wallet");
+  return *stake;
 }
 
 }  // namespace tv

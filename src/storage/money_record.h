@@ -7,6 +7,10 @@
 // stake back into the wallet, exactly once.
 //
 // The stored "moneyTotal" keeps its meaning: the wallet without what lies on the mat.
+//
+// A store that cannot be read for a moment answers what it last knew (PrefStore::lastRead). When
+// it knows nothing of the wallet or the stake, the Read… calls answer nullopt: that is no new
+// player, and nothing worked out from a default is ever stored over the money it could not read.
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +47,10 @@ class MoneyRecord {
   static int LoadWallet();
   /// The stored stake on the mat; 0 when missing or failing its check.
   static int LoadStake();
+  /// LoadWallet and LoadStake, but nullopt when the store cannot be read and holds nothing of the
+  /// value: what the table shows and stores must then wait until it can be read.
+  static std::optional<int> ReadWallet();
+  static std::optional<int> ReadStake();
 
   /// Stores the wallet and the stake on the mat in one transaction; `more` runs inside it, so
   /// what it writes (the note value, the high score, a turn's history row) is stored with them or
@@ -51,12 +59,14 @@ class MoneyRecord {
 
   /// At start: a stake left on the mat by a session that ended without taking it back (killed,
   /// crashed, the power gone) goes back into the stored wallet and the record is cleared, in one
-  /// transaction, so it is refunded exactly once. Answers the amount refunded.
+  /// transaction, so it is refunded exactly once. Answers the amount refunded. Only on values the
+  /// store has read just now: otherwise the stake stays on record, refunded at a later start.
   static int RefundStakes();
   /// The money the player has at start: the stored wallet, plus a stake still on record when its
   /// refund could not be stored (a store that cannot be written): the money in play never waits
-  /// on a write, and the next save that goes through stores it whole.
-  static int StartingWallet();
+  /// on a write, and the next save that goes through stores it whole. nullopt when the store
+  /// cannot be read and holds nothing of the wallet or the stake (no wallet may be shown or stored).
+  static std::optional<int> StartingWallet();
 };
 
 }  // namespace tv

@@ -109,19 +109,32 @@ bool SaveLoadData::SaveData(const std::string& varName, const std::string& data,
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
+  return LoadKnown(varName, MaHoa).value_or(std::string());
+}
+
+std::optional<std::string> SaveLoadData::LoadKnown(const std::string& varName, bool MaHoa) {
   PrefStore* store = StoreOrSay("not loaded", varName);
-  if (!store) return {};
-  std::string plain = store->GetString(varName, "");
-  if (plain.empty() && store->HasKey(varName)) {
+  if (!store) return std::string();
+  bool known = true;
+  auto read = [&](const std::string& key) {
+    std::string v = store->GetString(key, "");
+    known = known && store->lastRead() != ReadState::Unreadable;
+    return v;
+  };
+  std::string plain = read(varName);
+  if (plain.empty() && known && store->HasKey(varName)) {
     // Stored under another type (by hand, "--type int"): no value of this store, but never
     // dropped unseen.
     if (const auto e = store->Find(varName); e && e->type != PrefType::String)
       Log::Warning("SaveLoadData: \"" + varName + "\" is stored as a number (" + e->text +
                    "), not as text; it is not used");
   }
-  if (!MaHoa) return plain;
-  const std::string copy = store->GetString(varName + kCheckSuffix, "");
-  return GiaiMaVigenere(copy, khoaBiMat()) == plain ? plain : std::string();
+  if (MaHoa) {
+    const std::string copy = read(varName + kCheckSuffix);
+    if (GiaiMaVigenere(copy, khoaBiMat()) != plain) plain.clear();
+  }
+  if (!known) return std::nullopt;
+  return plain;
 }
 
 void SaveLoadData::DeleteVar(const std::string& varName) {

@@ -7,6 +7,7 @@
 // The table's order and the default key are part of the stored format: every file ever written
 // depends on them. Never change either.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ class SaveLoadData {
   static bool SaveData(const std::string& varName, const std::string& data, bool MaHoa);
   /// The stored text; empty when missing or, with `MaHoa`, when the check copy disagrees.
   static std::string LoadData(const std::string& varName, bool MaHoa);
+  /// As LoadData, but nullopt when the store could not be read and holds nothing of the value
+  /// (ReadState::Unreadable): then "empty" would be a guess, and nothing may be stored on it.
+  static std::optional<std::string> LoadKnown(const std::string& varName, bool MaHoa);
   /// `data` enciphered under khoaBiMat().
   static std::string MaHoa(const std::string& data);
   /// Deletes `varName`, then `varName` + "mh".

@@ -149,6 +149,9 @@ void GameMain::Update() {
     }
   }
 
+  // A bowl let go near the plate moves on out before it is set down.
+  GlideBowlAside();
+
   // 3. Gravity.  4. Shakes, while the bowl covers the plate.
   ApplyGravity();
   if (isAvailibleShock) DetectShake();
@@ -281,6 +284,7 @@ void GameMain::StakeOn(bool left) {
     OpenBetLimitBox();
     return;
   }
+  if (walletUnread) return;  // no wallet to stake from until the store can be read
   if (_moneyTotal <= 0) {
     // Nothing to stake: the box that offers the grant, each time the player tries.
     if (isPlayWithCom && !Showing(_messageBoxAni->gameObject(), _messageBoxAni)) ShowMessageBox();

@@ -304,6 +304,11 @@ class GameMain : public Component, public BoxHolder {
   void LiftBowl(Vec3 pointerWorld);
   void DragBowl(Vec3 pointerWorld);
   void ReleaseBowl();
+  /// Sets the let-go bowl down where it is: level, a collider and a falling rigid body.
+  void SetBowlDown();
+  /// Moves a bowl let go open but near the plate on towards its place clear of the plate; sets
+  /// it down there.
+  void GlideBowlAside();
   /// Poses the bowl's shape for where the held bowl is (level when it is not held).
   void PoseBowlLift();
   void DecideOpenOrClosed(float d2);
@@ -342,8 +347,9 @@ class GameMain : public Component, public BoxHolder {
   void ClearResult();
   // Money helpers (game_main_money.cpp).
   void LoadWallet();
-  /// The wallet still matches its check copy; a wallet changed behind it is frozen: it neither
-  /// moves nor is stored, so the stored pair stays the last sound one.
+  /// The wallet was read and still matches its check copy; a wallet changed behind it, or one the
+  /// store could not read, is frozen: it neither moves nor is stored, so the stored pair stays
+  /// the last sound one.
   bool WalletIntact() const;
   void SendNoteAway(GameObject* note, Vec3 target);
   /// Shows or hides the "cannot be saved" line as the store stands.
@@ -439,6 +445,9 @@ class GameMain : public Component, public BoxHolder {
 
   // --- Input and display state ---
   bool isBowl = false;
+  /// A let-go bowl on its way out to kBowlSetAsideRadius, and where it goes.
+  bool bowlGliding = false;
+  Vec3 bowlAsideAt{0, 0, 0};
   bool isMelon1 = false, isMelon2 = false, isMelon3 = false, isMelon4 = false;
   Vec3 _lastClick{0, 0, 0};
   bool isHand = false;
@@ -472,6 +481,10 @@ class GameMain : public Component, public BoxHolder {
   /// The money in play differs from the stored pair: a save was refused. Tried again from Update.
   bool unsavedMoney = false;
   float saveRetryIn = 0;
+  /// The store could not be read at the table's start and knew nothing of the wallet: no wallet
+  /// is played or stored (a default would be saved over the player's money); read again from
+  /// Update with the save retries.
+  bool walletUnread = false;
   /// What the store had to say at launch (its file was damaged), and for how long more it shows.
   std::string storeNotice;
   float storeNoticeLeft = 0;

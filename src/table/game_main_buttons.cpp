@@ -153,7 +153,7 @@ void GameMain::HidePanelResuilt() {
   PanelResuilt->SetActive(false);
   // A shake since this result started a new turn: its result is still to come.
   if (panelShake == shakeCount) turn.isShowResuilt = true;
-  if (isPlayWithCom && _moneyTotal == 0) Invoke(table::kCallShowMessageBox, kOutOfMoneyBoxDelay);
+  if (isPlayWithCom && _moneyTotal == 0 && !walletUnread) Invoke(table::kCallShowMessageBox, kOutOfMoneyBoxDelay);
 }
 
 void GameMain::ShowMessageBox() {

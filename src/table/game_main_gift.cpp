@@ -20,7 +20,11 @@ int GameMain::GiveDailyGift() {
   const std::optional<int64_t> today = DailyGift::Today();
   if (!today) return 0;
   const auto last = DailyGift::ParseDay(prefs->GetString(DailyGift::kDayKey, ""));
-  const std::optional<DailyGift> gift = DailyGift::Due(*today, last, prefs->GetInt(DailyGift::kStreakKey, 0));
+  const bool dayKnown = prefs->lastRead() != ReadState::Unreadable;
+  const int streak = prefs->GetInt(DailyGift::kStreakKey, 0);
+  // The day of the last gift unknown (the store cannot be read): no gift given twice on a guess.
+  if (!dayKnown || prefs->lastRead() == ReadState::Unreadable) return 0;
+  const std::optional<DailyGift> gift = DailyGift::Due(*today, last, streak);
   if (!gift || !AddValue(gift->amount)) return 0;
   const bool stored = MoneyRecord::Save(static_cast<int>(_moneyTotal), StakesOnMat(), [&] {
     prefs->SetString(DailyGift::kDayKey, DailyGift::DayText(*today));

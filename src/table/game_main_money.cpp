@@ -2,6 +2,7 @@
 // wallet whole, never below 0, and frozen while its enciphered shadow disagrees with it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/audio/audio_source.h"
@@ -40,13 +41,23 @@ void GameMain::LoadWallet() {
   // left on the mat by a session that never took it back is the player's: into the wallet.
   SeenTurn::SettleLeftOver(*services.prefs);
   MoneyRecord::RefundStakes();
-  _moneyTotal = static_cast<float>(MoneyRecord::StartingWallet());
-  // A refund the store would not take is in the wallet in play: stored with the first save that
-  // goes through.
-  if (isPlayWithCom && MoneyRecord::LoadStake() > 0) {
+  const std::optional<int> start = MoneyRecord::StartingWallet();
+  // A store that cannot be read and knows nothing of the wallet: not a new player. Nothing is
+  // played or stored until it can be read (tried again with the save retries).
+  const bool wasUnread = walletUnread;
+  walletUnread = isPlayWithCom && !start;
+  _moneyTotal = static_cast<float>(start.value_or(0));
+  if (walletUnread) {
+    if (!wasUnread) Log::Warning("table: the wallet cannot be read now; it is neither played nor stored until it can be");
+    unsavedMoney = true;
+    saveRetryIn = kSaveRetryEvery;
+  } else if (isPlayWithCom && MoneyRecord::LoadStake() > 0) {
+    // A refund the store would not take is in the wallet in play: stored with the first save
+    // that goes through.
     unsavedMoney = true;
     saveRetryIn = 0;
   }
+  if (wasUnread && !walletUnread) Log::Info("table: the wallet could be read: $" + WholeText(_moneyTotal));
   _moneyTotalMH = SaveLoadData::MaHoa(WholeText(_moneyTotal));
 }
 
@@ -83,6 +94,11 @@ void GameMain::RetrySave(float dt) {
   saveRetryIn -= dt;
   if (saveRetryIn > 0) return;
   saveRetryIn = kSaveRetryEvery;
+  if (walletUnread) {
+    LoadWallet();
+    UpdateValue();
+    if (walletUnread) return;
+  }
   if (isPlayWithCom && WalletIntact()) {
     SaveValue();
   } else {
@@ -97,7 +113,7 @@ void GameMain::ShowSaveState() {
   if (!textNotSaved) return;
   const PrefStore* prefs = services.prefs;
   const bool notice = storeNoticeLeft > 0;
-  const bool cannot = notice || (isPlayWithCom && prefs && !prefs->canSave());
+  const bool cannot = notice || (isPlayWithCom && (walletUnread || (prefs && !prefs->canSave())));
   const std::string& says = notice ? storeNotice : static_cast<const std::string&>(TableTexts::For(Modules::language()).notSaved);
   if (textNotSaved->text != says) textNotSaved->text = says;
   // The label sits on a panel of its own: the panel shows or hides with it.
@@ -322,7 +338,9 @@ void GameMain::SettleSeenTurn() {
   turn.isCountSeed = false;
 }
 
-bool GameMain::WalletIntact() const { return _moneyTotalMH == SaveLoadData::MaHoa(WholeText(_moneyTotal)); }
+bool GameMain::WalletIntact() const {
+  return !walletUnread && _moneyTotalMH == SaveLoadData::MaHoa(WholeText(_moneyTotal));
+}
 
 bool GameMain::AddValue(int _value) {
   if (!WalletIntact()) return false;  // frozen
@@ -343,9 +361,11 @@ void GameMain::SaveValue() {
   const int stakes = isPlayWithCom ? StakesOnMat() : 0;
   SaveAnswered(MoneyRecord::Save(static_cast<int>(_moneyTotal), stakes, [&] {
     services.prefs->SetFloat(stored::kMoneyBet, _moneyBet);
-    const int high = MoneyRecord::ParseAmount(SaveLoadData::LoadData(stored::kHighMoney, true))
-                         .value_or(MoneyRecord::kStartingWallet);
-    if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData(stored::kHighMoney, WholeText(_moneyTotal), true);
+    // A high score the store cannot read now is left as it stands, never replaced on a guess.
+    if (const auto text = SaveLoadData::LoadKnown(stored::kHighMoney, true)) {
+      const int high = MoneyRecord::ParseAmount(*text).value_or(MoneyRecord::kStartingWallet);
+      if (_moneyTotal > static_cast<float>(high)) SaveLoadData::SaveData(stored::kHighMoney, WholeText(_moneyTotal), true);
+    }
     WritePendingTurns();
   }));
 }
@@ -353,7 +373,8 @@ void GameMain::SaveValue() {
 void GameMain::UpdateValue() {
   ShowSaveState();
   if (isPlayWithCom) {
-    moneyTotal->text = "$" + WholeText(_moneyTotal);
+    // A wallet the store could not read has no amount to show.
+    moneyTotal->text = walletUnread ? "$?" : "$" + WholeText(_moneyTotal);
     moneyLeft->text = txtEVEN + ": $" + WholeText(_setLeft);
     moneyRight->text = txtODD + ": $" + WholeText(_setRight);
     UpdateSideLabels();
@@ -380,8 +401,13 @@ void GameMain::RewardAd() {
 
 void GameMain::RewardAdStored(int amount) {
   // No live table: the reward goes straight into the stored wallet (no stake lies on a mat).
-  const long long wallet = static_cast<long long>(MoneyRecord::LoadWallet()) + amount;
-  MoneyRecord::Save(static_cast<int>(std::min<long long>(wallet, MoneyRecord::kCeiling)), MoneyRecord::LoadStake());
+  const std::optional<int> stored = MoneyRecord::ReadWallet(), stake = MoneyRecord::ReadStake();
+  if (!stored || !stake) {
+    Log::Warning("table: the store cannot be read now; the reward of $" + std::to_string(amount) + " could not be added");
+    return;
+  }
+  const long long wallet = static_cast<long long>(*stored) + amount;
+  MoneyRecord::Save(static_cast<int>(std::min<long long>(wallet, MoneyRecord::kCeiling)), *stake);
 }
 
 }  // namespace tv

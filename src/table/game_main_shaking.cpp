@@ -87,6 +87,7 @@ void GameMain::ShockAdd() {
 
 void GameMain::LiftBowl(Vec3 p) {
   isBowl = true;
+  bowlGliding = false;  // caught again on its way aside
   _lastClick = p - bowlObject->transform().position();
   if (isAvailibleShock) {
     // Lifted from the plate: the seeds become heavy and visible, and after a shake they are
@@ -142,6 +143,40 @@ void GameMain::PoseBowlLift() {
 
 void GameMain::ReleaseBowl() {
   isBowl = false;
+  // Open but still partly over the plate, a bowl set down level where it is would hide some of
+  // it again: it comes level and glides on out along its way first.
+  const Vec3 at = bowlObject->transform().position();
+  const Vec2 offset(at.x, at.z);
+  const float d = glm::length(offset);
+  if (IsBowlOpen(d * d) && d < kBowlSetAsideRadius) {
+    // Drawn away from the player it goes on the same way; drawn towards the player it goes
+    // sideways instead, keeping its depth, so it never comes to rest at the screen's near edge
+    // under the buttons there.
+    Vec2 out = offset / d * kBowlSetAsideRadius;
+    if (offset.y < 0) {
+      const float side = offset.x < 0 ? -1.0f : 1.0f;
+      out = Vec2(side * std::sqrt(kBowlSetAsideRadius * kBowlSetAsideRadius - offset.y * offset.y), offset.y);
+    }
+    bowlAsideAt = Vec3(out.x, at.y, out.y);
+    bowlGliding = true;
+    PoseBowlLift();  // level
+    return;
+  }
+  SetBowlDown();
+}
+
+void GameMain::GlideBowlAside() {
+  if (!bowlGliding) return;
+  Transform& t = bowlObject->transform();
+  const Vec3 next = t.position() + (bowlAsideAt - t.position()) * kBowlFollow;
+  t.SetPosition(next);
+  if (glm::length(bowlAsideAt - next) > 0.05f) return;
+  t.SetPosition(bowlAsideAt);
+  bowlGliding = false;
+  SetBowlDown();
+}
+
+void GameMain::SetBowlDown() {
   PoseBowlLift();  // set down level, where it is
   if (!bowlObject->GetComponent<BoxCollider>()) {
     auto* box = bowlObject->AddComponent<BoxCollider>();

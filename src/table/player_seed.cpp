@@ -26,8 +26,10 @@ std::string PlayerSeed::Fresh() {
 std::string PlayerSeed::Current(PrefStore& store) {
   std::string seed = store.GetString(kKey, "");
   if (IsValid(seed)) return seed;
+  const bool known = store.lastRead() != ReadState::Unreadable;
   seed = Fresh();
-  store.SetString(kKey, seed);
+  // A seed the store could not read is not replaced: this one serves until it can be read.
+  if (known) store.SetString(kKey, seed);
   return seed;
 }
 

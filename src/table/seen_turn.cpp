@@ -26,7 +26,8 @@ void SeenTurn::Clear(PrefStore& store) {
 
 std::optional<int64_t> SeenTurn::SettleLeftOver(PrefStore& store) {
   const std::string text = store.GetString(kKey, "");
-  if (text.empty()) return std::nullopt;
+  // Settled only on what the file says now (a store that cannot be read keeps it for later).
+  if (text.empty() || store.lastRead() != ReadState::Read) return std::nullopt;
   FairTurn turn;
   int64_t even = 0, odd = 0;
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -62,7 +63,9 @@ std::optional<int64_t> SeenTurn::SettleLeftOver(PrefStore& store) {
   const Deal d = turn.deal();
   const bool isOdd = d.odd();
   const int64_t win = isOdd ? odd : even, lose = isOdd ? even : odd;
-  const int64_t wallet = MoneyRecord::LoadWallet(), stake = MoneyRecord::LoadStake();
+  const std::optional<int> storedWallet = MoneyRecord::ReadWallet(), storedStake = MoneyRecord::ReadStake();
+  if (!storedWallet || !storedStake) return std::nullopt;
+  const int64_t wallet = *storedWallet, stake = *storedStake;
   // The lost stake leaves the mat, the winning one is paid and stays there (the refund that
   // follows at start puts it in the wallet).
   const int64_t walletAfter = std::min<int64_t>(wallet + win, MoneyRecord::kCeiling);

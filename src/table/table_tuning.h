@@ -155,6 +155,10 @@ inline constexpr float kBowlLiftTilt = 80;
 inline constexpr float kBowlLiftRaise = 1;
 /// How much of the swing always goes away from the player, whichever way the bowl is drawn.
 inline constexpr float kBowlLiftAwayBias = 0.6f;
+/// A bowl let go open but still partly over the plate glides out to this distance from the
+/// plate's centre before it is set down, so that level on the table it covers none of the plate
+/// (the plate's outer edge, 5.9, plus the bowl's rim, 5.75, and a little room).
+inline constexpr float kBowlSetAsideRadius = 12;
 /// The bowl set aside on the table: a box collider and a falling rigid body.
 inline const Vec3 kBowlBoxSize{12, 6, 12};
 inline const Vec3 kBowlBoxCenter{0, 4.5f, 0};

@@ -277,5 +277,45 @@ TEST(AnimationPlayer, IdleDecorationsComeToRestAndMoveAgainAtATouch) {
   }
 }
 
+// A second after the last touch a decoration slows to a few steps a second: between its steps it
+// stays put (nothing to draw), and each step lands where it would be had it moved every frame.
+TEST(AnimationPlayer, SlowedDecorationsStepAFewTimesASecondAndKeepTheirTime) {
+  Scene slowed, every;
+  for (Scene* s : {&slowed, &every}) {
+    auto bob = Slide("HandIdle", WrapMode::Loop);
+    bob->restsWhenIdle = true;
+    s->root->AddComponent<Animation>()->clip = bob;
+    s->engine.Awaken();
+  }
+  slowed.engine.SetIdleRest(100.0f);  // slowed, but far from resting
+  auto x = [](Scene& s) { return s.root->transform().localPosition().x; };
+  int moves = 0, stepsMatched = 0;
+  float last = x(slowed);
+  for (int i = 0; i < 3 * 60; ++i) {
+    slowed.engine.RunFrame(kFrame);
+    every.engine.RunFrame(kFrame);
+    const bool step = slowed.engine.time().idleStep;
+    if (i < 55) EXPECT_TRUE(step) << "the first second after a touch moves every frame, frame " << i;
+    if (i < 60) {
+      last = x(slowed);
+      continue;
+    }
+    EXPECT_EQ(x(slowed) != last, step) << "it moves only in its steps, frame " << i;
+    moves += x(slowed) != last;
+    if (step) {
+      EXPECT_NEAR(x(slowed), x(every), 1e-4f) << "a step catches up the time since the last, frame " << i;
+      EXPECT_NEAR(slowed.engine.SecondsToNextIdleStep(), 1 / Engine::kIdleSlowSteps, 1e-3);
+      ++stepsMatched;
+    }
+    last = x(slowed);
+  }
+  EXPECT_NEAR(moves, 2 * Engine::kIdleSlowSteps, 1) << "steps in the last two seconds";
+  EXPECT_EQ(stepsMatched, moves);
+  slowed.engine.NoteInput();
+  slowed.engine.RunFrame(kFrame);
+  EXPECT_TRUE(slowed.engine.time().idleStep) << "a touch moves it every frame again";
+  EXPECT_GT(slowed.engine.SecondsToNextIdleStep(), 1e29);
+}
+
 }  // namespace
 }  // namespace tv

@@ -58,8 +58,8 @@ class Env {
 class Launch {
  public:
   Launch(const std::string& scene, Shape s, int lang, const std::string& mode, const std::string& tag,
-         const std::function<void(PrefStore&)>& plant)
-      : region_("TARVONA_REGION", scene == "Start" ? "DE" : "US"), consent_("TARVONA_CONSENT_SCRIPT", nullptr),
+         const std::function<void(PrefStore&)>& plant, const char* region)
+      : region_("TARVONA_REGION", region), consent_("TARVONA_CONSENT_SCRIPT", nullptr),
         load_("TARVONA_AD_LOAD_SECONDS", "0.2") {
     PrepareHeadlessEnvironment(true);
     dir_ = FreshDataDir("layout-" + tag);
@@ -129,6 +129,8 @@ struct Visit {
   std::string mode;
   std::function<void(PrefStore&)> plant;
   std::function<void(Launch&, const std::function<void(const std::string&)>& look)> walk;
+  /// Where the player is: in the EEA the consent form applies (and Settings offers privacy choices).
+  const char* region = "US";
 };
 
 /// An empty wallet: a stake opens the out-of-money box.
@@ -139,10 +141,12 @@ void Broke(PrefStore& s) {
 
 std::vector<Visit> Visits() {
   std::vector<Visit> v;
-  v.push_back({"Start (consent form)", "Start", "", {}, [](Launch& l, auto look) {
+  v.push_back({"Start (consent form)", "Start", "", {},
+               [](Launch& l, auto look) {
                  l.Seconds(0.5f);
                  look("form");
-               }});
+               },
+               "DE"});
   v.push_back({"Trademark", "Trademark", "", {}, [](Launch& l, auto look) {
                  l.Seconds(1.2f);
                  look("logo");
@@ -156,6 +160,15 @@ std::vector<Visit> Visits() {
                  l.Press("BtnPlaySetting");
                  look("settings");
                }});
+  v.push_back({"GameMenu settings in the EEA", "GameMenu", "", {},
+               [](Launch& l, auto look) {
+                 l.Seconds(1);
+                 l.Press("BtnPlaySetting");
+                 look("settings");
+                 l.Click("SettingPrivacy");
+                 look("privacy choices");
+               },
+               "DE"});
   v.push_back({"GameMenu information", "GameMenu", "", {}, [](Launch& l, auto look) {
                  l.Seconds(1);
                  l.Press("BtnPlayInfor");
@@ -260,7 +273,7 @@ TEST(ScreenLayout, EveryTextOnTheScreenIsWholeApartAndLegibleInEverySceneShapeAn
       for (int lang : {0, 1}) {
         const std::string where = std::to_string(s.w) + "x" + std::to_string(s.h) + (lang ? " vi" : " en");
         SCOPED_TRACE(visit.name + " at " + where);
-        Launch l(visit.scene, s, lang, visit.mode, std::to_string(v), visit.plant);
+        Launch l(visit.scene, s, lang, visit.mode, std::to_string(v), visit.plant, visit.region);
         ASSERT_TRUE(l.ok());
         table << "  " << std::left << std::setw(13) << where;
         visit.walk(l, [&](const std::string& moment) {

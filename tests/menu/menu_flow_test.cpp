@@ -51,8 +51,8 @@ TEST(Menu, StartsInEnglishWithEveryLabelAndTheRecordAt25) {
   EXPECT_EQ(d["labels"]["textBPlayComputer"], "Play with the\ncomputer");
   EXPECT_EQ(d["labels"]["textBOther"], "Privacy\nPolicy");
   EXPECT_EQ(d["labels"]["textTitleMMoney"], "CURRENCY CONVERTER");
-  EXPECT_EQ(d["labels"]["highMoneyEN"], "High money: 25$");
-  EXPECT_EQ(d["labels"]["highMoneyVN"], "Kỷ lục: 25$");
+  EXPECT_EQ(d["labels"]["highMoneyEN"], "High money: $25");
+  EXPECT_EQ(d["labels"]["highMoneyVN"], "Kỷ lục: $25");
   EXPECT_EQ(d["titleLogo"], "EN");
   EXPECT_EQ(d["backdrop"], "BackgroundBlurIdle");
   EXPECT_EQ(d["buttons3d"].size(), 8u) << d["buttons3d"].dump();

@@ -130,8 +130,8 @@ TEST(MenuScript, MenuToTheTableForATurnBackToTheMenuThenQuitThroughTheBox) {
     const std::string wallet = StoredWallet(data);
     ASSERT_TRUE(wallet == "101" || wallet == "99") << "one note of the stored 100 rode on EVEN: " << wallet;
     if (wallet == "99") continue;
-    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyEN"], "High money: 101$");
-    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyVN"], "Kỷ lục: 101$");
+    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyEN"], "High money: $101");
+    EXPECT_EQ(r.state["menu"]["labels"]["highMoneyVN"], "Kỷ lục: $101");
     return;
   }
   FAIL() << "EVEN never won in 16 launches";

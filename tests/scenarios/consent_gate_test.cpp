@@ -9,7 +9,10 @@
 #include "ads/consent/gdpr_script.h"
 #include "ads/consent/scripted_consent_service.h"
 #include "flow/trademark_play.h"
+#include "menu/page_menu.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/camera.h"
 #include "platform/text/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -269,6 +272,85 @@ TEST(ConsentForm, TheFormSpeaksTheStoredLanguageAndHoldsBackTheSceneBehindIt) {
   g.Frames(2);
   EXPECT_NE(Desktop(g).openForm(), nullptr);
   EXPECT_EQ(ReadConsent(g.engine()).answer, ConsentAnswer::None);
+}
+
+// Where the form applies, Settings offers "Privacy choices": it opens the form again at any later
+// launch, in the player's language; the new answer is stored, the ads are loaded again under it
+// (no ad is asked for while the form is up) and it holds at the next launch. Elsewhere the entry
+// is not offered.
+TEST(ConsentForm, PrivacyChoicesInSettingsReopenTheFormAndTheNewAnswerHoldsFromThenOn) {
+  auto tapSettings = [](Game& g) {
+    GameObject* b = g.engine().Find("BtnPlaySetting");
+    ASSERT_NE(b, nullptr);
+    const Vec3 p = Camera::main()->WorldToScreenPoint(b->transform().TransformPoint(b->GetComponent<BoxCollider>()->center()));
+    g.Tap(Vec2(p.x, p.y));
+    g.Frames(50);
+  };
+  auto personalised = [](Game& g) {
+    const std::string info = AdController::instance->rewardBasedVideo->GetResponseInfo()->ToString();
+    return info.find("non-personalised") == std::string::npos;
+  };
+  for (const int lang : {0, 1}) {
+    SCOPED_TRACE(lang ? "Vietnamese" : "English");
+    const Language language = lang ? Language::Vietnamese : Language::English;
+    std::string dir;
+    {
+      Game g(nullptr, "", "", "DE");
+      dir = g.dataDir();
+      g.engine().Get<PrefStore>()->SetInt("strLang", lang);
+      g.Frames(3);
+      g.Tap(ButtonCentre(g.engine(), kConsentAcceptCommand));
+      ASSERT_TRUE(g.RunUntilScene("GameMenu"));
+    }
+    Game g(nullptr, dir, "", "DE");
+    ASSERT_TRUE(g.RunUntilScene("GameMenu"));
+    g.Frames(60);
+    EXPECT_EQ(Desktop(g).openForm(), nullptr) << "the answer of the first launch holds";
+    ASSERT_TRUE(AdController::instance && AdController::instance->rewardBasedVideo);
+    EXPECT_TRUE(personalised(g));
+
+    tapSettings(g);
+    const PageMenu* menu = g.engine().FindComponent<PageMenu>();
+    ASSERT_TRUE(menu && menu->privacyRow.size() == 2u);
+    const Text* caption = menu->privacyRow[0]->GetComponentInChildren<Text>();
+    ASSERT_TRUE(caption && caption->gameObject()->activeInHierarchy()) << "the entry is offered";
+    EXPECT_EQ(caption->text, lang ? "Lựa chọn riêng tư" : "Privacy choices");
+    g.Tap(ButtonCentre(g.engine(), "RowPrivacyValue"));
+    g.Frames(2);
+    ConsentFormView* form = Desktop(g).openForm();
+    ASSERT_NE(form, nullptr) << "the consent form is open again";
+    EXPECT_EQ(form->accept->gameObject()->GetComponentInChildren<Text>()->text, ConsentTextsFor(language).accept);
+    EXPECT_TRUE(g.Dump()["consent"]["gathering"].get<bool>()) << "no ad is asked for while it is up";
+
+    g.Tap(ButtonCentre(g.engine(), kConsentDeclineCommand));
+    g.Frames(60);
+    EXPECT_EQ(Desktop(g).openForm(), nullptr);
+    EXPECT_EQ(g.engine().Get<PrefStore>()->GetString(kConsentAnswerKey, ""), "declined");
+    EXPECT_FALSE(ReadConsent(g.engine()).personalizedAds);
+    EXPECT_FALSE(personalised(g)) << "the ads were loaded again under the new answer";
+    EXPECT_EQ(g.Dump()["ads"]["banner"], "shown") << "the menu's banner stays";
+    EXPECT_TRUE(g.engine().FindComponent<PageMenu>()->settingBox->activeSelf()) << "back in the settings box";
+    g.input().Click("SettingCancel");
+    g.Frames(40);
+
+    Game next(nullptr, dir, "", "DE");
+    ASSERT_TRUE(next.RunUntilScene("GameMenu"));
+    next.Frames(60);
+    EXPECT_EQ(Desktop(next).openForm(), nullptr) << "not asked again";
+    EXPECT_FALSE(ReadConsent(next.engine()).personalizedAds);
+    EXPECT_FALSE(personalised(next));
+  }
+  // Outside the EEA there is no form to go back to: the entry is not offered.
+  Game us(nullptr, "", "", "US");
+  ASSERT_TRUE(us.RunUntilScene("GameMenu"));
+  us.Frames(30);
+  tapSettings(us);
+  const PageMenu* menu = us.engine().FindComponent<PageMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->privacyRow.size(), 2u);
+  for (const GameObject* o : menu->privacyRow) EXPECT_FALSE(o->activeSelf()) << o->name();
+  EXPECT_TRUE(menu->settingBox->activeSelf()) << "the settings box is open";
+  EXPECT_FALSE(PrivacyChoicesOffered(us.engine()));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ TEST(StartChain, ADefaultLaunchReachesTheMenuInTheStepsTheChainGives) {
   ASSERT_NE(Splash(g), nullptr);
   EXPECT_EQ(Splash(g)->listImage.size(), static_cast<size_t>(kOrvikLogoFrames));
   EXPECT_EQ(Splash(g)->linkLevel, "GameMenu");
+  const std::weak_ptr<Texture2D> frame = Splash(g)->listImage.front();
   const int totalTime = 100 + 2 * kOrvikLogoFrames;
   EXPECT_EQ(Splash(g)->totalTime, totalTime);
   // The cover starts on the step whose count is totalTime, fades over the 22 steps after it, and
@@ -43,6 +44,10 @@ TEST(StartChain, ADefaultLaunchReachesTheMenuInTheStepsTheChainGives) {
   const int splashSteps = 1 + StepsUntilScene(g, "GameMenu");
   EXPECT_EQ(splashSteps, totalTime + 1 + kFadeSteps + 1);
   EXPECT_EQ(g.Dump()["orientation"], "LandscapeLeft");
+  // Shown once a launch, the logo's frames go with the splash: from the store and from memory.
+  g.Steps(1);
+  EXPECT_TRUE(Resources::LoadAllTextures(kOrvikLogoPath).empty());
+  EXPECT_TRUE(frame.expired());
 }
 
 TEST(StartChain, TheLogoSoundsPlayOnItsFirstAndLastFrame) {

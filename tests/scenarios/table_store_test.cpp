@@ -23,6 +23,7 @@
 #include "table/table_texts.h"
 #include "support/fault_mounts.h"
 #include "support/process_globals_scope.h"
+#include "support/reader_lock.h"
 #include "support/store_builder.h"
 #include "support/table_rig.h"
 
@@ -153,6 +154,98 @@ TEST(TableStore, AStoreThatCannotBeWrittenStillShowsTheRealWalletAndSaysSo) {
   t.Tap(EvenSpot(t));
   EXPECT_EQ(t.game()->moneyTotalValue(), 4311);  // the game plays on
   EXPECT_EQ(Stored(real).wallet, "4321");
+}
+
+// Stores `key` with its check copy from another connection, as another program (or an earlier
+// version of the save, put back) would.
+void PutChecked(const std::string& dir, const std::string& key, const std::string& value) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir + "/prefs.sqlite3").c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'string', ?2)", -1, &st, nullptr);
+  for (const auto& [k, v] : {std::pair{key, value}, std::pair{key + SaveLoadData::kCheckSuffix, SaveLoadData::MaHoa(value)}}) {
+    sqlite3_bind_text(st, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, v.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(TableStore, AFileLockedAgainstReadersAtATableStartNeitherResetsTheWalletNorLosesTheStake) {
+  // Another program takes the file, readers and all, after the game opened it; the table starts
+  // again (a new table) and a stake is laid while it holds it. The wallet stays the player's,
+  // the screen says progress cannot be saved, and once the file is let go the wallet and the
+  // stake are stored as they stand.
+  testing::RollbackJournalFiles journal;
+  if (!journal.ok()) GTEST_SKIP() << "no dot-file locking in this SQLite";
+  const std::string dir = StoreWith("locked-readers", {.wallet = 300});
+  Table t(true, 3, dir);
+  ASSERT_EQ(t.game()->moneyTotalValue(), 300);
+  {
+    testing::ReaderLock lock(dir + "/prefs.sqlite3");
+    ASSERT_TRUE(lock.Hold());
+    t.engine().LoadScene("GameMain");
+    t.Frames(3);
+    GameMain* g = t.game();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->moneyTotalValue(), 300) << "what the store last knew, not a new player's wallet";
+    EnableStaking(t);
+    t.Tap(EvenSpot(t));
+    EXPECT_EQ(g->stakeEven(), 10);
+    EXPECT_EQ(g->moneyTotalValue(), 290);
+    EXPECT_TRUE(NotSavedShown(t));
+    t.Seconds(2);  // saves tried again while it holds the file
+    lock.Release();
+  }
+  t.Seconds(2);
+  EXPECT_EQ(Stored(dir).wallet, "290");
+  EXPECT_EQ(Stored(dir).stake, "10");
+  EXPECT_FALSE(NotSavedShown(t));
+  t.engine().Quit();
+  t.Frames(1);
+  t.engine().LoadScene("GameMain");  // the table goes: its stake back into the wallet
+  t.Frames(2);
+  EXPECT_EQ(Stored(dir).wallet, "300");
+  EXPECT_EQ(Stored(dir).stake, "0");
+}
+
+TEST(TableStore, AWalletTheStoreCannotReadIsNeitherShownNorStoredUntilItCanBe) {
+  // The game knows no wallet (none was stored when it read the file); another program then puts
+  // one there ($5000, a save put back) and holds the file as the table starts. Taking the wallet
+  // for a new player's $25 would store $25 over $5000 at the first stake.
+  testing::RollbackJournalFiles journal;
+  if (!journal.ok()) GTEST_SKIP() << "no dot-file locking in this SQLite";
+  const std::string dir = FreshDataDir("locked-unknown");
+  Table t(true, 3, dir);
+  ASSERT_EQ(t.game()->moneyTotalValue(), 25);
+  PutChecked(dir, "moneyTotal", "5000");
+  PutChecked(dir, "moneyStake", "0");
+  {
+    testing::ReaderLock lock(dir + "/prefs.sqlite3");
+    ASSERT_TRUE(lock.Hold());
+    t.engine().LoadScene("GameMain");
+    t.Frames(3);
+    GameMain* g = t.game();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->moneyTotal->text, "$?") << "no amount to show";
+    EXPECT_TRUE(NotSavedShown(t));
+    EXPECT_EQ(g->textNotSaved->text, TableTexts::For(Modules::language()).notSaved);
+    EnableStaking(t);
+    t.Tap(EvenSpot(t));
+    EXPECT_EQ(g->stakeEven(), 0) << "nothing staked from a wallet not read";
+    t.Seconds(2);
+    lock.Release();
+  }
+  t.Seconds(2);
+  GameMain* g = t.game();
+  EXPECT_EQ(g->moneyTotalValue(), 5000) << "read as soon as the file is let go";
+  EXPECT_EQ(g->moneyTotal->text, "$5000");
+  EXPECT_FALSE(NotSavedShown(t));
+  t.Tap(EvenSpot(t));
+  EXPECT_EQ(Stored(dir).wallet, "4999");  // a $1 note: no note value stored
+  EXPECT_EQ(Stored(dir).stake, "1");
 }
 
 long long HistoryRows(const std::string& dir) {

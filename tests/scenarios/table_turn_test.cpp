@@ -231,9 +231,19 @@ TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlLiesWhereItWasPutAndTheLabelDraw
     t.Seconds(1);
     ASSERT_EQ(DumpState(t.engine())["bowl"], "aside");
     const Vec3 bowl = g->bowlObject->transform().position();
-    // It drops from where the finger let it go: the fall and its knock move it less than a unit.
-    EXPECT_NEAR(bowl.x, aim.x, 1.0f) << "nothing pushes the bowl aside";
-    EXPECT_NEAR(bowl.z, aim.z, 1.0f);
+    // It drops from where the finger let it go (the fall and its knock move it less than a unit),
+    // or, let go where level it would cover part of the plate, from out beside the plate at the
+    // same depth (drawn towards the player) or further along the same way (drawn away).
+    if (std::hypot(aim.x, aim.z) >= kBowlSetAsideRadius) {
+      EXPECT_NEAR(bowl.x, aim.x, 1.0f) << "nothing pushes the bowl aside";
+      EXPECT_NEAR(bowl.z, aim.z, 1.0f);
+    } else {
+      const float out = std::hypot(bowl.x, bowl.z);
+      EXPECT_GE(out, kSeedFlatRadius + 0.6f + 5.75f) << "clear of the plate";
+      EXPECT_LE(out, kBowlSetAsideRadius + 2) << "and not much further";
+      EXPECT_GT(bowl.x * aim.x, 0) << "on the side it was drawn to";
+      if (aim.z < 0) EXPECT_NEAR(bowl.z, aim.z, 1.0f) << "at the depth it was let go";
+    }
     EXPECT_LT(bowl.y, 0) << "the bowl lies on the mat, not on the hand or the plate";
     for (TextMesh* label : {g->moneyLeft, g->moneyRight}) {
       bool hidden = false;
@@ -514,6 +524,44 @@ TEST(TableBowlLift, AtTheFirstFrameWithAResultEverySeedLiesOutsideTheBowlsOutlin
       t.input().Up(t.Screen(grab + way * 12.0f));
       t.Frames(2);
     }
+}
+
+TEST(TableBowlLift, ABowlLetGoJustPastTheOpenDistanceIsSetDownClearOfThePlate) {
+  // Let go just open, 2.5 units out, a bowl set down level where it is would cover most of the
+  // plate again: it goes on out first, and every seed stays in view with the result.
+  const Vec3 ways[] = {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(-0.7f, 0, -0.7f)};
+  for (const Vec3& way : ways) {
+    SCOPED_TRACE("drawn towards (" + std::to_string(way.x) + ", " + std::to_string(way.z) + ")");
+    Table t(true, 11);
+    GameMain* g = t.game();
+    t.ShakeAndSettle();
+    const Vec2 from = t.BowlOnScreen();
+    const Vec3 grab = t.TablePoint(from);
+    t.input().Down(from);
+    t.Frames(1);
+    Vec2 at = from;
+    for (int i = 1; i <= 240 && g->result().empty(); ++i) {
+      at = t.Screen(grab + way * (0.05f * static_cast<float>(i)));
+      t.input().Move(at);
+      t.Frames(1);
+    }
+    ASSERT_FALSE(g->result().empty());
+    const std::string result = g->result();
+    t.input().Up(at);
+    t.Seconds(2);
+    const Vec3 bowl = g->bowlObject->transform().position();
+    // Clear of every place a seed can lie (kSeedFlatRadius and a seed's size) by the rim's radius,
+    // less the fall's knock.
+    EXPECT_GE(std::hypot(bowl.x, bowl.z), kSeedFlatRadius + 0.6f + 5.75f) << "set down at (" << bowl.x << ", " << bowl.z << ")";
+    EXPECT_EQ(DumpState(t.engine())["bowl"], "aside");
+    EXPECT_EQ(g->result(), result) << "the result read stays";
+    for (int s = 1; s <= 4; ++s) {
+      const Vec3 seed = (s == 1 ? g->m1Object : s == 2 ? g->m2Object : s == 3 ? g->m3Object : g->m4Object)
+                            ->transform()
+                            .position();
+      EXPECT_FALSE(InsideTheBowlsOutline(g, seed)) << "seed " << s << " is under the bowl set down";
+    }
+  }
 }
 
 }  // namespace

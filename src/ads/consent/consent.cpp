@@ -1,6 +1,8 @@
 #include "ads/consent/consent.h"
 
+#include "ads/ad_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 
 namespace tv {
@@ -53,6 +55,30 @@ ConsentInfo ReadConsent(Engine& engine) {
   info.personalizedAds = info.status == ConsentStatus::NotRequired ||
                          (info.status == ConsentStatus::Obtained && info.answer != ConsentAnswer::Declined);
   return info;
+}
+
+bool PrivacyChoicesOffered(Engine& engine) {
+  const ConsentService* service = engine.Get<ConsentService>();
+  return service && service->PrivacyOptionsRequired();
+}
+
+void OpenPrivacyChoices(Engine& engine, std::function<void(bool shown)> done) {
+  ConsentService* service = engine.Get<ConsentService>();
+  if (!service || service->gathering()) {
+    if (done) done(false);
+    return;
+  }
+  // As while the first answer is asked for, no advertisement is requested until it is given.
+  service->BeginGathering();
+  service->ShowPrivacyOptionsForm([service, done = std::move(done)](std::optional<FormError> error) {
+    service->FinishGathering();
+    if (error) {
+      Log::Warning("privacy choices: " + ToString(*error));
+    } else if (AdController::instance) {
+      AdController::instance->ConsentChanged();
+    }
+    if (done) done(!error);
+  });
 }
 
 }  // namespace tv

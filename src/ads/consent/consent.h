@@ -63,6 +63,16 @@ class ConsentService {
 
   /// What the player answered on the form, when the service knows it (desktop form).
   virtual std::optional<bool> accepted() const { return std::nullopt; }
+
+  // Privacy choices: where the consent form applies, the player may open it again at any time
+  // after the first launch (from Settings) and change the answer.
+  /// Whether the form applies here, so the game must offer a way back to it.
+  virtual bool PrivacyOptionsRequired() const { return false; }
+  /// Shows the form again; `done` runs once the player answered (or with the error when it could
+  /// not be shown: none applies here, or a form is already on the screen).
+  virtual void ShowPrivacyOptionsForm(ConsentDone done) {
+    if (done) done(FormError{5, "privacy choices do not apply here"});
+  }
   /// Adds the service's state (status, steps so far, an open form) to the state dump.
   virtual void DumpState(nlohmann::json& out) const = 0;
 
@@ -97,5 +107,12 @@ struct ConsentInfo {
 /// The consent as known now: from the installed consent service (engine.Get<ConsentService>()),
 /// else from the stored answer alone (status Obtained when there is one, else Undetermined).
 ConsentInfo ReadConsent(Engine& engine);
+
+/// Whether the installed consent service offers privacy choices (the Settings entry shows).
+bool PrivacyChoicesOffered(Engine& engine);
+/// Opens the consent form again for the player's privacy choices. No advertisement is asked for
+/// while it is open; once answered, the ads loaded under the old answer are loaded again under
+/// the new one (so the answer holds from then on), and `done` runs with whether it was shown.
+void OpenPrivacyChoices(Engine& engine, std::function<void(bool shown)> done = {});
 
 }  // namespace tv

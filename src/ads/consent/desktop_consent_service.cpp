@@ -142,6 +142,15 @@ void DesktopConsentService::Answer(bool accept) {
   });
 }
 
+void DesktopConsentService::ShowPrivacyOptionsForm(ConsentDone done) {
+  Step("privacy options requested");
+  if (!PrivacyOptionsRequired()) {
+    Fail(std::move(done), FormError{5, "privacy choices do not apply here"});
+    return;
+  }
+  Show(std::move(done));
+}
+
 ConsentFormView* DesktopConsentService::openForm() const { return view_.get(); }
 
 void DesktopConsentService::CaptureInput() {

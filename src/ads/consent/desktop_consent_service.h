@@ -44,6 +44,10 @@ class DesktopConsentService : public ConsentService, public Subsystem {
   ConsentStatus GetConsentStatus() const override;
   void LoadConsentForm(LoadDone done) override;
   std::optional<bool> accepted() const override;
+  /// Where the form applies: in the European Economic Area (as the last update found, or the
+  /// region before any update).
+  bool PrivacyOptionsRequired() const override { return updated_ ? eea_ : IsEeaRegion(region_); }
+  void ShowPrivacyOptionsForm(ConsentDone done) override;
   void DumpState(nlohmann::json& out) const override;
 
   void BeginFrame(Engine& engine) override;

@@ -1,6 +1,12 @@
 #pragma once
 // Typed key-value preference store: string, 32-bit integer and 32-bit float values under string
 // keys. A typed get of a key stored with another type answers the default.
+//
+// A store whose file cannot be read for a moment (another program holds it locked past the
+// store's wait, an I/O error) answers what it last read or wrote under the key, and says so in
+// lastRead(): a read that failed is never taken for a missing key. Whatever writes a value it
+// worked out from a read (the wallet above all) asks lastRead() first, and writes nothing on the
+// strength of a default the store could not check (ReadState::Unreadable).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +25,14 @@ enum class StoreNotice {
   None,
   Recovered,   ///< the file was damaged; a copy is kept and what could be read was recovered
   Unreadable,  ///< the file could not be read at all; a copy is kept and the store starts afresh
+};
+
+/// How the latest read (GetString, GetInt, GetFloat, HasKey, Find, List) went.
+enum class ReadState {
+  Read,        ///< the file answered: the value stored now, or the default for a key missing now
+  Kept,        ///< the file could not be read: the answer is what this store last read or wrote there
+  Unreadable,  ///< the file could not be read and this store holds nothing of the key: the default
+               ///< answered is no knowledge, and nothing may be stored on its strength
 };
 
 struct PrefEntry {
@@ -60,6 +74,8 @@ class PrefStore {
   /// disk, a file locked by another program), it lives in memory only, or the last write was
   /// refused. The game says so on screen; the store keeps trying at each later write.
   virtual bool canSave() const { return true; }
+  /// How the latest read went (see ReadState); a store in memory always reads.
+  virtual ReadState lastRead() const { return ReadState::Read; }
   /// Said once on screen (then cleared): the store found its file damaged when it opened.
   virtual StoreNotice notice() const { return StoreNotice::None; }
   virtual void ClearNotice() {}

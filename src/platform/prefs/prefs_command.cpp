@@ -110,7 +110,10 @@ int RunPrefsCommand(PrefStore& store, const std::vector<std::string>& args, std:
     if (cmd == "get") {
       const auto e = Find(store, key);
       if (!e) {
-        err << "prefs: no key \"" << key << "\"\n";
+        if (store.lastRead() == ReadState::Unreadable)
+          err << "prefs: the store could not be read (another program holds it?); \"" << key << "\" is not known\n";
+        else
+          err << "prefs: no key \"" << key << "\"\n";
         return 1;
       }
       out << e->text << '\n';

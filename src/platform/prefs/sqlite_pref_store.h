@@ -24,6 +24,13 @@
 // A refused write is logged once (one line when saving starts failing, one when it works again);
 // canSave() is false meanwhile.
 //
+// A read waits for a lock held by another program as long as a write would (the store's busy
+// wait). One that still cannot read the file (the lock is still held, an I/O error) is not taken
+// for a missing key: it answers what this store last read or wrote under the key, and lastRead()
+// says so (Kept, or Unreadable when the store holds nothing of it). The whole table is read when
+// the store opens, so every stored value is known from the start. Also logged once, and once more
+// when reading works again.
+//
 // Every open checks the whole file (every page, record and index, and its length). A file that
 // fails, or cannot be opened as such a store (not a database, a foreign table), is renamed aside
 // to "<path>.damaged-<UTC time>", never deleted; a fresh store takes its place with every row a
@@ -31,9 +38,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/prefs/known_prefs_internal.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/sqlite_turn_history.h"
 
@@ -70,6 +79,8 @@ class SqlitePrefStore : public PrefStore {
   void DeleteAll() override;
   void Save() override {}
   std::vector<PrefEntry> List() override;
+  std::optional<PrefEntry> Find(const std::string& key) override;
+  ReadState lastRead() const override { return lastRead_; }
   bool Transaction(const std::function<bool()>& writes) override;
   void AfterCommit(std::function<void()> done) override;
   bool canSave() const override { return !readOnly_ && !failing_; }
@@ -94,7 +105,18 @@ class SqlitePrefStore : public PrefStore {
   void SetBusyWait(int ms);
 
   /// Steps a write statement to its end; outside a transaction it is a transaction of its own.
-  void RunWrite(sqlite3_stmt* st, const std::string& key);
+  /// `row` is what it leaves under `key` (nullopt: the key is gone), for what the store knows.
+  void RunWrite(sqlite3_stmt* st, const std::string& key, std::optional<KnownPrefs::Row> row);
+  /// The row under `key` as the file holds it now; when the file cannot be read, as the store
+  /// last knew it. Sets lastRead_.
+  std::optional<KnownPrefs::Row> Lookup(const std::string& key);
+  /// The first step of a read, tried again while another program holds the file and the store's
+  /// busy wait has not run out.
+  int StepRead(sqlite3_stmt* st);
+  void ReadFailed(const std::string& why);
+  void ReadWorked();
+  /// Sets the connection's busy wait as the store stands (less while writes fail).
+  void ApplyBusyWait();
   bool RunTransaction(const std::function<bool()>& writes);
   void ReportFailure(const std::string& why);
   void ReportSuccess();
@@ -116,6 +138,10 @@ class SqlitePrefStore : public PrefStore {
   int busyMs_ = 0;
   StoreNotice notice_ = StoreNotice::None;
   bool historyWaits_ = false;  ///< the history could not start for a lock: tried again at the next write
+  KnownPrefs known_;           ///< what was last read or written, the answer while the file cannot be read
+  ReadState lastRead_ = ReadState::Read;
+  bool readFailing_ = false;   ///< the last read could not read the file
+  int waitMs_ = 0;             ///< the busy wait set on the connection now
 };
 
 /// The game's store: `dataDir`/prefs.sqlite3, creating the folder when needed. When no file store

@@ -396,6 +396,18 @@ void GLRenderer::EndFrame(Engine& e) {
   Present(e);
 #if defined(__GLIBC__)
   // Pictures let go after their upload leave large holes in the heap: the system gets them back.
+  // So do a scene's first frames: the driver's shader compiles and the pictures the scene made
+  // on its way in leave their work memory free but resident. Two seconds into a scene (unless
+  // one came in meanwhile) it all goes back at once.
+  if (e.scenesLoaded() != trimmedForScene_) {
+    if (e.scenesLoaded() != sceneSeen_) {
+      sceneSeen_ = e.scenesLoaded();
+      sceneSeenAt_ = e.time().frameCount;
+    } else if (e.time().frameCount - sceneSeenAt_ >= kTrimAfterFrames) {
+      trimmedForScene_ = sceneSeen_;
+      releasedBytes_ = size_t{1} << 20;
+    }
+  }
   if (releasedBytes_ >= (size_t{1} << 20)) {
     malloc_trim(0);
     releasedBytes_ = 0;

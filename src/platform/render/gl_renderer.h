@@ -85,6 +85,18 @@ class GLRenderer : public Renderer {
   /// Draw calls of the last frame (3D surfaces and quad batches).
   int drawCalls() const { return drawCalls_; }
 
+  /// What one picture or target holds in GL (its texels at the driver's sizes, every level).
+  struct GpuMemory {
+    std::string name;
+    int width = 0, height = 0;
+    bool mipmapped = false;
+    size_t bytes = 0;
+  };
+  /// The pictures GL holds now, and the render targets (the frame, the kept scene, depth, the
+  /// shadow map), for the memory bench.
+  std::vector<GpuMemory> heldTextures() const;
+  std::vector<GpuMemory> heldTargets() const;
+
   /// Milliseconds each pass of the last frame took, the GPU's work included (each pass waits for
   /// the rasteriser to finish, so only benchmarks switch this on).
   struct PassTimes {
@@ -240,6 +252,9 @@ class GLRenderer : public Renderer {
   uint32_t quadVao_ = 0, quadVbo_ = 0, emptyVao_ = 0;
   size_t quadVboBytes_ = 0;
   size_t releasedBytes_ = 0;  // CPU copies of pictures let go since the heap was last trimmed
+  // The heap is trimmed once a scene has run this many frames (its first ones made the most).
+  static constexpr long kTrimAfterFrames = 120;
+  long sceneSeen_ = -1, sceneSeenAt_ = 0, trimmedForScene_ = -1;
 
   // Per-frame lists, kept to reuse their memory.
   std::vector<DrawItem> items_;

@@ -49,6 +49,7 @@ struct GLRenderer::GpuTexture {
   FilterMode filter = FilterMode::Bilinear;
   TextureWrapMode wrap = TextureWrapMode::Repeat;
   GLuint name = 0;
+  GpuMemory memory;  // as last uploaded
 };
 
 struct Program {

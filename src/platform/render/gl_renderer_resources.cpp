@@ -391,6 +391,10 @@ uint32_t GLRenderer::Upload(const std::shared_ptr<Texture2D>& tex) {
                      source.pixels().data());
     }
     if (t->filterMode == FilterMode::Trilinear) UploadMipLevels(source);
+    const size_t texel = alpha && gl_target::HasTextureSwizzle() ? 1 : 4;
+    const size_t base = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * texel;
+    g.memory = {t->name(), t->width(), t->height(), t->filterMode == FilterMode::Trilinear,
+                t->filterMode == FilterMode::Trilinear ? base * 4 / 3 : base};
     t->gpuHandle = g.name;
     t->gpuVersion = g.version;
     setParams = true;
@@ -435,6 +439,29 @@ void GLRenderer::UploadMipLevels(const Texture2D& t) {
     gl::TexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
     src = dst.data();
   }
+}
+
+std::vector<GLRenderer::GpuMemory> GLRenderer::heldTextures() const {
+  std::vector<GpuMemory> out;
+  for (const auto& [key, t] : textures_)
+    if (!t->source.expired() && t->memory.bytes > 0) out.push_back(t->memory);
+  std::sort(out.begin(), out.end(), [](const GpuMemory& a, const GpuMemory& b) { return a.bytes > b.bytes; });
+  return out;
+}
+
+std::vector<GLRenderer::GpuMemory> GLRenderer::heldTargets() const {
+  std::vector<GpuMemory> out;
+  auto add = [&](uint32_t id, const char* name, int w, int h, size_t texel) {
+    if (id) out.push_back({name, w, h, false, static_cast<size_t>(w) * static_cast<size_t>(h) * texel});
+  };
+  add(frameColor_, "frame colour", targetW_, targetH_, 4);
+  add(frameDepth_, "frame depth", targetW_, targetH_, 4);
+  add(sceneColor_, "kept scene colour", sceneW_, sceneH_, 4);
+  add(sceneDepth_, "scene depth", sceneW_, sceneH_, 4);
+  add(msaaColor_, "multisampled colour", targetW_, targetH_, 4 * static_cast<size_t>(samples_));
+  add(msaaDepth_, "multisampled depth", targetW_, targetH_, 4 * static_cast<size_t>(samples_));
+  add(shadowTex_, "shadow map", shadowSize_, shadowSize_, 2);
+  return out;
 }
 
 void GLRenderer::ForgetDeadResources() {

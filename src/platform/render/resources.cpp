@@ -71,6 +71,14 @@ std::vector<TexturePtr> Resources::LoadAllTextures(const std::string& folder) {
   return out;
 }
 
+void Resources::RemoveAllUnder(const std::string& folder) {
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  auto& textures = TheStore().textures;
+  for (auto it = textures.lower_bound(prefix); it != textures.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+    it = textures.erase(it);
+}
+
 TexturePtr Resources::LoadTextureFromFile(const std::string& path) {
   int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(1);  // our row 0 is the bottom row

@@ -22,6 +22,8 @@ class Resources {
   /// when the file is missing or not a readable PNG.
   static TexturePtr LoadTextureFromFile(const std::string& path);
   static void AddSearchPath(const std::string& folder);
+  /// Forgets the registered textures under `folder` (as LoadAllTextures finds them).
+  static void RemoveAllUnder(const std::string& folder);
   /// Forgets every registered texture and search folder.
   static void Clear();
 };
