@@ -55,8 +55,10 @@ TexturePtr MakeCeladonPlateTexture(int size) {
         const Vec2 p(2.0f * x / size - 1, 2.0f * y / size - 1);
         const float r = glm::length(p);
         const float a = std::atan2(p.y, p.x);
-        // The glaze pools deeper in the well and thins to pale on the rim.
-        Color c = glm::mix(deep, jade, Smoothstep(0.0f, 0.6f, r));
+        // The glaze pools a little deeper in the well and thins to pale on the rim; the well stays
+        // light enough that a seed's dark rim stands out on it.
+        const Color pool = Rgb(130, 174, 146);
+        Color c = glm::mix(pool, jade, Smoothstep(0.0f, 0.6f, r));
         c = glm::mix(c, pale, Smoothstep(0.82f, 1.0f, r));
         c *= 0.96f + 0.06f * Fbm(x * 0.02f, y * 0.02f, 31);
         // Incised rings and a lotus of twelve petals, a shade darker than the glaze round them.

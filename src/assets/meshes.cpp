@@ -1,5 +1,6 @@
 #include "assets/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/math.h"
@@ -117,8 +118,10 @@ std::shared_ptr<TriangleMesh> MakeBowlInnerShell(int rings, int segments) {
     for (int i = 0; i <= rings; ++i)
       for (int j = 0; j < segments; ++j) {
         const float th = kPi * 0.5f * i / rings, ph = 2 * kPi * j / segments;
-        m->vertices.emplace_back(radii[shell] * std::sin(th) * std::cos(ph), heights[shell] * std::cos(th),
-                                 radii[shell] * std::sin(th) * std::sin(ph));
+        const float r = radii[shell] * std::sin(th);
+        float y = heights[shell] * std::cos(th);
+        if (shell == 0) y = std::min(y, S::kShellPeakY + S::kShellPeakSlope * r);
+        m->vertices.emplace_back(r * std::cos(ph), y, r * std::sin(ph));
       }
   const uint32_t layer = static_cast<uint32_t>((rings + 1) * segments);
   auto at = [&](int shell, int i, int j) {

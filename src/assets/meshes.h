@@ -30,6 +30,12 @@ struct TableShapes {
   static constexpr float kShellHeight = 3.7f;
   static constexpr float kShellThickness = 1.0f;
   static constexpr float kShellSink = 0.05f;
+  // Over the middle of the plate the ceiling comes down to a point, a cone of this height (above
+  // the shell's rim) at its tip and rising this much per unit outwards until it meets the half
+  // spheroid: a seed thrown up anywhere meets a slope, strikes it with its rim and comes away
+  // spinning; none meets a flat ceiling face to face and falls back on the face it left.
+  static constexpr float kShellPeakY = 2.2f;
+  static constexpr float kShellPeakSlope = 0.58f;
   // A seed: a lentil one unit wide and a quarter thick.
   static constexpr float kSeedRadius = 0.5f;
   static constexpr float kSeedThickness = 0.25f;
@@ -50,8 +56,9 @@ std::shared_ptr<TriangleMesh> MakePlateRimCollider();
 /// The bowl's outer surface as a collider (what the finger presses).
 std::shared_ptr<TriangleMesh> MakeBowlOuterCollider();
 /// The closed shell that keeps the seeds under the covered bowl: an inner half spheroid of
-/// kShellRadius across and kShellHeight high, an outer one kShellThickness further out and the
-/// ring joining them at y = 0.
+/// kShellRadius across and kShellHeight high whose middle comes down in a cone (kShellPeakY,
+/// kShellPeakSlope), an outer half spheroid kShellThickness further out and the ring joining them
+/// at y = 0.
 std::shared_ptr<TriangleMesh> MakeBowlInnerShell(int rings = 12, int segments = 32);
 /// A seed: sub-mesh 0 the face marked by the local +Y axis (red), sub-mesh 1 the other face.
 MeshPtr MakeSeedMesh();

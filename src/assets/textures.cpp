@@ -195,19 +195,26 @@ TexturePtr MakeBowlInnerTexture(int size) {
 
 TexturePtr MakeSeedFaceTexture(bool red, int size) {
   return Texture2D::Painted(size, size, red ? "SeedRed" : "SeedWhite", [=](Texture2D& t) {
-    // The white face is a warm ivory with a darker rim, so it stands apart from the white plate.
+    // Each face is told apart from every plate, light or dark, by its edge: a dark rim round the
+    // outside, and inside it something light (the white face's own ivory; on the red face a cream
+    // ring), so one of the two stands out against whatever the plate is (white porcelain, jade or
+    // red lacquer).
     const Color face = red ? Rgb(196, 26, 30) : Rgb(244, 230, 196);
-    const Color edge = red ? Rgb(120, 10, 16) : Rgb(150, 124, 90);
+    const Color edge = red ? Rgb(150, 16, 22) : Rgb(226, 208, 170);
     const Color mark = red ? Rgb(236, 180, 70) : Rgb(168, 140, 100);
+    const Color cream = Rgb(250, 230, 176);
+    const Color rim = red ? Rgb(14, 4, 4) : Rgb(14, 8, 4);
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
         const Vec2 p(2.0f * x / size - 1, 2.0f * y / size - 1);
         const float r = glm::length(p);
-        Color c = glm::mix(face, edge, Smoothstep(0.55f, 1.0f, r));
+        Color c = glm::mix(face, edge, Smoothstep(0.35f, 0.6f, r));
         c *= 0.95f + 0.08f * Noise(x * 0.25f, y * 0.25f, red ? 13u : 14u);
         // A thin ring marks the face so it reads at a glance even in shadow.
-        const float ring = 1 - Smoothstep(0.02f, 0.05f, std::abs(r - 0.6f));
+        const float ring = 1 - Smoothstep(0.02f, 0.05f, std::abs(r - 0.36f));
         c = glm::mix(c, mark, 0.8f * ring);
+        if (red) c = glm::mix(c, cream, 1 - Smoothstep(0.1f, 0.14f, std::abs(r - 0.6f)));
+        c = glm::mix(c, rim, Smoothstep(0.74f, 0.8f, r));
         t.SetPixel(x, y, Opaque(c));
       }
   });

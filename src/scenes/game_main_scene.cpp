@@ -12,6 +12,7 @@
 //   EffectParticle, effect templates      bowl dust, result bursts
 //   banknote templates                    "1Before" ... "100After"
 //   GameMain                              the controller and the table music
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,7 @@
 #include "scenes/game_main_parts_internal.h"
 #include "scenes/scene_effects.h"
 #include "scenes/scenes.h"
+#include "table/dish_shake.h"
 #include "table/dolar_move.h"
 #include "table/game_main.h"
 #include "table/melon_seed.h"
@@ -144,16 +146,13 @@ void BuildTableAndMat(Engine& e, GameMain& game, const TableAssets& a) {
 }
 
 std::shared_ptr<AnimatorController> MakeShockController() {
-  // The dealer's shake: the plate and the bowl on it slide and turn to and fro, ten swings a second
-  // dying away over 1.2 s. The plate object moves with its floor and rim colliders, so the seeds
-  // thrown up land on a floor still sliding under them. The bowl's inner shell stays still and the
-  // plate does not tip: either would open a gap under the shell's rim that a seed slips through.
+  // The state "PlateBowlShock" lasts as long as the dealer's shake: while it runs the bowl cannot
+  // be lifted and a new swing does not start the shake again. The motion itself is the hand's
+  // (DishShake), driven every physics step.
   constexpr float kShakeSeconds = 1.2f;
-  constexpr int kSwings = 12;
-  const Vec3 slide(0.48f, 0, 0.36f), turn(0, 12, 0);
-  auto shake = MakeShakeClip(table::kPlateBowlShock, kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Plate");
-  auto bowl = MakeShakeClip("BowlShake", kShakeSeconds, kSwings, slide, turn, Vec3(0), Vec3(0), "Bowl/BowlLift/BowlMesh");
-  for (auto& t : bowl->tracks) shake->tracks.push_back(t);
+  static_assert(kDishShakeSeconds <= kShakeSeconds);
+  auto shake = std::make_shared<AnimationClip>(table::kPlateBowlShock);
+  shake->length = kShakeSeconds;
   auto c = std::make_shared<AnimatorController>();
   c->name = "PlateBowl";
   c->AddState({.name = "PlateBowlIdle"});
@@ -191,7 +190,7 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   auto inside = dish.materials[kDishBowlInner];
   // The shape and the surface the finger presses swing together as the bowl is lifted.
   GameObject* lift = e.CreateObject("BowlLift", &bowl->transform());
-  Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &lift->transform());
+  GameObject* bowlShape = Shape(e, "BowlMesh", a.bowlMesh, {glaze, inside}, &lift->transform());
   GameObject* touch = e.CreateObject("BowlTouch", &lift->transform());
   Touchable(touch, table::kTagBowl);
   touch->AddComponent<MeshCollider>(a.bowlOuterCollider);
@@ -207,14 +206,35 @@ void BuildPlateAndBowl(Engine& e, GameMain& game, const TableAssets& a) {
   game._meshBolw = shell->AddComponent<MeshCollider>(a.bowlInnerShell);
   // A seed striking the glaze grips it: the blow that stops it also sets it spinning.
   game._meshBolw->SetFriction(kSeedGrip);
+  // Behind the foot of the shell's wall, where the sliding plate throws the seeds hardest, a ring
+  // of solid blocks: a seed driven into the wall there is pushed back inside, never out under the
+  // bowl. The blocks stand just outside the shell's inner surface, so no seed inside touches them.
+  constexpr int kRimBlocks = 24;
+  constexpr float kRimDepth = 1.0f, kRimHeight = 1.2f;
+  const float rimLength = 2 * (S::kShellRadius + kRimDepth) * std::tan(3.14159265f / kRimBlocks) + 0.05f;
+  for (int i = 0; i < kRimBlocks; ++i) {
+    GameObject* block = e.CreateObject("BowlShellRim", &shell->transform());
+    block->SetTag(table::kTagBowl);
+    block->transform().SetLocalEulerAngles(Vec3(0, 360.0f * i / kRimBlocks, 0));
+    auto* box = block->AddComponent<BoxCollider>(Vec3(rimLength, kRimHeight, kRimDepth),
+                                                 Vec3(0, kRimHeight / 2, S::kShellRadius + kRimDepth / 2));
+    box->SetFriction(kSeedGrip);
+  }
+
+  // The dealer's hand: the plate and the bowl slide and twist together under each shake.
+  auto* hand = group->AddComponent<DishShake>();
+  hand->plate = plate;
+  hand->bowlShape = bowlShape;
+  game._dishShake = hand;
 }
 
 // A seed laid flat lies on the plate's floor, clear of the bowl's inner wall.
 static_assert(kSeedFlatRadius + S::kSeedRadius < S::kShellRadius);
 
 void BuildSeeds(Engine& e, GameMain& game, const TableAssets& a) {
-  auto red = Lit(a.seedRed, 0.75f, 0.5f);
-  auto white = Lit(a.seedWhite, 0.65f, 0.4f);
+  // A soft sheen only: a glossy highlight on the dark rim would wash it out against the plate.
+  auto red = Lit(a.seedRed, 0.45f, 0.2f);
+  auto white = Lit(a.seedWhite, 0.4f, 0.15f);
   Rigidbody** bodies[4] = {&game._rigidM1, &game._rigidM2, &game._rigidM3, &game._rigidM4};
   GameObject** objects[4] = {&game.m1Object, &game.m2Object, &game.m3Object, &game.m4Object};
   for (int i = 0; i < 4; ++i) {

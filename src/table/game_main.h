@@ -51,6 +51,7 @@
 namespace tv {
 
 class Animator;
+class DishShake;
 class Animation;
 class AudioClip;
 class AudioSource;
@@ -99,6 +100,8 @@ class GameMain : public Component, public BoxHolder {
   GameObject* m3Object = nullptr;
   GameObject* m4Object = nullptr;
   Animator* _MeshShockAni = nullptr;
+  /// The dealer's hand moving the plate and the bowl under a shake (the animation marks its time).
+  DishShake* _dishShake = nullptr;
   Animator* _ButtonResetAni = nullptr;
   Animator* _ButtonTotalAni = nullptr;
   Animator* _messageBoxAni = nullptr;

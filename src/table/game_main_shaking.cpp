@@ -17,6 +17,7 @@
 #include "platform/services/random.h"
 #include "flow/modules.h"
 #include "table/bowl_lift.h"
+#include "table/dish_shake.h"
 #include "table/game_main.h"
 
 #include "table/seed_deal.h"
@@ -51,6 +52,7 @@ void GameMain::DetectShake() {
 
 void GameMain::ShockUP(float _hs) {
   if (_MeshShockAni->GetCurrentStateName() != table::kPlateBowlShock) _MeshShockAni->SetTrigger(table::kMeshShock);
+  if (_dishShake) _dishShake->Shake();
   turn.isCountSeed = false;
   turn.isShowResuilt = false;
   turn.isResetPos = true;

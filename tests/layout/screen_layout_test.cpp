@@ -241,7 +241,6 @@ const Known kKnown[] = {
     {"small", "Canvas/HistoryBox/", "the history box's table on phones"},
     {"small", "BtnPlay", "the menu's 3D button labels on phones held upright"},
     {"small", "TitleLogo", "the menu's subtitle and high score on phones held upright"},
-    {"small", "HouseAds/HouseBanner/", "the banner's lines below 1920x1080"},
     {"small", "Canvas/SettingBox/", "10 px at 360x780"},
     {"small", "Canvas/MessageBoxQuit/", "10 px at 360x780"},
     {"small", "Canvas/RateAppBox/", "10 px at 360x780"},

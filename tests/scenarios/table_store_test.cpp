@@ -5,6 +5,8 @@
 // back.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -246,6 +248,50 @@ TEST(TableStore, AWalletTheStoreCannotReadIsNeitherShownNorStoredUntilItCanBe) {
   t.Tap(EvenSpot(t));
   EXPECT_EQ(Stored(dir).wallet, "4999");  // a $1 note: no note value stored
   EXPECT_EQ(Stored(dir).stake, "1");
+}
+
+TEST(TableStore, AWalletReadAtLaunchWithoutTheLastSavesIsNeverStoredOverThem) {
+  // A session stored $500 and was killed before it closed the file: that save lies in the
+  // write-ahead log only. At the next launch another program holds the file, so the game reads
+  // it as it stands, without the log: $300. Once the file is let go, what was played from $300
+  // must not be stored over the $500.
+  const std::string dir = StoreWith("as-is-older", {.wallet = 300});
+  const std::string file = dir + "/prefs.sqlite3";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto store = SqlitePrefStore::Open(file);
+    SaveLoadData::SetStore(store.get());
+    _exit(store && SaveLoadData::SaveData("moneyTotal", "500", true) ? 0 : 3);  // never closed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+  {
+    sqlite3* holder = nullptr;
+    sqlite3_open(file.c_str(), &holder);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                   "UPDATE prefs SET value = value WHERE key = 'moneyStake'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Table t(true, 3, dir);
+    ASSERT_EQ(t.game()->moneyTotalValue(), 300);  // the file as it stands
+    EXPECT_TRUE(NotSavedShown(t));
+    EnableStaking(t);
+    t.Tap(EvenSpot(t));
+    EXPECT_EQ(t.game()->moneyTotalValue(), 290);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);  // the last connection: the log goes into the file
+    t.Seconds(3);
+    EXPECT_EQ(Stored(dir).wallet, "500");
+    EXPECT_TRUE(NotSavedShown(t)) << "nothing more is saved this run, and the screen says so";
+  }
+  EXPECT_EQ(Stored(dir).wallet, "500");
+  EXPECT_EQ(Stored(dir).stake, "0");
+  Table next(true, 3, dir);
+  EXPECT_EQ(next.game()->moneyTotalValue(), 500);
+  EXPECT_FALSE(NotSavedShown(next));
 }
 
 long long HistoryRows(const std::string& dir) {

@@ -27,6 +27,7 @@
 #include "scenes/scenes.h"
 #include "table/table_texts.h"
 #include "table/dolar_move.h"
+#include "table/dish_shake.h"
 #include "table/history_viewer.h"
 #include "table/seal_box.h"
 #include "table/melon_seed.h"
@@ -289,6 +290,39 @@ TEST_F(GameMainScene, StateMachinesAnswerToTheControllersNames) {
     t.Seconds(0.05f);
     EXPECT_NE(b->GetCurrentStateName(), "ButtonIdle");
   }
+}
+
+// The dealer's shake moves the plate (and the bowl's shape with it) to and fro along a line of
+// its own each swing, and sets it back exactly at rest; the shell that keeps the seeds never moves.
+TEST_F(GameMainScene, AShakeSlidesThePlateAlongItsOwnLineAndSetsItBackAtRest) {
+  GameObject* plate = t.engine().Find("Plate");
+  GameObject* shell = t.engine().Find("BowlShell");
+  ASSERT_TRUE(plate && shell && g()._dishShake);
+  const Vec3 shellAt = shell->transform().position();
+  const Quat shellRot = shell->transform().rotation();
+  auto shakeAndTrace = [&] {
+    g().ShockUP(1);
+    Vec3 furthest(0);
+    for (int f = 0; f < 90; ++f) {
+      t.Frames(1);
+      const Vec3 p = plate->transform().localPosition();
+      if (glm::length(p) > glm::length(furthest)) furthest = p;
+      EXPECT_EQ(shell->transform().position(), shellAt);
+      EXPECT_EQ(shell->transform().rotation(), shellRot);
+    }
+    EXPECT_FALSE(g()._dishShake->moving());
+    EXPECT_EQ(plate->transform().localPosition(), Vec3(0));
+    EXPECT_EQ(plate->transform().localRotation(), Quat(1, 0, 0, 0));
+    return furthest;
+  };
+  const Vec3 first = shakeAndTrace();
+  t.Seconds(0.7f);  // the hand comes round between swings
+  const Vec3 second = shakeAndTrace();
+  EXPECT_GT(glm::length(first), 0.2f) << "the plate hardly moved";
+  EXPECT_NEAR(first.y, 0, 1e-6f);
+  // Lines through the centre: the second swing's is not the first's.
+  const float across = std::abs(first.x * second.z - first.z * second.x) / (glm::length(first) * glm::length(second));
+  EXPECT_GT(across, 0.1f) << "both swings slid the plate along one line";
 }
 
 TEST_F(GameMainScene, SeedsStartHiddenAndLightWithTheRedFaceUp) {

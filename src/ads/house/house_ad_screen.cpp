@@ -145,32 +145,28 @@ void HouseAdScreen::Build() {
   bannerEmblem_ = Node("Emblem", bannerRoot_, Vec2(0, 0.5f), Vec2(30, 0), Vec2(46, 46))->AddComponent<Image>();
   bannerEmblem_->raycastTarget = false;
   bannerEmblem_->preserveAspect = true;
-  bannerTitle_ = Label(Node("Title", bannerRoot_, Vec2(0, 0.5f), Vec2(148, 9), Vec2(186, 22)), "Text", 15,
+  // The strip holds a title and a call to action only: at a size a player reads (capitals 11 px
+  // and more) a second line of text does not fit its 50 units.
+  bannerTitle_ = Label(Node("Title", bannerRoot_, Vec2(0, 0.5f), Vec2(140, 0), Vec2(170, 46)), "Text", 15,
                        Color(1), true);
   bannerTitle_->alignment = TextAnchor::MiddleLeft;
   bannerTitle_->resizeTextForBestFit = true;
-  bannerTitle_->resizeTextMinSize = 10;
-  bannerTitle_->resizeTextMaxSize = 15;
-  bannerBody_ = Label(Node("Body", bannerRoot_, Vec2(0, 0.5f), Vec2(148, -10), Vec2(186, 18)), "Text", 11, Color(1),
-                      false);
-  bannerBody_->alignment = TextAnchor::MiddleLeft;
-  bannerBody_->resizeTextForBestFit = true;
-  bannerBody_->resizeTextMinSize = 8;
-  bannerBody_->resizeTextMaxSize = 11;
-  GameObject* pill = Node("Action", bannerRoot_, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(64, 28));
+  bannerTitle_->resizeTextMinSize = 13;
+  bannerTitle_->resizeTextMaxSize = 16;
+  GameObject* pill = Node("Action", bannerRoot_, Vec2(1, 0.5f), Vec2(-50, 0), Vec2(92, 32));
   bannerAction_ = pill->AddComponent<Image>();
   MakeRoundedPanel(*bannerAction_, 14);
   bannerAction_->raycastTarget = false;
-  bannerActionText_ = Label(pill, "Text", 11, kInk, true);
+  bannerActionText_ = Label(pill, "Text", 15, kInk, true);
   bannerActionText_->resizeTextForBestFit = true;
-  bannerActionText_->resizeTextMinSize = 7;
-  bannerActionText_->resizeTextMaxSize = 11;
-  GameObject* tag = Node("Badge", bannerRoot_, Vec2(0, 1), Vec2(16, -7), Vec2(24, 11));
+  bannerActionText_->resizeTextMinSize = 13;
+  bannerActionText_->resizeTextMaxSize = 15;
+  GameObject* tag = Node("Badge", bannerRoot_, Vec2(0, 1), Vec2(20, -10), Vec2(34, 18));
   auto* tagFace = tag->AddComponent<Image>();
   MakeRoundedPanel(*tagFace, 4);
-  tagFace->color = Color(0, 0, 0, 0.45f);
+  tagFace->color = Color(0, 0, 0, 0.55f);
   tagFace->raycastTarget = false;
-  bannerBadge_ = Label(tag, "Text", 8, Color(1, 1, 1, 0.95f), true);
+  bannerBadge_ = Label(tag, "Text", 15, Color(1, 1, 1, 0.95f), true);
   bannerRoot_->SetActive(false);
 
   // --- The full-screen card ---
@@ -280,11 +276,25 @@ void HouseAdScreen::RefreshBanner() {
   const bool show = banner_ && banner_->visible();
   if (!bannerRoot_) return;
   if (show) {
-    UIRect::Place(*bannerRect_, Vec2(0.5f, banner_->position == AdPosition::Top ? 1.0f : 0.0f),
-                  Vec2(0, (banner_->position == AdPosition::Top ? -0.5f : 0.5f) * kBannerSize.y), kBannerSize);
+    const bool top = banner_->position == AdPosition::Top;
+    UIRect::Place(*bannerRect_, Vec2(0.5f, top ? 1.0f : 0.0f), Vec2(0, 0), kBannerSize);
+    bannerRect_->pivot = Vec2(0.5f, top ? 1.0f : 0.0f);  // it grows from the screen's edge
+    FitBanner();
     ShowBannerPromotion();
   }
   bannerRoot_->SetActive(show);
+}
+
+void HouseAdScreen::FitBanner() {
+  // On a narrow phone the strip would come out under 300 pixels wide and its words too small to
+  // read: there it grows to about 340 pixels (never more than a third again), as a phone's
+  // banner spans most of its width.
+  const Canvas* canvas = gameObject()->GetComponent<Canvas>();
+  if (!canvas || !bannerRoot_) return;
+  const Screen& screen = engine().screen();
+  const float pixels = kBannerSize.x * canvas->ScaleFactor(screen.width, screen.height);
+  const float grow = std::clamp(std::min(340.0f, 0.95f * static_cast<float>(screen.width)) / pixels, 1.0f, 1.35f);
+  if (bannerRoot_->transform().localScale().x != grow) bannerRoot_->transform().SetLocalScale(Vec3(grow, grow, 1));
 }
 
 void HouseAdScreen::ShowBannerPromotion() {
@@ -295,8 +305,6 @@ void HouseAdScreen::ShowBannerPromotion() {
   bannerEmblem_->sprite = EmblemFor(p, 128);
   bannerTitle_->text = p.title.For(lang);
   bannerTitle_->color = p.text;
-  bannerBody_->text = p.body.For(lang);
-  bannerBody_->color = p.text * Color(1, 1, 1, 0.85f);
   bannerAction_->color = p.accent;
   bannerActionText_->color = InkOn(p.accent);
   bannerActionText_->text = p.action.en.empty() ? Chrome().action : p.action.For(lang);
@@ -436,6 +444,7 @@ void HouseAdScreen::Update() {
       ShowBannerPromotion();
     }
   }
+  if (banner_ && banner_->visible()) FitBanner();
   // The player changed the language in the settings: the banner on the screen follows at once.
   if (banner_ && banner_->visible() && bannerLanguage_ != Modules::GetLanguage()) ShowBannerPromotion();
   if (!card_) return;

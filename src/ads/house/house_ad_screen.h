@@ -106,6 +106,8 @@ class HouseAdScreen : public Component {
   /// Shows the card's time: the wait or the close button, the countdown line and bar.
   void RefreshCard();
   void ShowBannerPromotion();
+  /// Sizes the banner strip for the screen of the moment.
+  void FitBanner();
   Text* Label(GameObject* parent, const std::string& name, int size, Color color, bool bold);
   GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size);
 
@@ -121,7 +123,6 @@ class HouseAdScreen : public Component {
   Image* bannerEmblem_ = nullptr;
   Image* bannerAction_ = nullptr;
   Text* bannerTitle_ = nullptr;
-  Text* bannerBody_ = nullptr;
   Text* bannerActionText_ = nullptr;
   Text* bannerBadge_ = nullptr;
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -230,6 +231,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenForGame(const std::string&
       Log::Warning("prefs: " + why + "; reading it without saving (progress cannot be saved until it can be written)");
       auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), true, kGameBusyTimeoutMs));
       store->SetBusyWait(kGameBusyTimeoutMs);
+      store->asIs_ = mode == OpenMode::ReadAsIs;
       return store;
     }
   }
@@ -261,7 +263,7 @@ SqlitePrefStore::~SqlitePrefStore() {
 }
 
 void SqlitePrefStore::MaybeReopen() {
-  if (depth_ > 0) return;
+  if (depth_ > 0 || olderView_) return;
   if (!readOnly_) {
     // A history that could not start (its file was locked at launch) starts as soon as it can.
     if (!history_ && historyWaits_) OpenHistory();
@@ -280,6 +282,22 @@ void SqlitePrefStore::MaybeReopen() {
   failing_ = false;
   ApplyBusyWait();
   OpenHistory();
+  if (asIs_) {
+    // Read as it stood, the file lacked its write-ahead log: saves of a session that ended
+    // without closing it (killed, the power gone) may lie there, and everything played since
+    // started from older values. Those are never written over them: when the file now reads
+    // otherwise, nothing is saved for the rest of the run, and the next launch reads it all.
+    asIs_ = false;
+    const std::map<std::string, KnownPrefs::Row> seen = known_.All();
+    List();
+    if (lastRead_ != ReadState::Read || known_.All() != seen) {
+      olderView_ = true;
+      readOnly_ = true;
+      Log::Warning("prefs: the store " + path_ + " holds later values than the ones read at launch (read without its "
+                   "write-ahead log); nothing is saved in this run so that none of them is written over");
+      return;
+    }
+  }
   Log::Info("prefs: the store " + path_ + " can be written again");
 }
 

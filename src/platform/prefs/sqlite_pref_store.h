@@ -142,6 +142,8 @@ class SqlitePrefStore : public PrefStore {
   ReadState lastRead_ = ReadState::Read;
   bool readFailing_ = false;   ///< the last read could not read the file
   int waitMs_ = 0;             ///< the busy wait set on the connection now
+  bool asIs_ = false;          ///< read as the file stood, without its write-ahead log (see MaybeReopen)
+  bool olderView_ = false;     ///< what was read at launch was older than the file: no save this run
 };
 
 /// The game's store: `dataDir`/prefs.sqlite3, creating the folder when needed. When no file store

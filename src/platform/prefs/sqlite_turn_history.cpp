@@ -263,14 +263,31 @@ bool SqliteTurnHistory::Append(TurnRecord& turn) {
     else Log::Warning("history: could not record a turn in " + path_ + " (" + why + ")");
     return false;
   };
-  const int64_t next = NextId();
+  // The number and the chain come from the rows before: a read that fails (an I/O error) is no
+  // empty history, or the row would restart the numbers or the chain.
+  int64_t next = 1;
+  {
+    Using u(st_->nextId);
+    const int rc = sqlite3_step(u.st);
+    if (rc == SQLITE_ROW) next = sqlite3_column_int64(u.st, 0);
+    else if (rc != SQLITE_DONE) return refused("reading the next turn's number");
+  }
   turn.id = turn.nonce >= next ? turn.nonce : next;
   // The chain goes on from the newest kept row, or from the newest row the window dropped.
-  if (auto last = Last()) {
-    turn.prevChain = last->chain;
-  } else {
+  bool haveLast = false;
+  {
+    Using u(st_->last);
+    const int rc = sqlite3_step(u.st);
+    if (rc == SQLITE_ROW) turn.prevChain = Row(u.st).chain;
+    else if (rc != SQLITE_DONE) return refused("reading the turn before");
+    haveLast = rc == SQLITE_ROW;
+  }
+  if (!haveLast) {
     Using u(st_->dropped);
-    turn.prevChain = sqlite3_step(u.st) == SQLITE_ROW ? ColumnText(u.st, 0) : kChainStart;
+    const int rc = sqlite3_step(u.st);
+    if (rc == SQLITE_ROW) turn.prevChain = ColumnText(u.st, 0);
+    else if (rc == SQLITE_DONE) turn.prevChain = kChainStart;
+    else return refused("reading the chain's start");
   }
   turn.chain = ChainOf(turn, turn.prevChain);
   {
