@@ -277,8 +277,9 @@ TEST(AnimationPlayer, IdleDecorationsComeToRestAndMoveAgainAtATouch) {
   }
 }
 
-// A second after the last touch a decoration slows to a few steps a second: between its steps it
-// stays put (nothing to draw), and each step lands where it would be had it moved every frame.
+// A second after the last touch a decoration slows to a few steps a second, and fewer from the
+// third: between its steps it stays put (nothing to draw), and each step lands where it would be
+// had it moved every frame.
 TEST(AnimationPlayer, SlowedDecorationsStepAFewTimesASecondAndKeepTheirTime) {
   Scene slowed, every;
   for (Scene* s : {&slowed, &every}) {
@@ -291,7 +292,7 @@ TEST(AnimationPlayer, SlowedDecorationsStepAFewTimesASecondAndKeepTheirTime) {
   auto x = [](Scene& s) { return s.root->transform().localPosition().x; };
   int moves = 0, stepsMatched = 0;
   float last = x(slowed);
-  for (int i = 0; i < 3 * 60; ++i) {
+  for (int i = 0; i < 234; ++i) {  // 3.9 s: short of the clip's wrap at 4 s
     slowed.engine.RunFrame(kFrame);
     every.engine.RunFrame(kFrame);
     const bool step = slowed.engine.time().idleStep;
@@ -306,12 +307,15 @@ TEST(AnimationPlayer, SlowedDecorationsStepAFewTimesASecondAndKeepTheirTime) {
     moves += x(slowed) != last;
     if (step) {
       EXPECT_NEAR(x(slowed), x(every), 1e-4f) << "a step catches up the time since the last, frame " << i;
-      EXPECT_NEAR(slowed.engine.SecondsToNextIdleStep(), 1 / Engine::kIdleSlowSteps, 1e-3);
+      EXPECT_NEAR(slowed.engine.SecondsToNextIdleStep(),
+                  1 / Engine::IdleStepsPerSecond(slowed.engine.secondsSinceInput()), 1e-3);
       ++stepsMatched;
     }
     last = x(slowed);
   }
-  EXPECT_NEAR(moves, 2 * Engine::kIdleSlowSteps, 1) << "steps in the last two seconds";
+  // 1 to 3 s after the touch at the slow rate, then 3 to 3.9 s at the slower one.
+  EXPECT_NEAR(moves, 2 * Engine::kIdleSlowSteps + (3.9f - Engine::kIdleSlowerAfter) * Engine::kIdleSlowerSteps, 1)
+      << "steps from a second after the touch on";
   EXPECT_EQ(stepsMatched, moves);
   slowed.engine.NoteInput();
   slowed.engine.RunFrame(kFrame);

@@ -281,8 +281,14 @@ void Engine::SetIdleRest(float afterSeconds, float easeSeconds) {
 }
 
 double Engine::SecondsToNextIdleStep() const {
-  if (restAfter_ < 0 || time_.idleMotion <= 0 || sinceInput_ < kIdleSlowAfter) return 1e30;
-  return std::max(0.0, 1.0 / kIdleSlowSteps - sinceIdleStep_);
+  const float rate = IdleStepsPerSecond(sinceInput_);
+  if (restAfter_ < 0 || time_.idleMotion <= 0 || rate <= 0) return 1e30;
+  return std::max(0.0, 1.0 / rate - sinceIdleStep_);
+}
+
+float Engine::IdleStepsPerSecond(float secondsSinceInput) {
+  if (secondsSinceInput < kIdleSlowAfter) return 0;
+  return secondsSinceInput < kIdleSlowerAfter ? kIdleSlowSteps : kIdleSlowerSteps;
 }
 
 void Engine::RunFrame(float realDt) {
@@ -299,7 +305,8 @@ void Engine::RunFrame(float realDt) {
     // frame that comes a little early still takes it); the step that brings them to rest is
     // always taken.
     sinceIdleStep_ += std::max(0.0f, realDt);
-    time_.idleStep = sinceInput_ < kIdleSlowAfter || sinceIdleStep_ + 0.004f >= 1 / kIdleSlowSteps ||
+    const float rate = IdleStepsPerSecond(sinceInput_);
+    time_.idleStep = rate <= 0 || sinceIdleStep_ + 0.004f >= 1 / rate ||
                      (wasMoving && time_.idleMotion <= 0);
     if (time_.idleStep) sinceIdleStep_ = 0;
   }

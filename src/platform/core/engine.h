@@ -131,11 +131,15 @@ class Engine {
   /// Idle decorations come to rest `afterSeconds` of real time after the last input, easing to a
   /// stop over `easeSeconds` (Time::idleMotion); a negative `afterSeconds` keeps them moving (the
   /// default). A player's phone spends no battery on a picture nobody is looking at. From
-  /// kIdleSlowAfter seconds after the input until they rest they move in kIdleSlowSteps steps a
-  /// second (Time::idleStep).
+  /// kIdleSlowAfter seconds after the input they move in kIdleSlowSteps steps a second, from
+  /// kIdleSlowerAfter in kIdleSlowerSteps, until they rest (Time::idleStep).
   void SetIdleRest(float afterSeconds, float easeSeconds = 1.5f);
   static constexpr float kIdleSlowAfter = 1.0f;
   static constexpr float kIdleSlowSteps = 6.0f;
+  static constexpr float kIdleSlowerAfter = 3.0f;
+  static constexpr float kIdleSlowerSteps = 3.0f;
+  /// Steps a second of the idle decorations this long after the last input (0: every frame).
+  static float IdleStepsPerSecond(float secondsSinceInput);
   /// Real seconds until the idle decorations take their next step; a large number when they
   /// take none (at rest, or none slowed). A driver with nothing else to do waits this long.
   double SecondsToNextIdleStep() const;

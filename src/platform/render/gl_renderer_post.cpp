@@ -10,7 +10,7 @@ namespace tv {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Post filter
 
-void GLRenderer::CopySceneInto(const PixelRect& area) {
+void GLRenderer::CopySceneInto(const PixelRect& area, uint32_t target) {
   // The frame target is bound, the scissor on the area. A scene drawn smaller than the frame is
   // always taken through the filter's program, which scales it up (filtering its edges or not).
   const bool scaled = sceneW_ != targetW_ || sceneH_ != targetH_;
@@ -34,7 +34,7 @@ void GLRenderer::CopySceneInto(const PixelRect& area) {
   else
     gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 void GLRenderer::ComposeFrame() {
@@ -72,6 +72,21 @@ void GLRenderer::ComposeFrame() {
   // is composed again when it uncovers (the cover's change marks the whole frame then).
   coverQuad_ = frameAreas_.empty() ? -1 : CoveringQuad();
   if (coverQuad_ >= 0) frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
+  // The kept filtered scene is made again where the scene changed (all of it when the filter
+  // changed its mind, or it is new); a frame under a cover leaves it for the frame it lifts.
+  refilter_.clear();
+  if (filteredFbo_ && !frameAreas_.empty()) {
+    if (coverQuad_ >= 0) {
+      filteredValid_ = false;
+    } else if (filterWhole || !frameKept_ || !filteredValid_) {
+      refilter_.assign(1, PixelRect{0, 0, targetW_, targetH_});
+      filteredValid_ = true;
+    } else {
+      for (const PixelRect& r : redraw_)
+        refilter_.push_back(SceneToFrame(r).Grown(fxaa ? 6 : 0, targetW_, targetH_));
+      MergeAreas(refilter_, 4, static_cast<long>(targetW_) * targetH_ / 100);
+    }
+  }
   frameKept_ = true;
   quadsChanged_ = !frameAreas_.empty();
   KeepQuads();

@@ -79,6 +79,17 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
   gl::ActiveTexture(GL_TEXTURE0);
 
   FillQuadBuffer(quads);
+  if (kept && !refilter_.empty()) {
+    // The scene, filtered, into its kept copy where it changed; the frame's areas copy it from there.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, filteredFbo_);
+    gl::Enable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : refilter_) {
+      gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      CopySceneInto(r, filteredFbo_);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    MarkPass(&PassTimes::post);
+  }
   if (kept && coverQuad_ >= 0) {
     // The whole frame is hidden: the quads from the cover on, over nothing composed.
     if (drawQuads) DrawQuadRuns(quads, nullptr, static_cast<size_t>(coverQuad_));
@@ -95,7 +106,14 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
       const PixelRect& r = frameAreas_[a];
       gl::Enable(GL_SCISSOR_TEST);
       gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      CopySceneInto(r);
+      if (filteredFbo_) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, filteredFbo_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+        gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      } else {
+        CopySceneInto(r, frameFbo_);
+      }
       MarkPass(&PassTimes::post);
       if (!drawQuads) continue;
       gl::UseProgram(programs_->quad.id);

@@ -185,7 +185,11 @@ void GLRenderer::DestroyTargets() {
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) gl::DeleteTextures(1, &sceneColor_);
   if (sceneDepth_) gl::DeleteRenderbuffers(1, &sceneDepth_);
+  if (filteredFbo_) gl::DeleteFramebuffers(1, &filteredFbo_);
+  if (filteredColor_) gl::DeleteTextures(1, &filteredColor_);
   msaaFbo_ = msaaColor_ = msaaDepth_ = frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  filteredFbo_ = filteredColor_ = 0;
+  filteredValid_ = false;
   sceneValid_ = false;
   frameKept_ = false;
   targetW_ = targetH_ = sceneW_ = sceneH_ = 0;
@@ -261,6 +265,16 @@ void GLRenderer::EnsureTargets(int width, int height) {
       aa_ = AntiAliasing::Off;
       sceneW_ = width;  // drawn straight into the frame
       sceneH_ = height;
+    } else if (aa_ == AntiAliasing::Fxaa || scaled) {
+      const int w = sceneW_, h = sceneH_;
+      sceneW_ = width;  // the filtered scene is the frame's size
+      sceneH_ = height;
+      if (!colorTarget(filteredFbo_, filteredColor_, false)) {
+        if (filteredColor_) gl::DeleteTextures(1, &filteredColor_);
+        filteredColor_ = 0;
+      }
+      sceneW_ = w;
+      sceneH_ = h;
     }
   }
   if (samples_ > 1) {
@@ -458,6 +472,7 @@ std::vector<GLRenderer::GpuMemory> GLRenderer::heldTargets() const {
   add(frameDepth_, "frame depth", targetW_, targetH_, 4);
   add(sceneColor_, "kept scene colour", sceneW_, sceneH_, 4);
   add(sceneDepth_, "scene depth", sceneW_, sceneH_, 4);
+  add(filteredColor_, "filtered scene", targetW_, targetH_, 4);
   add(msaaColor_, "multisampled colour", targetW_, targetH_, 4 * static_cast<size_t>(samples_));
   add(msaaDepth_, "multisampled depth", targetW_, targetH_, 4 * static_cast<size_t>(samples_));
   add(shadowTex_, "shadow map", shadowSize_, shadowSize_, 2);
