@@ -151,6 +151,10 @@ void BuildTitles(Engine& e, PageMenu& menu) {
     GameObject* root = e.CreateObject(name);
     root->transform().SetPosition(at);
     root->transform().SetEulerAngles(face);
+    // Larger on a phone held upright, where the width the view keeps leaves its lines small.
+    auto* place = root->AddComponent<PlaceInWorldByShape>();
+    place->wide = {at, 1};
+    place->tall = {at + Vec3(0, 1.6f, 0), 1.5f};  // raised: the record line stays clear of the mat
     TextMesh* title = Text3D(e, "Title", &root->transform(), Vec3(0, 1.9f, 0), Vec3(0), 0.46f, kGold, 96);
     title->text = "TARVONA";
     TextMesh* sub = Text3D(e, "Subtitle", &root->transform(), Vec3(0, -0.75f, 0), Vec3(0), 0.22f, kCream, 64);
@@ -166,10 +170,11 @@ void BuildTitles(Engine& e, PageMenu& menu) {
 /// A 3D button: a lacquered tile on a gold base, its collider on the button layer, its label a
 /// child lying on the tile, and a state machine that dips it on "ButtonClick".
 GameObject* Button3D(Engine& e, const std::string& name, Vec3 at, Vec2 size, Color tint, float textSize,
-                     GameObject** label) {
-  GameObject* b = e.CreateObject(name);
+                     GameObject** label, Transform* slot = nullptr) {
+  GameObject* b = e.CreateObject(name, slot);
   b->SetLayer(kMenuButtonLayer);
-  b->transform().SetPosition(at);
+  if (slot) b->transform().SetLocalPosition(Vec3(0));
+  else b->transform().SetPosition(at);
   const float h = 0.8f;
   b->AddComponent<BoxCollider>(Vec3(size.x, h, size.y), Vec3(0, h / 2, 0));
   b->AddComponent<Animator>(MakeButtonPressController());
@@ -190,26 +195,45 @@ GameObject* Button3D(Engine& e, const std::string& name, Vec3 at, Vec2 size, Col
   return b;
 }
 
+/// A place for a tile that moves with the screen's shape: `wide` as designed, `tall` (with the
+/// tile `tallScale` times larger) on a screen held upright.
+Transform* Slot(Engine& e, const std::string& name, Vec3 wide, Vec3 tall, float tallScale) {
+  GameObject* slot = e.CreateObject(name);
+  slot->transform().SetPosition(wide);
+  auto* place = slot->AddComponent<PlaceInWorldByShape>();
+  place->wide = {wide, 1};
+  place->tall = {tall, tallScale};
+  return &slot->transform();
+}
+
 void BuildButtons(Engine& e, PageMenu& menu) {
   const Color red(0.6f, 0.1f, 0.08f, 1), green(0.1f, 0.38f, 0.24f, 1), brown(0.4f, 0.22f, 0.1f, 1),
       blue(0.1f, 0.24f, 0.45f, 1), grey(0.3f, 0.27f, 0.25f, 1);
-  // The two ways to play, large, in front of the dish.
-  Button3D(e, P::kBtnPlayWidthFriend, Vec3(-8.2f, kTableTop, -4.2f), Vec2(12, 5.4f), green, 0.26f,
-           &menu.textBPlayFriend);
-  Button3D(e, P::kBtnPlayWidthComputer, Vec3(8.2f, kTableTop, -4.2f), Vec2(12, 5.4f), red, 0.26f,
-           &menu.textBPlayComputer);
-  // A row of smaller buttons along the player's edge.
+  // The two ways to play, large, in front of the dish; larger still on a phone held upright.
+  const float bigTall = 1.3f;
+  Button3D(e, P::kBtnPlayWidthFriend, Vec3(0), Vec2(12, 5.4f), green, 0.26f, &menu.textBPlayFriend,
+           Slot(e, "SlotPlayFriend", Vec3(-8.2f, kTableTop, -4.2f), Vec3(-8.6f, kTableTop, -4.6f), bigTall));
+  Button3D(e, P::kBtnPlayWidthComputer, Vec3(0), Vec2(12, 5.4f), red, 0.26f, &menu.textBPlayComputer,
+           Slot(e, "SlotPlayComputer", Vec3(8.2f, kTableTop, -4.2f), Vec3(8.6f, kTableTop, -4.6f), bigTall));
+  // A row of smaller buttons along the player's edge; held upright, two rows of three, larger.
   const float z = -11.6f, w = 5.9f, step = 6.5f;
-  Button3D(e, P::kBtnPlaySetting, Vec3(-2.5f * step, kTableTop, z), Vec2(w, 3.4f), brown, 0.135f, &menu.textBSetting);
-  Button3D(e, P::kBtnPlayInfor, Vec3(-1.5f * step, kTableTop, z), Vec2(w, 3.4f), brown, 0.135f, &menu.textBInfor);
-  Button3D(e, P::kBtnPlayRate, Vec3(-0.5f * step, kTableTop, z), Vec2(w, 3.4f), blue, 0.135f, &menu.textBRate);
-  Button3D(e, P::kBtnPlayPolicy, Vec3(0.5f * step, kTableTop, z), Vec2(w, 3.4f), blue, 0.135f, &menu.textBOther);
+  const float smallTall = 1.7f, tallStep = 10.6f, tallRow = 6.4f, tallZ = -13.2f;
+  auto small = [&](int k, const std::string& name, Color tint, GameObject** label) {
+    const Vec3 wide((k - 2.5f) * step, kTableTop, z);
+    const Vec3 tall(((k % 3) - 1) * tallStep, kTableTop, tallZ - (k / 3) * tallRow);
+    return Button3D(e, name, Vec3(0), Vec2(w, 3.4f), tint, 0.135f, label,
+                    Slot(e, "Slot" + name, wide, tall, smallTall));
+  };
+  small(0, P::kBtnPlaySetting, brown, &menu.textBSetting);
+  small(1, P::kBtnPlayInfor, brown, &menu.textBInfor);
+  small(2, P::kBtnPlayRate, blue, &menu.textBRate);
+  small(3, P::kBtnPlayPolicy, blue, &menu.textBOther);
   GameObject* other = nullptr;
-  Button3D(e, P::kBtnPlayOtherGame, Vec3(1.5f * step, kTableTop, z), Vec2(w, 3.4f), brown, 0.135f, &other);
+  small(4, P::kBtnPlayOtherGame, brown, &other);
   // The menu writes no label for the other-games button: it carries its own texts.
   auto* lang = other->AddComponent<ChangeLanguage>();
   lang->listLang = {InputLanguage("English", "More[/n]games"), InputLanguage("Vietnamese", "Trò chơi[/n]khác")};
-  Button3D(e, P::kBtnQuit, Vec3(2.5f * step, kTableTop, z), Vec2(w, 3.4f), grey, 0.135f, &menu.textBQuit);
+  small(5, P::kBtnQuit, grey, &menu.textBQuit);
 }
 
 }  // namespace

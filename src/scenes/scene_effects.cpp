@@ -36,6 +36,14 @@ void FitCanvasToScreen::Fit() {
   canvas->matchWidthOrHeight = ref.y > 0 && aspect < ref.x / ref.y ? 0.0f : 1.0f;
 }
 
+void PlaceInWorldByShape::Fit() {
+  const Screen& screen = engine().screen();
+  const Pose& p = screen.width >= screen.height ? wide : tall;
+  Transform& t = transform();
+  if (t.localPosition() != p.position) t.SetLocalPosition(p.position);
+  if (t.localScale() != Vec3(p.scale)) t.SetLocalScale(Vec3(p.scale));
+}
+
 void PlaceByShape::Fit() {
   UIRect* r = gameObject()->GetComponent<UIRect>();
   if (!r) return;

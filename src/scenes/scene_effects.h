@@ -67,6 +67,24 @@ class PlaceByShape : public Component {
   void Fit();
 };
 
+/// The 3D counterpart: an object's local position and uniform scale on a wide screen and on one
+/// held upright (the menu's tiles, too small to read in one row across a phone, take two rows of
+/// larger tiles there).
+class PlaceInWorldByShape : public Component {
+  TV_COMPONENT(PlaceInWorldByShape)
+ public:
+  struct Pose {
+    Vec3 position{0, 0, 0};
+    float scale = 1;
+  };
+  Pose wide, tall;
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit();
+};
+
 /// How an effect template looks: `count` quads of `texture` starting on a ring of `radius` at
 /// `height`, flying `spread` outwards and `rise` upwards while growing and fading over `duration`.
 struct BurstLook {

@@ -239,8 +239,8 @@ struct Known {
 const Known kKnown[] = {
     {"small", "Canvas/HistoryBoard/", "the history board's lines on phones and at 800x480"},
     {"small", "Canvas/HistoryBox/", "the history box's table on phones"},
-    {"small", "BtnPlay", "the menu's 3D button labels on phones held upright"},
-    {"small", "TitleLogo", "the menu's subtitle and high score on phones held upright"},
+    {"small", "Slot", "the menu's 3D tiles' labels at 360x780"},
+    {"small", "TitleLogo", "the menu's subtitle and high score at 360x780"},
     {"small", "Canvas/SettingBox/", "10 px at 360x780"},
     {"small", "Canvas/MessageBoxQuit/", "10 px at 360x780"},
     {"small", "Canvas/RateAppBox/", "10 px at 360x780"},

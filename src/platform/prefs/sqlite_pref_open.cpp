@@ -196,6 +196,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenWaiting(const std::string&
     }
     auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db, std::move(st), false, busyMs));
     const sqlite::Recovered r = sqlite::RecoverRows(aside, store->db_);
+    store->List();  // what was recovered is known too
     store->notice_ = r.rows > 0 ? StoreNotice::Recovered : StoreNotice::Unreadable;
     if (r.rows > 0) {
       Log::Warning("prefs: the store " + path + " was damaged (" + first + "); kept it as " + aside + " and recovered " +
