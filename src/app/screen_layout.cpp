@@ -209,9 +209,9 @@ std::vector<LayoutFinding> CheckLayout(const nlohmann::json& dump, float minCapH
   }
   if (dump.contains("menu") && dump["menu"].contains("buttons3d"))
     for (const auto& item : dump["menu"]["buttons3d"].items()) {
-      // Named, not a structured binding: the web build's compiler cannot capture one in a lambda.
+      // Not a structured binding: the web build's clang cannot capture one in the lambda.
       const std::string& name = item.key();
-      const nlohmann::json& b = item.value();
+      const auto& b = item.value();
       if (b.is_object() && std::none_of(hiddenWorld.begin(), hiddenWorld.end(),
                                         [&](const std::string& p) { return OnPath(p, name); }))
         controls.push_back({name, RectOf(b["rect"]), true});

@@ -182,9 +182,9 @@ class GLRenderer : public Renderer {
   /// The shadow-map texels a box covers, a little grown.
   PixelRect TexelRect(const Bounds& b) const;
   PixelRect TexelRect(const Mesh& mesh, const Mat4& model) const;
-  /// The kept scene into `target` (bound, frame-sized) over `area` (the scissor's): through FXAA
-  /// when this frame filters, else copied as it is.
-  void CopySceneInto(const PixelRect& area, uint32_t target);
+  /// The kept scene into `target` (bound, `width` x `height`) over `area` (the scissor's):
+  /// through FXAA when this frame filters, else copied as it is (scaled up to the target's size).
+  void CopySceneInto(const PixelRect& area, uint32_t target, int width, int height);
   /// The areas of the kept frame to compose again (frameAreas_): where the scene or a screen quad
   /// changed; and whether the scene goes in filtered.
   void ComposeFrame();
@@ -241,9 +241,10 @@ class GLRenderer : public Renderer {
   float SceneScaleFor(int width, int height) const;
   uint32_t msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   uint32_t sceneFbo_ = 0, sceneColor_ = 0;
-  // The kept scene as it goes into the frame (filtered, scaled up), kept too: where only screen
-  // quads changed (a fade over the whole screen, a text) the frame copies it rather than
-  // filtering the scene again. Made when the scene is filtered or scaled on its way in.
+  // The kept scene filtered (at the scene's size), kept too: where only screen quads changed (a
+  // fade over the whole screen, a text) the frame copies it (scaled up) rather than filtering
+  // the scene again, and a scene drawn smaller is filtered at its own size, not the frame's.
+  // Made when the scene is filtered or scaled on its way in.
   uint32_t filteredFbo_ = 0, filteredColor_ = 0;
   bool filteredValid_ = false;
   std::vector<PixelRect> refilter_;  // this frame's areas of it to make again

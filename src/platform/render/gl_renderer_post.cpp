@@ -10,16 +10,16 @@ namespace tv {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Post filter
 
-void GLRenderer::CopySceneInto(const PixelRect& area, uint32_t target) {
-  // The frame target is bound, the scissor on the area. A scene drawn smaller than the frame is
-  // always taken through the filter's program, which scales it up (filtering its edges or not).
-  const bool scaled = sceneW_ != targetW_ || sceneH_ != targetH_;
+void GLRenderer::CopySceneInto(const PixelRect& area, uint32_t target, int width, int height) {
+  // `target` is bound, the scissor on the area. A scene drawn smaller than the target is always
+  // taken through the filter's program, which scales it up (filtering its edges or not).
+  const bool scaled = sceneW_ != width || sceneH_ != height;
   if ((filterFrame_ || scaled) && UseFxaaProgram()) {
     gl::Disable(GL_BLEND);
     gl::Uniform1i(programs_->fxaaFrame, 0);
     gl::Uniform2f(programs_->fxaaTexel, 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
-    gl::Uniform2f(programs_->fxaaScale, static_cast<float>(sceneW_) / static_cast<float>(targetW_),
-                  static_cast<float>(sceneH_) / static_cast<float>(targetH_));
+    gl::Uniform2f(programs_->fxaaScale, static_cast<float>(sceneW_) / static_cast<float>(width),
+                  static_cast<float>(sceneH_) / static_cast<float>(height));
     gl::Uniform1i(programs_->fxaaSmooth, filterFrame_ ? 1 : 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
@@ -29,8 +29,8 @@ void GLRenderer::CopySceneInto(const PixelRect& area, uint32_t target) {
     return;
   }
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  if (scaled)  // no program: the whole scene stretched over the frame (the scissor keeps the area)
-    gl::BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (scaled)  // no program: the whole scene stretched over the target (the scissor keeps the area)
+    gl::BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   else
     gl::BlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1, GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
@@ -61,10 +61,14 @@ void GLRenderer::ComposeFrame() {
   const bool filterWhole = fxaa && filterWholeNext_ && !firstUnfiltered_;
   filterFrame_ = fxaa && (sceneHasSurfaces_ || filterWhole) && !firstUnfiltered_;
   filterWholeNext_ = fxaa && sceneHasSurfaces_ && firstUnfiltered_;
+  // With the filtered scene kept (at the scene's size), the filter's reach is in scene pixels.
+  const bool keptFilter = filteredFbo_ != 0;
   if (filterWhole || !frameKept_) {
     frameAreas_.assign(1, PixelRect{0, 0, targetW_, targetH_});
   } else {
-    for (const PixelRect& r : redraw_) frameAreas_.push_back(SceneToFrame(r).Grown(fxaa ? 6 : 0, targetW_, targetH_));
+    for (const PixelRect& r : redraw_)
+      frameAreas_.push_back(keptFilter ? SceneToFrame(r.Grown(fxaa ? 6 : 0, sceneW_, sceneH_))
+                                       : SceneToFrame(r).Grown(fxaa ? 6 : 0, targetW_, targetH_));
     AddQuadChanges(frameAreas_);
   }
   MergeAreas(frameAreas_, 4, static_cast<long>(targetW_) * targetH_ / 100);
@@ -79,12 +83,11 @@ void GLRenderer::ComposeFrame() {
     if (coverQuad_ >= 0) {
       filteredValid_ = false;
     } else if (filterWhole || !frameKept_ || !filteredValid_) {
-      refilter_.assign(1, PixelRect{0, 0, targetW_, targetH_});
+      refilter_.assign(1, PixelRect{0, 0, sceneW_, sceneH_});
       filteredValid_ = true;
     } else {
-      for (const PixelRect& r : redraw_)
-        refilter_.push_back(SceneToFrame(r).Grown(fxaa ? 6 : 0, targetW_, targetH_));
-      MergeAreas(refilter_, 4, static_cast<long>(targetW_) * targetH_ / 100);
+      for (const PixelRect& r : redraw_) refilter_.push_back(r.Grown(fxaa ? 6 : 0, sceneW_, sceneH_));
+      MergeAreas(refilter_, 4, static_cast<long>(sceneW_) * sceneH_ / 100);
     }
   }
   frameKept_ = true;

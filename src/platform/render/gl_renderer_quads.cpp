@@ -82,12 +82,14 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
   if (kept && !refilter_.empty()) {
     // The scene, filtered, into its kept copy where it changed; the frame's areas copy it from there.
     gl::BindFramebuffer(GL_FRAMEBUFFER, filteredFbo_);
+    gl::Viewport(0, 0, sceneW_, sceneH_);
     gl::Enable(GL_SCISSOR_TEST);
     for (const PixelRect& r : refilter_) {
       gl::Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      CopySceneInto(r, filteredFbo_);
+      CopySceneInto(r, filteredFbo_, sceneW_, sceneH_);
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    gl::Viewport(0, 0, targetW_, targetH_);
     MarkPass(&PassTimes::post);
   }
   if (kept && coverQuad_ >= 0) {
@@ -109,10 +111,13 @@ void GLRenderer::DrawScreenQuads(Engine& e) {
       if (filteredFbo_) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, filteredFbo_);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-        gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (sceneW_ == targetW_ && sceneH_ == targetH_)
+          gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        else  // the whole of it stretched over the frame, the scissor keeping the area
+          gl::BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
       } else {
-        CopySceneInto(r, frameFbo_);
+        CopySceneInto(r, frameFbo_, targetW_, targetH_);
       }
       MarkPass(&PassTimes::post);
       if (!drawQuads) continue;

@@ -265,16 +265,9 @@ void GLRenderer::EnsureTargets(int width, int height) {
       aa_ = AntiAliasing::Off;
       sceneW_ = width;  // drawn straight into the frame
       sceneH_ = height;
-    } else if (aa_ == AntiAliasing::Fxaa || scaled) {
-      const int w = sceneW_, h = sceneH_;
-      sceneW_ = width;  // the filtered scene is the frame's size
-      sceneH_ = height;
-      if (!colorTarget(filteredFbo_, filteredColor_, false)) {
-        if (filteredColor_) gl::DeleteTextures(1, &filteredColor_);
-        filteredColor_ = 0;
-      }
-      sceneW_ = w;
-      sceneH_ = h;
+    } else if ((aa_ == AntiAliasing::Fxaa || scaled) && !colorTarget(filteredFbo_, filteredColor_, false)) {
+      if (filteredColor_) gl::DeleteTextures(1, &filteredColor_);
+      filteredColor_ = 0;
     }
   }
   if (samples_ > 1) {
@@ -472,7 +465,7 @@ std::vector<GLRenderer::GpuMemory> GLRenderer::heldTargets() const {
   add(frameDepth_, "frame depth", targetW_, targetH_, 4);
   add(sceneColor_, "kept scene colour", sceneW_, sceneH_, 4);
   add(sceneDepth_, "scene depth", sceneW_, sceneH_, 4);
-  add(filteredColor_, "filtered scene", targetW_, targetH_, 4);
+  add(filteredColor_, "filtered scene", sceneW_, sceneH_, 4);
   add(msaaColor_, "multisampled colour", targetW_, targetH_, 4 * static_cast<size_t>(samples_));
   add(msaaDepth_, "multisampled depth", targetW_, targetH_, 4 * static_cast<size_t>(samples_));
   add(shadowTex_, "shadow map", shadowSize_, shadowSize_, 2);
