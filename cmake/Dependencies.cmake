@@ -35,7 +35,9 @@ endif()
 # loaded and unloaded at run time, so the leak checker cannot tell its allocations from ours and is
 # turned off for them (AddressSanitizer and UndefinedBehaviorSanitizer still watch them). LONG marks
 # torture and soak programs (label "long"): the normal pass runs them, the sanitizer pass skips them
-# to keep a whole CI run short on small machines.
+# to keep a whole CI run short on small machines. The long ones also carry a COST (about their
+# seconds on two cores), so a fresh tree's first ctest -j starts them first and they end with the
+# rest rather than after it.
 function(tarvona_add_test name)
   cmake_parse_arguments(T "GL;LONG" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -43,12 +45,15 @@ function(tarvona_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TARVONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TARVONA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(TARVONA_TEST_OPT)
+    target_compile_options(${name} PRIVATE ${TARVONA_TEST_OPT})
+  endif()
   set(props)
   if(TARVONA_SANITIZE AND T_GL)
     list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
   if(T_LONG)
-    list(APPEND props LABELS long)
+    list(APPEND props LABELS long COST 30)
   endif()
   # A parameterised test is named by its case's own name, not by the bytes of its parameter
   # (NO_PRETTY_VALUES): the names stay the same from build to build.

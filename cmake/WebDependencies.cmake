@@ -61,7 +61,9 @@ function(tarvona_add_test name)
   target_compile_definitions(${name} PRIVATE TARVONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TARVONA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Node gets the machine's files (the tests read fixtures from the source tree and write temp files).
-  target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # Linked at -O1, past the -O2 of the build type: the objects stay optimised, only the link-time
+  # wasm-opt passes (several seconds a program) are left out.
+  target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -O1)
   # Node's own fetch() confuses this Emscripten's loader, which would fetch the .wasm with it.
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env NODE_OPTIONS=--no-experimental-fetch
                                 ${TARVONA_NODE} ${CMAKE_CURRENT_BINARY_DIR}/${name}.js)

@@ -30,6 +30,9 @@ done
 # libraries and fonts the game takes as the desktop does, and the browser the web test drives.
 PACKAGES=(emscripten cmake make g++ python3 dpkg-dev autoconf automake libtool tcl
   fonts-dejavu-core libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev googletest chromium)
+# The browser test installs playwright-core with npm. Debian's nodejs (which emscripten brings) comes
+# without it; a machine whose Node came with its own npm keeps that one.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

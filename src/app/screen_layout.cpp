@@ -208,10 +208,14 @@ std::vector<LayoutFinding> CheckLayout(const nlohmann::json& dump, float minCapH
     if (r.width >= 1 && r.height >= 1) controls.push_back({b.value("name", ""), r, false});
   }
   if (dump.contains("menu") && dump["menu"].contains("buttons3d"))
-    for (const auto& [name, b] : dump["menu"]["buttons3d"].items())
+    for (const auto& item : dump["menu"]["buttons3d"].items()) {
+      // Not a structured binding: the web build's clang cannot capture one in the lambda.
+      const std::string& name = item.key();
+      const auto& b = item.value();
       if (b.is_object() && std::none_of(hiddenWorld.begin(), hiddenWorld.end(),
                                         [&](const std::string& p) { return OnPath(p, name); }))
         controls.push_back({name, RectOf(b["rect"]), true});
+    }
   bool hasBanner = false;
   Rect banner;
   if (dump.contains("ads") && dump["ads"].contains("screen") && dump["ads"]["screen"].contains("banner")) {

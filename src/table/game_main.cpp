@@ -191,8 +191,14 @@ void GameMain::ReadPointer(float d2) {
   const InputState* in = services.input;
   const Vec3 world = PointerWorldPoint();
 
-  // 5.1 Press.
+  // 5.1 Press. A finger put on the bowl while the bowl still shakes takes hold of it as soon as
+  // the shake ends, so a player who reaches for the bowl early need not lift the finger and try again.
   if (in->pointerDown && !IsPointerOverUIObject()) PressOnTable();
+  if (bowlPressWaiting_ && (!in->pointerHeld || in->pointerUp)) bowlPressWaiting_ = false;
+  if (bowlPressWaiting_ && !isBowl && _MeshShockAni->GetCurrentStateName() != table::kPlateBowlShock) {
+    bowlPressWaiting_ = false;
+    LiftBowl(world);
+  }
 
   // 5.2 Release: whatever was pressed, the bowl's place decides open or closed.
   if (in->pointerUp) {
@@ -236,8 +242,12 @@ void GameMain::PressOnTable() {
     isLeft = left;
     isRight = !left;
   }
-  if (owner && owner->CompareTag(table::kTagBowl) && _MeshShockAni->GetCurrentStateName() != table::kPlateBowlShock)
-    LiftBowl(world);
+  if (owner && owner->CompareTag(table::kTagBowl)) {
+    if (_MeshShockAni->GetCurrentStateName() != table::kPlateBowlShock)
+      LiftBowl(world);
+    else
+      bowlPressWaiting_ = true;
+  }
   if (own)
     for (int i = 0; i < 4; ++i)
       if (own->CompareTag(table::kTagSeeds[i])) GrabSeed(i + 1, world);

@@ -448,6 +448,7 @@ class GameMain : public Component, public BoxHolder {
 
   // --- Input and display state ---
   bool isBowl = false;
+  bool bowlPressWaiting_ = false;  ///< a finger came down on the bowl during its shake and is still held
   /// A let-go bowl on its way out to kBowlSetAsideRadius, and where it goes.
   bool bowlGliding = false;
   Vec3 bowlAsideAt{0, 0, 0};

@@ -296,7 +296,9 @@ TEST(AnimationPlayer, SlowedDecorationsStepAFewTimesASecondAndKeepTheirTime) {
     slowed.engine.RunFrame(kFrame);
     every.engine.RunFrame(kFrame);
     const bool step = slowed.engine.time().idleStep;
-    if (i < 55) EXPECT_TRUE(step) << "the first second after a touch moves every frame, frame " << i;
+    if (i < 55) {
+      EXPECT_TRUE(step) << "the first second after a touch moves every frame, frame " << i;
+    }
     if (i < 60) {
       last = x(slowed);
       continue;

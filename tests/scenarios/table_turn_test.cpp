@@ -242,7 +242,9 @@ TEST(TableBowlAside, LetGoOverAStakeLabelTheBowlLiesWhereItWasPutAndTheLabelDraw
       EXPECT_GE(out, kSeedFlatRadius + 0.6f + 5.75f) << "clear of the plate";
       EXPECT_LE(out, kBowlSetAsideRadius + 2) << "and not much further";
       EXPECT_GT(bowl.x * aim.x, 0) << "on the side it was drawn to";
-      if (aim.z < 0) EXPECT_NEAR(bowl.z, aim.z, 1.0f) << "at the depth it was let go";
+      if (aim.z < 0) {
+        EXPECT_NEAR(bowl.z, aim.z, 1.0f) << "at the depth it was let go";
+      }
     }
     EXPECT_LT(bowl.y, 0) << "the bowl lies on the mat, not on the hand or the plate";
     for (TextMesh* label : {g->moneyLeft, g->moneyRight}) {

@@ -106,8 +106,9 @@ TEST(SeedContrast, EverySeedStandsThreeToOneFromThePlateInEveryDishStyleAndTheFa
                   i + 1, seeds[i].whiteUp ? "white" : "red", seeds[i].radius, seeds[i].depth, rim, inner, middle, plate, best);
       EXPECT_GE(best, 3.0f) << "seed " << i + 1 << " is hard to tell from the plate";
     }
-    if (!redMiddles.empty() && !whiteMiddles.empty())
+    if (!redMiddles.empty() && !whiteMiddles.empty()) {
       EXPECT_GE(Contrast(Median(redMiddles), Median(whiteMiddles)), 3.0f) << "the two faces look alike";
+    }
   }
   for (size_t i = 0; i < dishes.materials.size(); ++i) dishes.materials[i]->mainTexture = dishes.textures[1][i];
   std::filesystem::remove_all(dir);
