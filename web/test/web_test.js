@@ -218,6 +218,9 @@ const cases = [
       s = await g.waitFor((st) => st.menu && st.menu.activeBoxes.length > 0, 'Escape to open a box on the menu', 15000);
       report.escapeOnMenu = s.menu.activeBoxes;
       // Quitting ends the game; a page cannot close its tab, so it says so and a tap starts again.
+      // Its OK button, once the box has finished opening (its buttons grow with it until then).
+      await g.waitFor((st) => st.menu && st.menu.boxes.MessageBoxQuit.state === 'MessageBoxShow', 'the quit box open');
+      await g.frames(2);
       s = await g.waitFor((st) => (st.buttons || []).some((b) => b.command === 'QuitOK' && b.interactable), 'the quit button');
       const quit = s.buttons.filter((b) => b.command === 'QuitOK' && b.interactable).pop();
       const at = await g.toPage(quit.rect[0] + quit.rect[2] / 2, quit.rect[1] + quit.rect[3] / 2);
