@@ -171,7 +171,8 @@ void BuildQuitBox(MenuUi& ui, GameObject* canvas) {
 
 void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
-  Box box = MakeBox(ui, canvas, "SettingBox", Vec2(480, 430), Color(0.1f, 0.34f, 0.5f, 1));
+  Box box = MakeBox(ui, canvas, "SettingBox", Vec2(480, 430), Color(0.1f, 0.34f, 0.5f, 1), MakeMessageBoxController(),
+                    Vec2(440, 430));
   m.settingBox = box.root;
   m.textTitleSet = box.title;
   struct Row {
@@ -208,15 +209,15 @@ void BuildSettingBox(MenuUi& ui, GameObject* canvas) {
 
 void BuildInformationBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
-  // Held upright, narrower and taller: the canvas there is 500 units wide.
+  // Held upright, narrower and taller: the canvas there is 450 units wide.
   Box box = MakeBox(ui, canvas, "InformationBox", Vec2(600, 420), Color(0.42f, 0.24f, 0.08f, 1),
-                    MakeMessageBoxController(), Vec2(480, 560));
+                    MakeMessageBoxController(), Vec2(440, 510));
   m.informationBox = box.root;
   m.textTitleInfor = box.title;
   Text** texts[3] = {&m.textContentInfor0, &m.textContentInfor1, &m.textContentInfor2};
   for (int i = 0; i < 3; ++i) {
     GameObject* page = ui.Node("Page" + std::to_string(i), box.root, Vec2(0.5f), Vec2(0, 6), Vec2(556, 270));
-    Place(page, {Vec2(0, 6), Vec2(556, 270)}, {Vec2(0, 6), Vec2(440, 400)});
+    Place(page, {Vec2(0, 6), Vec2(556, 270)}, {Vec2(0, 6), Vec2(404, 350)});
     Text* t = ui.Label(page, "textContentInfor" + std::to_string(i), 17, kInk,
                        i == 0 ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter, false, 4);
     t->resizeTextForBestFit = true;
@@ -235,7 +236,8 @@ void BuildInformationBox(MenuUi& ui, GameObject* canvas) {
 
 void BuildRateBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
-  Box box = MakeBox(ui, canvas, "RateAppBox", Vec2(460, 260), Color(0.72f, 0.5f, 0.12f, 1), MakeTopUserController());
+  Box box = MakeBox(ui, canvas, "RateAppBox", Vec2(460, 260), Color(0.72f, 0.5f, 0.12f, 1), MakeTopUserController(),
+                    Vec2(440, 260));
   m.RateAPPBox = box.root;
   ui.Localised(box.title, "ENJOYING TARVONA?", "BẠN THÍCH TARVONA?");
   GameObject* body = ui.Node("Body", box.root, Vec2(0.5f), Vec2(0, 14), Vec2(410, 100));
@@ -254,7 +256,8 @@ void BuildRateBox(MenuUi& ui, GameObject* canvas) {
 void BuildConverterBox(MenuUi& ui, GameObject* canvas) {
   PageMenu& m = ui.menu;
   // Tall enough for the open list between the choice and OK.
-  Box box = MakeBox(ui, canvas, "ConvertMoneyBox", Vec2(460, 400), Color(0.1f, 0.38f, 0.3f, 1));
+  Box box = MakeBox(ui, canvas, "ConvertMoneyBox", Vec2(460, 400), Color(0.1f, 0.38f, 0.3f, 1), MakeMessageBoxController(),
+                    Vec2(440, 400));
   m.convertMoneyBox = box.root;
   m.textTitleMMoney = box.title;
   GameObject* hint = ui.Node("Hint", box.root, Vec2(0.5f, 1), Vec2(0, -88), Vec2(400, 36));
@@ -296,8 +299,8 @@ void BuildMenuUI(Engine& e, PageMenu& menu, const TableAssets& a) {
   MenuUi ui{e, a, menu};
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddComponent<Canvas>();
-  // Held upright, a canvas 500 units wide: every box fits it (the information box narrows).
-  canvas->AddComponent<FitCanvasToScreen>()->portraitWidth = 500;
+  // Held upright, a canvas 450 units wide: every box narrows to 440 units there.
+  canvas->AddComponent<FitCanvasToScreen>()->portraitWidth = 450;
 
   // The converter's small button, top right, under the backdrop.
   PageMenu* m = &menu;
