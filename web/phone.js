@@ -48,3 +48,22 @@ Module.postRun.push(function () { setTimeout(function () { window.dispatchEvent(
 
 // The state dump the desktop prints with --dump-state, as an object (null before the first frame).
 Module.tarvonaState = function () { return JSON.parse(UTF8ToString(Module._tarvona_state_json())); };
+
+// The game has ended (its Quit, or the back key on the menu): the last picture goes, the page
+// says so, and a tap or a key starts the game again.
+Module.tarvonaEnded = function () {
+  var status = document.getElementById('status');
+  if (Module.canvas) Module.canvas.style.visibility = 'hidden';
+  if (status) {
+    status.textContent = 'Tarvona \u00b7 \u21bb';
+    status.style.font = '28px sans-serif';
+    status.style.display = 'block';
+  }
+  Module.tarvonaHasEnded = true;
+  // Armed a moment later, so the tap that quit does not also start it again.
+  setTimeout(function () {
+    function again() { location.reload(); }
+    window.addEventListener('pointerup', again, { once: true });
+    window.addEventListener('keyup', again, { once: true });
+  }, 500);
+};

@@ -29,6 +29,8 @@ void OneFrame(void*) {
     run.Finish();
     delete g_run;
     g_run = nullptr;
+    // A page cannot close its own tab: it says the game has ended and opens it again on a tap.
+    EM_ASM({ if (Module.tarvonaEnded) Module.tarvonaEnded(); });
     return;
   }
   if (run.Hidden()) {

@@ -29,6 +29,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/waiting.h"
 #include "platform/input/input_system.h"
 #include "platform/input/script.h"
 #include "platform/input/script_source.h"
@@ -263,12 +264,18 @@ std::unique_ptr<Runtime> CreateRuntime(const AppOptions& o, std::unique_ptr<Inpu
   if (o.mode == "friends") GameMain::isPlayWithCom = false;
   if (o.mode == "computer") GameMain::isPlayWithCom = true;
   const std::string first = o.scene.empty() ? kFirstScene : o.scene;
-  if (!engine.HasScene(first) || !engine.LoadSceneNow(first)) {
+  if (!engine.HasScene(first)) {
     std::string names;
     for (const std::string& name : SceneNames()) names += (names.empty() ? "" : ", ") + name;
     error = "no scene named \"" + first + "\" (the scenes: " + names + ")";
     return nullptr;
   }
+  // Where this thread may not wait (a browser page's main thread), a first scene whose assets
+  // are still being made cannot be built now: it is loaded by the frame loop once they are ready.
+  if (ThisThreadMayWait())
+    engine.LoadSceneNow(first);
+  else
+    engine.LoadScene(first);
   return rt;
 }
 

@@ -83,6 +83,8 @@ void GameMain::DumpState(nlohmann::json& out) const {
   out["notSavedText"] = textNotSaved->text;
   const float d2 = BowlDistanceSq(bowlObject->transform().position());
   out["bowl"] = isBowl ? "lifted" : (IsBowlOverPlate(d2) ? "covered" : "aside");
+  // The hand is shaking the covered bowl: a press on it lifts nothing until the shake is over.
+  out["bowlShaking"] = _MeshShockAni && _MeshShockAni->GetCurrentStateName() == table::kPlateBowlShock;
   out["flags"] = {
       {"isAvailibleShock", isAvailibleShock},
       {"isResetPos", turn.isResetPos},

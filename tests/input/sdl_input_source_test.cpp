@@ -222,5 +222,25 @@ TEST_F(SdlSourceTest, SpaceIsAShakeOfStrengthTwo) {
   EXPECT_EQ(state->acceleration, Vec3(0, 0, -1));  // no sensor here: lying flat
 }
 
+TEST_F(SdlSourceTest, SpaceIsOneShakeWhenFramesComeUnevenly) {
+  // A busy browser: frames of about a seventh of a second with a quick one now and then; the key
+  // comes right after a quick one. Planned from that frame alone, the rise would span four slow
+  // frames, longer than the detector takes for a shake.
+  const float times[] = {0.15f, 0.13f, 0.0165f, 0.15f, 0.14f, 0.0165f, 0.15f, 0.13f};
+  for (float pressAfterQuick : {0.0165f, 0.14f}) {
+    SCOPED_TRACE(pressAfterQuick);
+    testing::ShakeReader detector;
+    for (int i = 0; i < 40; ++i) {
+      const float dt = i == 10 ? pressAfterQuick : times[static_cast<size_t>(i) % std::size(times)];
+      if (i == 11) Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+      engine.RunFrame(dt);
+      detector.Frame(state->acceleration, dt);
+    }
+    EXPECT_EQ(detector.shakes.size(), 1u);
+    Key(SDL_KEYUP, SDL_SCANCODE_SPACE);
+    Frame();
+  }
+}
+
 }  // namespace
 }  // namespace tv

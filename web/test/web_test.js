@@ -29,6 +29,11 @@ function seedsMoved(before, now) {
   });
 }
 
+/// The hand has stopped shaking the covered bowl: it may be lifted again.
+function shakeOver(s) {
+  return s.bowl === 'covered' && !s.bowlShaking && s.flags.isAvailibleShock && !s.flags.isWatingResuilt;
+}
+
 function check(ok, what) {
   if (!ok) throw new Error(what);
 }
@@ -106,10 +111,11 @@ const cases = [
     // Shaken by the phone's motion: the seeds tumble, then settle under the bowl.
     await g.shake();
     s = await g.waitFor((st) => seedsMoved(s, st), 'the phone\'s shake to be taken', 20000);
-    s = await g.waitFor((st) => st.flags.isAvailibleShock && !st.flags.isWatingResuilt, 'the seeds to settle', 20000);
+    s = await g.waitFor(shakeOver, 'the shake to end', 20000);
     await g.page.screenshot({ path: path.join(outDir, 'table-shaken.png') });
 
-    // The bowl dragged off the plate by a finger: the result shows.
+    // The bowl dragged off the plate by a finger once the hand has stopped shaking it (a press
+    // on the shaking bowl lifts nothing): the result shows.
     const bowl = s.objects.bowl.screen;
     await g.drag([bowl[0], bowl[1] + 20], kBowlAside, 10);
     s = await g.waitFor((st) => st.result !== null, 'the result', 30000);
@@ -179,7 +185,19 @@ const cases = [
     }
   }],
 
-  ['the back gesture and Escape are the back key, Space still shakes', async () => {
+  ['a table opened as the very first scene comes once its assets are made', async () => {
+    const { context } = await launch();
+    try {
+      const g = new GamePage(await context.newPage());
+      await g.open(`${url}?arg=--scene&arg=GameMain&arg=--mode&arg=computer`);
+      const s = await g.waitFor((st) => st.scene === 'GameMain' && st.bowl === 'covered', 'the table', 60000);
+      check(s.mode === 'computer', `the table against the computer: ${s.mode}`);
+    } finally {
+      await context.close();
+    }
+  }],
+
+  ['the back gesture and Escape are the back key, Space still shakes, Quit ends and a tap starts again', async () => {
     const { context } = await launch();
     try {
       const g = new GamePage(await context.newPage());
@@ -189,7 +207,7 @@ const cases = [
       await g.page.keyboard.press('Space');
       s = await g.waitFor((st) => seedsMoved(s, st), 'a shake from the Space key', 20000);
       // The browser's back: the table goes back to the menu.
-      await g.waitFor((st) => st.flags.isAvailibleShock && !st.flags.isWatingResuilt, 'the seeds to settle', 20000);
+      await g.waitFor(shakeOver, 'the shake to end', 20000);
       await g.page.goBack();
       s = await g.waitFor((st) => st.scene === 'GameMenu' || (st.openBoxes || []).length > 0, 'the back gesture to act', 15000);
       report.backGesture = s.scene === 'GameMenu' ? 'left the table' : `opened ${s.openBoxes}`;
@@ -199,16 +217,24 @@ const cases = [
       await g.page.keyboard.press('Escape');
       s = await g.waitFor((st) => st.menu && st.menu.activeBoxes.length > 0, 'Escape to open a box on the menu', 15000);
       report.escapeOnMenu = s.menu.activeBoxes;
+      // Quitting ends the game; a page cannot close its tab, so it says so and a tap starts again.
+      s = await g.waitFor((st) => (st.buttons || []).some((b) => b.command === 'QuitOK' && b.interactable), 'the quit button');
+      const quit = s.buttons.filter((b) => b.command === 'QuitOK' && b.interactable).pop();
+      const at = await g.toPage(quit.rect[0] + quit.rect[2] / 2, quit.rect[1] + quit.rect[3] / 2);
+      await g.touch('touchStart', [at]);
+      await g.frames(2);
+      await g.touch('touchEnd', []);  // the game may end on this frame: no frames are waited for
+      await g.page.waitForFunction(() => Module.tarvonaHasEnded === true, null, { timeout: 15000 });
+      check(await g.page.evaluate(() => Module.tarvonaState() === null), 'the game has ended');
+      await g.page.waitForTimeout(600);
+      await g.touch('touchStart', [{ x: 400, y: 240 }]);
+      await g.touch('touchEnd', []);
+      await g.waitFor((st) => st.frames > 0 && st.scene !== '', 'the game again after a tap', 60000);
     } finally {
       await context.close();
     }
   }],
 ];
-
-// Cases that fail today for a reason not yet found, reported on every run but not failing it.
-// On a quiet machine the touch drag of the first case leaves the bowl on the plate (it passed
-// while the machine was loaded and its frames slow); it is to be found and mended, then removed.
-const knownFailures = new Set(['a turn against the computer, played by touch and motion, is kept across a reload']);
 
 (async () => {
   let failed = 0;
@@ -219,12 +245,8 @@ const knownFailures = new Set(['a turn against the computer, played by touch and
       await run(context);
       console.log(`ok - ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
     } catch (e) {
-      if (knownFailures.has(name)) {
-        console.log(`not ok (known failure, not counted) - ${name}: ${e.message}`);
-      } else {
-        failed++;
-        console.log(`not ok - ${name}: ${e.message}`);
-      }
+      failed++;
+      console.log(`not ok - ${name}: ${e.message}`);
     }
   }
   await context.close();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +33,16 @@ struct SdlInputSource::Impl {
   bool realButtonUpSeen = false;
   Vec3 held{0, 0, -1};
   ShakeSwing swing;
+  // The last frames' times. The Space key's swing is planned for the longest of them: where
+  // frames come unevenly (a busy browser: a quick one between slow ones), a rise planned from
+  // one quick frame would last several slow ones, too long for the detector to call it a shake.
+  std::array<float, 8> recentFrames{};
+  size_t nextFrame = 0;
+
+  float SlowRecentFrame() const {
+    const float longest = *std::max_element(recentFrames.begin(), recentFrames.end());
+    return longest > 0 ? longest : 1.0f / 60.0f;
+  }
 
   int FreeFinger() const {
     std::set<int> used;
@@ -169,8 +181,7 @@ struct SdlInputSource::Impl {
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_SPACE) {
-          const float dt = engine.time().deltaTime > 0 ? engine.time().deltaTime : 1.0f / 60.0f;
-          swing.Queue(kKeyboardShakeStrength, dt);
+          swing.Queue(kKeyboardShakeStrength, SlowRecentFrame());
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -285,6 +296,7 @@ bool SdlInputSource::hasDeviceAccelerometer() const { return impl_->acceleromete
 void SdlInputSource::Poll(Engine& engine, InputState& state) {
   Impl& m = *impl_;
   if (!m.events) return;
+  m.recentFrames[m.nextFrame++ % m.recentFrames.size()] = engine.time().deltaTime;
   SDL_Event e;
   while (SDL_PollEvent(&e)) m.Handle(*this, e, engine, state);
   m.WatchMissedRelease(*this, engine);
