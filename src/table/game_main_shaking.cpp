@@ -311,6 +311,7 @@ void GameMain::ResetPos(int _typeReset) {
     }
   }
   if (_typeReset == 2 || _typeReset == 4) {
+    bowlGliding = false;  // put back over the plate, it no longer makes its way aside
     bowlObject->transform().SetPosition(Vec3(0, 0, 0));
     bowlObject->transform().SetRotation(Quat(1, 0, 0, 0));
     if (_typeReset == 2) ResetRigidbodyBowl();

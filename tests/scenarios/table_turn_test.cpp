@@ -79,7 +79,7 @@ TEST(TableTurn, WithFriendsAShakeAndALiftShowTheParityOfTheTurnedOverSeeds) {
   t.CloseBowl();
   ASSERT_TRUE(GameMain::isAvailibleShock) << DumpState(t.engine())["objects"]["bowl"];
   t.ShakeAndSettle();
-  EXPECT_FALSE(g->resultShown());
+  EXPECT_FALSE(g->resultPanelShown());
   t.OpenBowl();
   ASSERT_TRUE(t.WaitForResult());
   EXPECT_EQ(g->result(), TurnedOverSeeds(g) % 2 == 1 ? "ODD" : "EVEN");
@@ -564,6 +564,25 @@ TEST(TableBowlLift, ABowlLetGoJustPastTheOpenDistanceIsSetDownClearOfThePlate) {
       EXPECT_FALSE(InsideTheBowlsOutline(g, seed)) << "seed " << s << " is under the bowl set down";
     }
   }
+}
+
+TEST(TableBowlLift, ResetWhileTheLetGoBowlStillGoesAsideCoversThePlateForTheNextTurn) {
+  // RESET pressed at once after the result, while the let-go bowl still makes its way out: the
+  // bowl stays back over the fresh seeds and the next shake and lift play a new turn.
+  Table t(true, 11);
+  GameMain* g = t.game();
+  t.ShakeAndSettle();
+  t.OpenBowl();
+  ASSERT_TRUE(t.WaitForResult());
+  t.input().Click("ResetPosition");
+  t.Seconds(2);
+  EXPECT_EQ(DumpState(t.engine())["bowl"], "covered");
+  EXPECT_LT(std::hypot(g->bowlObject->transform().position().x, g->bowlObject->transform().position().z), 0.5f);
+  EXPECT_FALSE(g->resultPanelShown());
+  t.ShakeAndSettle();
+  t.OpenBowl();
+  EXPECT_TRUE(t.WaitForResult()) << "a second turn after the reset";
+  EXPECT_EQ(DumpState(t.engine())["bowl"], "aside");
 }
 
 }  // namespace
