@@ -14,7 +14,17 @@
 # the processor time they leave idle (tests that wait for a child program, serial configure and link
 # steps); the browser test waits for it at the end. Its output is in build-web/build.log, shown
 # whole when it ends. JOBS=N sets how many jobs each stage runs at once (default: one a core).
+#
+# The torture and soak programs run at their everyday counts (tens of kills, thousands of random
+# inputs); `--full` also runs them at their full counts (label "full": 300 kills of a table, 200
+# exits, two million random inputs), which takes about a quarter of an hour more on two cores.
 set -euo pipefail
+full=0
+case "${1:-}" in
+  --full) full=1 ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--full]" >&2; exit 2 ;;
+esac
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 
@@ -36,7 +46,9 @@ bash "$top/scripts/build.sh" "$top/build-test" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARVONA_TEST_OPT=-O1
 # A test that hangs fails after 15 minutes (the longest take about 4 on two busy cores), not after
 # ctest's default of 25.
-(cd "$top/build-test" && ctest --output-on-failure -j"$jobs" --timeout 900)
+only_everyday=(-LE full)
+[ "$full" = 1 ] && only_everyday=()
+(cd "$top/build-test" && ctest --output-on-failure -j"$jobs" --timeout 900 "${only_everyday[@]}")
 
 # The dealing audit anyone can run: 100,000 deals through the table's own dealing code, every
 # statistical test at alpha = 0.01. A fixed seed keeps the run the same from one CI run to the next.

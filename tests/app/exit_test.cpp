@@ -1,7 +1,7 @@
 // The tarvona program ended at random moments of its first seconds, in every way a run ends: its
 // own frame count (with a screenshot, so the table's pictures are being made on workers), SIGINT
 // (Ctrl+C) and SIGTERM. Every run must end by itself with its exit code: no crash at exit, and
-// under the sanitizers no report. TARVONA_EXITS sets how many runs (the full run, label "long",
+// under the sanitizers no report. TARVONA_EXITS sets how many runs (the full run, label "full",
 // makes 200; run it in the sanitizer build too).
 #include <gtest/gtest.h>
 #include <signal.h>

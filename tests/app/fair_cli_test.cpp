@@ -304,7 +304,7 @@ std::string PlayUntilKilled(const fs::path& dir, const std::string& script, int 
 // stake is exactly what the newest turn left. Every turn stakes on EVEN, so each one wins or loses
 // something and a lost or extra turn cannot hide; only the newest turns are kept, and the chain
 // carries on over those dropped. TARVONA_KILLS sets how many kills (the suite's
-// full run, label "long", makes 100).
+// full run, label "full", makes 100).
 TEST(FairCli, KilledAtRandomMomentsTheHistoryHoldsExactlyTheSettledTurns) {
   const int kills = std::getenv("TARVONA_KILLS") ? std::max(1, std::atoi(std::getenv("TARVONA_KILLS"))) : 20;
   const fs::path dir = TempDir("killed");

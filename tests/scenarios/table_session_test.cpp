@@ -340,12 +340,12 @@ void KillRounds(int kills, bool faults) {
 }
 
 TEST(TableSession, KilledWithStakesRidingEveryNextStartRefundsThemAndKeepsTheTotal) {
-  // TARVONA_KILLS sets how many kills (the suite's full run, label "long", makes 300).
+  // TARVONA_KILLS sets how many kills (the suite's full run, label "full", makes 300).
   KillRounds(std::getenv("TARVONA_KILLS") ? std::max(1, std::atoi(std::getenv("TARVONA_KILLS"))) : 40, false);
 }
 
 TEST(TableSession, KilledWithStakesRidingWhileWritesFailAndRecoverNoDollarIsLost) {
-  // TARVONA_FAULT_KILLS sets how many kills (label "long" makes 300; 1000 for the full proof).
+  // TARVONA_FAULT_KILLS sets how many kills (label "full" makes 300; 1000 for the whole proof).
   const char* n = std::getenv("TARVONA_FAULT_KILLS");
   KillRounds(n ? std::max(1, std::atoi(n)) : 30, true);
 }
